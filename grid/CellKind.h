@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace irrgarten {
+
+/// What a cell of the board is. The numeric values are the map digits.
+enum class CellKind : std::uint8_t { Path = 0, Wall = 1, Start = 2, Goal = 3 };
+
+/// A display colour as red, green and blue components.
+struct Rgb {
+    std::uint8_t r;
+    std::uint8_t g;
+    std::uint8_t b;
+    friend constexpr bool operator==(Rgb, Rgb) = default;
+};
+
+/// The fixed display colour of a kind: green, red, purple, blue.
+constexpr Rgb cellColor(CellKind kind)
+{
+    switch (kind) {
+    case CellKind::Path: return {0, 128, 0};
+    case CellKind::Wall: return {255, 0, 0};
+    case CellKind::Start: return {128, 0, 128};
+    case CellKind::Goal: return {0, 0, 255};
+    }
+    return {0, 128, 0};
+}
+
+/// The colour as a 0x00BBGGRR value, as colour values are written in the layout.
+constexpr std::uint32_t cellColorValue(CellKind kind)
+{
+    const Rgb c = cellColor(kind);
+    return std::uint32_t{c.r} | std::uint32_t{c.g} << 8 | std::uint32_t{c.b} << 16;
+}
+
+/// The item of the tool choice that paints this kind (UTF-8).
+constexpr std::string_view toolItem(CellKind kind)
+{
+    switch (kind) {
+    case CellKind::Path: return "Weg";
+    case CellKind::Wall: return "Mauer";
+    case CellKind::Start: return "Start";
+    case CellKind::Goal: return "Ziel";
+    }
+    return "Weg";
+}
+
+/// The digit that stands for this kind in a map file.
+constexpr char mapDigit(CellKind kind)
+{
+    return static_cast<char>('0' + static_cast<int>(kind));
+}
+
+/// The kind a map digit stands for, or none for any other character.
+constexpr std::optional<CellKind> kindFromDigit(char digit)
+{
+    if (digit < '0' || digit > '3')
+        return std::nullopt;
+    return static_cast<CellKind>(digit - '0');
+}
+
+} // namespace irrgarten

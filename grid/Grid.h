@@ -1,0 +1,69 @@
+#pragma once
+
+#include "CellKind.h"
+#include "Geometry.h"
+
+#include <array>
+#include <cstddef>
+
+namespace irrgarten {
+
+/// Cells changed since the last call to Grid::takeChanges: a few exact indices, or, once more
+/// cells changed than it lists, just their bounding box, so a repaint can stay small either way.
+struct ChangedCells {
+    static constexpr int kListed = 8;
+    int count = 0;                      ///< how many distinct set-kind calls changed a cell
+    std::array<int, kListed> indices{}; ///< valid while count <= kListed
+    int minRow = kRows, maxRow = -1, minColumn = kColumns, maxColumn = -1;
+
+    bool empty() const { return count == 0; }
+    bool listed() const { return count <= kListed; }
+    void add(int index);
+};
+
+/// The 85 x 85 board: the kind of every cell and the remembered start and goal.
+/// All changes go through setKind, so the record of changed cells is always complete.
+class Grid {
+public:
+    /// Every cell a path; no start and no goal remembered.
+    Grid();
+
+    CellKind kind(int index) const { return mKinds[static_cast<std::size_t>(index)]; }
+
+    /// Sets a cell's kind; returns whether it changed. Setting the kind it has changes nothing.
+    bool setKind(int index, CellKind kind);
+
+    /// How many cells currently are of that kind.
+    int count(CellKind kind) const { return mCounts[static_cast<std::size_t>(kind)]; }
+
+    /// The cell most recently made the start (or goal), -1 for none. Not updated when that cell
+    /// is painted over later, nor by reset.
+    int StartIndex() const { return mStartIndex; }
+    int GoalIndex() const { return mGoalIndex; }
+    /// Used by the map reader, which sets the indices directly.
+    void setStartIndex(int index) { mStartIndex = index; }
+    void setGoalIndex(int index) { mGoalIndex = index; }
+
+    /// Makes cell i the start and turns the previously remembered start cell into a path.
+    /// Marking the remembered cell itself makes it (or keeps it) the start.
+    void markStart(int i);
+    /// The same for the goal.
+    void markGoal(int i);
+
+    /// Makes every cell a path; the remembered indices keep their values.
+    void reset();
+
+    /// Returns the cells changed since the previous call and forgets them.
+    ChangedCells takeChanges();
+
+private:
+    void mark(int i, CellKind kind, int& remembered);
+
+    std::array<CellKind, kCellCount> mKinds{};
+    std::array<int, 4> mCounts{};
+    int mStartIndex = -1;
+    int mGoalIndex = -1;
+    ChangedCells mChanges;
+};
+
+} // namespace irrgarten

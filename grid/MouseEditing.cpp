@@ -1,0 +1,58 @@
+#include "MouseEditing.h"
+
+namespace irrgarten {
+
+void clickCell(Grid& grid, int tool, int mode, int index)
+{
+    if (mode != ModeSingle)
+        return;
+    if (tool == ToolPath)
+        grid.setKind(index, CellKind::Path);
+    else if (tool == ToolWall)
+        grid.setKind(index, CellKind::Wall);
+    const CellKind now = grid.kind(index);
+    if (now == CellKind::Start || now == CellKind::Goal)
+        return;
+    if (tool == ToolStart)
+        grid.markStart(index);
+    else if (tool == ToolGoal)
+        grid.markGoal(index);
+}
+
+void moveOverCell(Grid& grid, int tool, int mode, int index)
+{
+    if (mode != ModeSweep)
+        return;
+    if (tool == ToolPath)
+        grid.setKind(index, CellKind::Path);
+    else if (tool == ToolWall)
+        grid.setKind(index, CellKind::Wall);
+}
+
+void PointerCapture::press(int cell, bool left, bool doubleClick, bool anyHeldBefore)
+{
+    if (!anyHeldBefore)
+        mCaptured = cell;
+    if (left)
+        mClickCandidate = doubleClick || cell != mCaptured ? -1 : cell;
+}
+
+int PointerCapture::release(int cell, bool left, bool anyHeldAfter)
+{
+    int clicked = -1;
+    if (left) {
+        if (mClickCandidate >= 0 && mClickCandidate == cell)
+            clicked = mClickCandidate;
+        mClickCandidate = -1;
+    }
+    if (!anyHeldAfter)
+        mCaptured = -1;
+    return clicked;
+}
+
+int PointerCapture::move(int cell, bool anyHeld) const
+{
+    return anyHeld ? mCaptured : cell;
+}
+
+} // namespace irrgarten

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Grid.h"
+
+namespace irrgarten {
+
+/// Items of the tool choice; -1 (nothing selected) is a valid state too.
+enum Tool : int { ToolNone = -1, ToolPath = 0, ToolWall = 1, ToolStart = 2, ToolGoal = 3 };
+/// Items of the painting mode; -1 (nothing selected) is a valid state too.
+enum Mode : int { ModeNone = -1, ModeSingle = 0, ModeSweep = 1 };
+
+/// A click on a cell: paints or places in single-cell mode only.
+void clickCell(Grid& grid, int tool, int mode, int index);
+
+/// The pointer moved over a cell: paints path or wall in sweep mode only.
+void moveOverCell(Grid& grid, int tool, int mode, int index);
+
+/// What choosing a tool does to the painting mode.
+struct ModeCoupling {
+    bool forceSingle;  ///< select single-cell mode
+    bool modeEnabled;  ///< whether the mode choice stays usable
+};
+constexpr ModeCoupling modeCouplingFor(int tool)
+{
+    const bool placing = tool == ToolStart || tool == ToolGoal;
+    return {placing, !placing};
+}
+
+/// Turns raw pointer events into cell clicks and cell moves, as if the pressed cell captured
+/// the pointer: while any button is held, moves belong to the cell where the press began (or
+/// to no cell if it began outside the cells), and a click is a left press and a left release
+/// on the same cell. The press that arrives as a double-click is no click.
+class PointerCapture {
+public:
+    /// A button went down over `cell` (-1 for none). `anyHeldBefore`: some button was already down.
+    void press(int cell, bool left, bool doubleClick, bool anyHeldBefore);
+    /// A button went up over `cell`; returns the clicked cell or -1. `anyHeldAfter`: buttons still down.
+    int release(int cell, bool left, bool anyHeldAfter);
+    /// The pointer moved over `cell`; returns the cell the move belongs to, or -1.
+    int move(int cell, bool anyHeld) const;
+
+private:
+    int mCaptured = -1;
+    int mClickCandidate = -1;
+};
+
+} // namespace irrgarten

@@ -1,0 +1,35 @@
+# Shared by scripts/run and scripts/test: installs the Debian packages that are missing (only
+# those) and configures the build folder. Sourced, not run.
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$ROOT"
+
+PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev
+          qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n
+          libbenchmark-dev fonts-dejavu-core)
+
+# ensure_packages PKG...: installs those of the given packages that are not installed yet.
+ensure_packages() {
+  local missing=()
+  local pkg
+  for pkg in "$@"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing missing packages: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get update -q
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null
+}
+
+# configure DIR [CMAKE ARGS...]: configures DIR with Ninja unless it is configured already.
+configure() {
+  local dir=$1; shift
+  if [ ! -f "$dir/build.ninja" ] || [ $# -gt 0 ]; then
+    cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+  fi
+}
+
+JOBS=$(nproc 2>/dev/null || echo 2)

@@ -1,0 +1,330 @@
+#include "Grid.h"
+#include "MouseEditing.h"
+
+#include <QTest>
+
+using namespace irrgarten;
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(irrgarten::CellKind)
+
+namespace {
+
+int countKind(const Grid& grid, CellKind kind)
+{
+    int n = 0;
+    for (int i = 0; i < kCellCount; ++i)
+        n += grid.kind(i) == kind;
+    return n;
+}
+
+} // namespace
+
+class TestGrid : public QObject {
+    Q_OBJECT
+
+private slots:
+    void freshBoardIsAllPathWithNothingRemembered()
+    {
+        Grid grid;
+        QCOMPARE(countKind(grid, CellKind::Path), kCellCount);
+        QCOMPARE(grid.count(CellKind::Path), kCellCount);
+        QCOMPARE(grid.StartIndex(), -1);
+        QCOMPARE(grid.GoalIndex(), -1);
+        QVERIFY(grid.takeChanges().empty());
+    }
+
+    void kindTable_data()
+    {
+        QTest::addColumn<CellKind>("kind");
+        QTest::addColumn<uint>("bgr");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<char>("digit");
+        QTest::newRow("path") << CellKind::Path << 0x008000u << u"Weg"_s << '0';
+        QTest::newRow("wall") << CellKind::Wall << 0x0000FFu << u"Mauer"_s << '1';
+        QTest::newRow("start") << CellKind::Start << 0x800080u << u"Start"_s << '2';
+        QTest::newRow("goal") << CellKind::Goal << 0xFF0000u << u"Ziel"_s << '3';
+    }
+    void kindTable()
+    {
+        QFETCH(CellKind, kind);
+        QFETCH(uint, bgr);
+        QFETCH(QString, item);
+        QFETCH(char, digit);
+        QCOMPARE(cellColorValue(kind), bgr);
+        const Rgb c = cellColor(kind);
+        QCOMPARE(uint(c.r | c.g << 8 | c.b << 16), bgr);
+        QCOMPARE(QString::fromUtf8(toolItem(kind).data(), qsizetype(toolItem(kind).size())), item);
+        QCOMPARE(mapDigit(kind), digit);
+        QCOMPARE(kindFromDigit(digit), std::optional<CellKind>(kind));
+    }
+
+    void geometry_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("top");
+        QTest::newRow("top-left") << 0 << 15 << 20;
+        QTest::newRow("top-right") << 84 << 855 << 20;
+        QTest::newRow("row 1 column 0") << 85 << 15 << 30;
+        QTest::newRow("row 2 column 56") << 226 << 575 << 40;
+        QTest::newRow("bottom-left") << 7140 << 15 << 860;
+        QTest::newRow("bottom-right") << 7224 << 855 << 860;
+    }
+    void geometry()
+    {
+        QFETCH(int, index);
+        QFETCH(int, left);
+        QFETCH(int, top);
+        QCOMPARE(cellRect(index), (PixelRect{left, top, 10, 10}));
+        QCOMPARE(cellAt(left, top), index);
+        QCOMPARE(cellAt(left + 9, top + 9), index);
+    }
+
+    void pointOutsideCellsIsNoCell_data()
+    {
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y");
+        QTest::newRow("left of the board") << 14 << 100;
+        QTest::newRow("above the board") << 100 << 19;
+        QTest::newRow("just left of column 0, rounding towards zero") << 10 << 25;
+        QTest::newRow("right edge") << 865 << 100;
+        QTest::newRow("bottom edge") << 100 << 870;
+        QTest::newRow("far negative") << -1000 << -1000;
+    }
+    void pointOutsideCellsIsNoCell()
+    {
+        QFETCH(int, x);
+        QFETCH(int, y);
+        QCOMPARE(cellAt(x, y), -1);
+    }
+
+    void setKindReportsChangesAndKeepsCounts()
+    {
+        Grid grid;
+        QVERIFY(!grid.setKind(5, CellKind::Path));
+        QVERIFY(grid.takeChanges().empty());
+        QVERIFY(grid.setKind(5, CellKind::Wall));
+        QVERIFY(!grid.setKind(5, CellKind::Wall));
+        QCOMPARE(grid.count(CellKind::Wall), 1);
+        QCOMPARE(grid.count(CellKind::Path), kCellCount - 1);
+        const ChangedCells changes = grid.takeChanges();
+        QCOMPARE(changes.count, 1);
+        QVERIFY(changes.listed());
+        QCOMPARE(changes.indices[0], 5);
+        QVERIFY(grid.takeChanges().empty());
+    }
+
+    void manyChangesKeepTheirBoundingBox()
+    {
+        Grid grid;
+        for (int i : {indexOf(3, 70), indexOf(40, 2), indexOf(10, 10), indexOf(3, 4), indexOf(50, 5),
+                      indexOf(6, 6), indexOf(7, 7), indexOf(8, 8), indexOf(9, 9)})
+            grid.setKind(i, CellKind::Wall);
+        const ChangedCells changes = grid.takeChanges();
+        QCOMPARE(changes.count, 9);
+        QVERIFY(!changes.listed());
+        QCOMPARE(changes.minRow, 3);
+        QCOMPARE(changes.maxRow, 50);
+        QCOMPARE(changes.minColumn, 2);
+        QCOMPARE(changes.maxColumn, 70);
+    }
+
+    void markStartMovesTheStart()
+    {
+        Grid grid;
+        grid.markStart(10);
+        QCOMPARE(grid.kind(10), CellKind::Start);
+        QCOMPARE(grid.StartIndex(), 10);
+        grid.setKind(20, CellKind::Wall);
+        grid.markStart(20);
+        QCOMPARE(grid.kind(20), CellKind::Start);
+        QCOMPARE(grid.kind(10), CellKind::Path);
+        QCOMPARE(grid.StartIndex(), 20);
+        QCOMPARE(grid.GoalIndex(), -1);
+        QCOMPARE(grid.count(CellKind::Start), 1);
+    }
+
+    void rememberedCellPaintedOverTurnsIntoPathOnNextMark()
+    {
+        Grid grid;
+        grid.markGoal(100);
+        grid.setKind(100, CellKind::Wall);
+        QCOMPARE(grid.GoalIndex(), 100);
+        grid.markGoal(200);
+        QCOMPARE(grid.kind(100), CellKind::Path);
+        QCOMPARE(grid.kind(200), CellKind::Goal);
+    }
+
+    void markingTheRememberedCellItselfKeepsItMarked_data()
+    {
+        QTest::addColumn<CellKind>("paintedAs");
+        QTest::newRow("after it was painted a wall") << CellKind::Wall;
+        QTest::newRow("after it was painted a path") << CellKind::Path;
+    }
+    void markingTheRememberedCellItselfKeepsItMarked()
+    {
+        QFETCH(CellKind, paintedAs);
+        Grid grid;
+        grid.markStart(42);
+        grid.markGoal(43);
+        grid.setKind(42, paintedAs);
+        grid.setKind(43, paintedAs);
+        grid.markStart(42);
+        grid.markGoal(43);
+        QCOMPARE(grid.kind(42), CellKind::Start);
+        QCOMPARE(grid.kind(43), CellKind::Goal);
+        QCOMPARE(grid.StartIndex(), 42);
+        QCOMPARE(grid.GoalIndex(), 43);
+    }
+
+    void resetKeepsTheRememberedIndices()
+    {
+        Grid grid;
+        grid.markStart(1);
+        grid.markGoal(2);
+        grid.setKind(3, CellKind::Wall);
+        grid.takeChanges();
+        grid.reset();
+        QCOMPARE(grid.count(CellKind::Path), kCellCount);
+        QCOMPARE(grid.StartIndex(), 1);
+        QCOMPARE(grid.GoalIndex(), 2);
+        QCOMPARE(grid.takeChanges().count, 3);
+        // A start placed afterwards turns the old start cell, already a path, into a path again.
+        grid.markStart(500);
+        QCOMPARE(grid.kind(1), CellKind::Path);
+        QCOMPARE(grid.StartIndex(), 500);
+        QCOMPARE(grid.takeChanges().count, 1);
+    }
+
+    // ---- mouse rules -------------------------------------------------------------------------
+
+    void click_data()
+    {
+        QTest::addColumn<int>("tool");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("cell"); // 0 path cell, 1 wall cell, 2 the start cell, 3 the goal cell
+        QTest::addColumn<CellKind>("expected");
+        QTest::addColumn<int>("startIndex");
+        QTest::addColumn<int>("goalIndex");
+        const int p = 10, w = 11, s = 12, g = 13;
+        QTest::newRow("nothing selected") << -1 << -1 << p << CellKind::Path << s << g;
+        QTest::newRow("tool but no mode") << 1 << -1 << p << CellKind::Path << s << g;
+        QTest::newRow("sweep mode ignores clicks") << 1 << 1 << p << CellKind::Path << s << g;
+        QTest::newRow("mode but no tool") << -1 << 0 << p << CellKind::Path << s << g;
+        QTest::newRow("wall on path") << 1 << 0 << p << CellKind::Wall << s << g;
+        QTest::newRow("path on wall") << 0 << 0 << w << CellKind::Path << s << g;
+        QTest::newRow("wall over the start keeps the index") << 1 << 0 << s << CellKind::Wall << s << g;
+        QTest::newRow("path over the goal keeps the index") << 0 << 0 << g << CellKind::Path << s << g;
+        QTest::newRow("start on a wall") << 2 << 0 << w << CellKind::Start << w << g;
+        QTest::newRow("start on a path") << 2 << 0 << p << CellKind::Start << p << g;
+        QTest::newRow("start on the goal does nothing") << 2 << 0 << g << CellKind::Goal << s << g;
+        QTest::newRow("goal on the start does nothing") << 3 << 0 << s << CellKind::Start << s << g;
+        QTest::newRow("goal on a wall") << 3 << 0 << w << CellKind::Goal << s << w;
+    }
+    void click()
+    {
+        QFETCH(int, tool);
+        QFETCH(int, mode);
+        QFETCH(int, cell);
+        QFETCH(CellKind, expected);
+        QFETCH(int, startIndex);
+        QFETCH(int, goalIndex);
+        Grid grid;
+        grid.setKind(11, CellKind::Wall);
+        grid.markStart(12);
+        grid.markGoal(13);
+        clickCell(grid, tool, mode, cell);
+        QCOMPARE(grid.kind(cell), expected);
+        QCOMPARE(grid.StartIndex(), startIndex);
+        QCOMPARE(grid.GoalIndex(), goalIndex);
+        // Moving the start or goal turns the old cell into a path; nothing else changes.
+        QCOMPARE(grid.count(CellKind::Start) + grid.count(CellKind::Goal) + grid.count(CellKind::Wall)
+                     + grid.count(CellKind::Path),
+                 kCellCount);
+        if (startIndex != 12)
+            QCOMPARE(grid.kind(12), CellKind::Path);
+        if (goalIndex != 13)
+            QCOMPARE(grid.kind(13), CellKind::Path);
+    }
+
+    void move_data()
+    {
+        QTest::addColumn<int>("tool");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<CellKind>("expected");
+        QTest::newRow("nothing selected") << -1 << -1 << CellKind::Start;
+        QTest::newRow("single mode ignores moves") << 1 << 0 << CellKind::Start;
+        QTest::newRow("sweep with no tool") << -1 << 1 << CellKind::Start;
+        QTest::newRow("sweep wall paints over the start") << 1 << 1 << CellKind::Wall;
+        QTest::newRow("sweep path paints over the start") << 0 << 1 << CellKind::Path;
+        QTest::newRow("sweep with the start tool does nothing") << 2 << 1 << CellKind::Start;
+        QTest::newRow("sweep with the goal tool does nothing") << 3 << 1 << CellKind::Start;
+    }
+    void move()
+    {
+        QFETCH(int, tool);
+        QFETCH(int, mode);
+        QFETCH(CellKind, expected);
+        Grid grid;
+        grid.markStart(7);
+        moveOverCell(grid, tool, mode, 7);
+        QCOMPARE(grid.kind(7), expected);
+        QCOMPARE(grid.StartIndex(), 7);
+    }
+
+    void modeCoupling()
+    {
+        QCOMPARE(modeCouplingFor(ToolStart).forceSingle, true);
+        QCOMPARE(modeCouplingFor(ToolGoal).modeEnabled, false);
+        QCOMPARE(modeCouplingFor(ToolWall).forceSingle, false);
+        QCOMPARE(modeCouplingFor(ToolPath).modeEnabled, true);
+        QCOMPARE(modeCouplingFor(ToolNone).modeEnabled, true);
+    }
+
+    void pointerCapture()
+    {
+        PointerCapture capture;
+        // No button held: moves belong to the cell under the pointer.
+        QCOMPARE(capture.move(5, false), 5);
+        QCOMPARE(capture.move(-1, false), -1);
+
+        // Press on 5, drag over 6 and off the board: every move belongs to 5; release on 5 clicks.
+        capture.press(5, true, false, false);
+        QCOMPARE(capture.move(6, true), 5);
+        QCOMPARE(capture.move(-1, true), 5);
+        QCOMPARE(capture.release(5, true, false), 5);
+        QCOMPARE(capture.move(6, false), 6);
+
+        // Released over another cell: no click.
+        capture.press(5, true, false, false);
+        QCOMPARE(capture.release(6, true, false), -1);
+
+        // Pressed outside the cells: held moves belong to no cell.
+        capture.press(-1, true, false, false);
+        QCOMPARE(capture.move(6, true), -1);
+        QCOMPARE(capture.release(6, true, false), -1);
+
+        // A double-click: the first press and release click, the second press does not.
+        capture.press(8, true, false, false);
+        QCOMPARE(capture.release(8, true, false), 8);
+        capture.press(8, true, true, false);
+        QCOMPARE(capture.release(8, true, false), -1);
+
+        // The right button captures but never clicks.
+        capture.press(9, false, false, false);
+        QCOMPARE(capture.move(10, true), 9);
+        QCOMPARE(capture.release(9, false, false), -1);
+
+        // A left press while the right button holds the capture on another cell is no click.
+        capture.press(9, false, false, false);
+        capture.press(10, true, false, true);
+        QCOMPARE(capture.move(10, true), 9);
+        QCOMPARE(capture.release(10, true, true), -1);
+        QCOMPARE(capture.release(10, false, false), -1);
+        QCOMPARE(capture.move(10, false), 10);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestGrid)
+#include "test_grid.moc"
