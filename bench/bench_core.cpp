@@ -37,6 +37,52 @@ void BM_ReadMap(benchmark::State& state)
 }
 BENCHMARK(BM_ReadMap);
 
+// The random tools in their worst settings.
+void BM_ScatterWalls1001(benchmark::State& state)
+{
+    Grid grid;
+    RandomState random;
+    for (auto _ : state) {
+        ScatterWalls(grid, random, 1000);
+        ScatterOpenings(grid, random, 1000);
+        benchmark::DoNotOptimize(grid.takeChanges());
+    }
+}
+BENCHMARK(BM_ScatterWalls1001);
+
+void BM_DrawWallLinesFull(benchmark::State& state)
+{
+    Grid grid;
+    RandomState random;
+    for (auto _ : state) {
+        DrawWallLines(grid, random, 100, 85);
+        benchmark::DoNotOptimize(grid.takeChanges());
+    }
+}
+BENCHMARK(BM_DrawWallLinesFull);
+
+void BM_RandomStartOnePathCell(benchmark::State& state)
+{
+    Grid grid;
+    for (int i = 0; i < kCellCount; ++i)
+        grid.setKind(i, CellKind::Wall);
+    RandomState random;
+    int next = 0;
+    for (auto _ : state) {
+        // Each round opens a fresh single path cell, so every search starts from scratch.
+        state.PauseTiming();
+        if (grid.StartIndex() >= 0) {
+            grid.setKind(grid.StartIndex(), CellKind::Wall);
+            grid.setStartIndex(-1);
+        }
+        next = (next + 997) % kCellCount;
+        grid.setKind(next, CellKind::Path);
+        state.ResumeTiming();
+        PlaceRandomStart(grid, random);
+    }
+}
+BENCHMARK(BM_RandomStartOnePathCell);
+
 } // namespace
 
 BENCHMARK_MAIN();
