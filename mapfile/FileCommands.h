@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Grid.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+#include <string>
+
+namespace irrgarten {
+
+/// How the file commands talk to the user; the window implements it with real dialogs, tests with a scripted fake.
+class FileUi {
+public:
+    virtual ~FileUi() = default;
+    /// Runs the open dialog; the chosen name, or nullopt when the user cancels.
+    virtual std::optional<QString> chooseOpenFile() = 0;
+    /// Runs the save dialog; the chosen name, or nullopt when the user cancels.
+    virtual std::optional<QString> chooseSaveFile() = 0;
+    /// Asks the overwrite question (the complete text is given); true only for "&Ja".
+    virtual bool confirmOverwrite(const QString& question) = 0;
+    /// Shows the error box with this message (the UI appends the full stop by its own rule; pass the message without it).
+    virtual void showError(const QString& message) = 0;
+};
+
+/// The commands of the "Datei" menu and the remembered file name that lets Save write without asking.
+/// File problems never throw: they end the command with a message through FileUi::showError.
+class FileCommands {
+public:
+    /// No valid map is near this size; larger files are refused before reading.
+    static constexpr qint64 kMaxOpenBytes = 16 * 1024 * 1024;
+
+    /// The commands talk to the user only through ui, which must outlive them.
+    explicit FileCommands(FileUi& ui);
+
+    /// "Öffnen". Returns true when it applied a file to the grid (so the caller repaints).
+    /// The file is read whole before any cell is touched, so a failure leaves the grid as it was.
+    bool open(Grid& grid);
+    /// "Speichern": silently to the remembered name, else through the save dialog.
+    void save(const Grid& grid);
+    /// "Speichern unter": forgets the remembered name, then saves through the save dialog.
+    void saveAs(const Grid& grid);
+
+    /// The file Save writes to without asking; empty for none.
+    const QString& CurrentFileName() const;
+
+    /// "Die Datei " + fileName + " existiert bereits. Übershreiben?"
+    static QString overwriteQuestion(const QString& fileName);
+
+private:
+    /// Asks before replacing an existing file; true when the command may go on.
+    bool mayWrite(const QString& fileName);
+    /// Replaces the file atomically with text; false (after the error box) on any failure.
+    bool writeFile(const QString& fileName, const std::string& text);
+    /// The dialog part of Save and Save as.
+    void saveThroughDialog(const Grid& grid);
+
+    FileUi& mUi;
+    QString mCurrentFileName;
+};
+
+} // namespace irrgarten

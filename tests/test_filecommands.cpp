@@ -1,0 +1,582 @@
+#include "FileCommands.h"
+#include "MapText.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <deque>
+#include <utility>
+
+#include <sys/resource.h>
+
+using namespace irrgarten;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+/// Answers the dialogs from queues and records every call, so a test compares the whole
+/// conversation. A call with nothing scripted answers "cancel" / "Nein" and still shows in the log.
+class ScriptedUi : public FileUi {
+public:
+    /// A dialog answer of kCancel cancels the dialog.
+    static inline const QString kCancel;
+
+    QStringList openAnswers;
+    QStringList saveAnswers;
+    std::deque<bool> overwriteAnswers;
+
+    std::optional<QString> chooseOpenFile() override
+    {
+        mLog << u"open dialog"_s;
+        return takeName(openAnswers);
+    }
+    std::optional<QString> chooseSaveFile() override
+    {
+        mLog << u"save dialog"_s;
+        return takeName(saveAnswers);
+    }
+    bool confirmOverwrite(const QString& question) override
+    {
+        mLog << u"question: "_s + question;
+        if (overwriteAnswers.empty())
+            return false;
+        const bool yes = overwriteAnswers.front();
+        overwriteAnswers.pop_front();
+        return yes;
+    }
+    void showError(const QString& message) override { mLog << u"error: "_s + message; }
+
+    /// The calls since the previous takeLog.
+    QStringList takeLog() { return std::exchange(mLog, {}); }
+
+private:
+    // Null strings stand for "cancel" because std::optional<QString> in a container trips a
+    // false maybe-uninitialized warning in g++ 12.
+    static std::optional<QString> takeName(QStringList& queue)
+    {
+        const QString name = queue.isEmpty() ? QString() : queue.takeFirst();
+        if (name.isNull())
+            return std::nullopt;
+        return name;
+    }
+
+    QStringList mLog;
+};
+
+/// A board using all four kinds, with several start and goal cells.
+Grid variedBoard()
+{
+    Grid grid;
+    for (int i = 0; i < kCellCount; ++i)
+        grid.setKind(i, static_cast<CellKind>((i * 7 + i / 85) % 4));
+    grid.takeChanges();
+    return grid;
+}
+
+/// Walls everywhere, with a remembered start and goal, so any change by a reader shows.
+Grid wallBoard()
+{
+    Grid grid;
+    for (int i = 0; i < kCellCount; ++i)
+        grid.setKind(i, CellKind::Wall);
+    grid.markStart(100);
+    grid.markGoal(200);
+    grid.takeChanges();
+    return grid;
+}
+
+/// The last cell of that kind: where the reader leaves StartIndex / GoalIndex.
+int lastIndexOf(const Grid& grid, CellKind kind)
+{
+    for (int i = kCellCount - 1; i >= 0; --i)
+        if (grid.kind(i) == kind)
+            return i;
+    return -1;
+}
+
+QByteArray mapBytes(const Grid& grid) { return QByteArray::fromStdString(WriteMap(grid)); }
+
+QByteArray fileBytes(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<cannot read>";
+    return file.readAll();
+}
+
+bool writeBytes(const QString& fileName, const QByteArray& bytes)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+/// Every entry below dir, hidden ones included, relative to it: stray temporary files show here.
+QStringList tree(const QString& dir)
+{
+    QStringList entries;
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries << QDir(dir).relativeFilePath(it.next());
+    entries.sort();
+    return entries;
+}
+
+/// Lowers the soft file size limit for its lifetime, with SIGXFSZ ignored so that a write past
+/// the limit fails with EFBIG instead of ending the test. Restored however the test leaves.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        mHaveOld = getrlimit(RLIMIT_FSIZE, &mOld) == 0;
+        mOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = mOld;
+        lowered.rlim_cur = bytes;
+        mActive = mHaveOld && setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        if (mHaveOld)
+            setrlimit(RLIMIT_FSIZE, &mOld);
+        std::signal(SIGXFSZ, mOldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+    bool active() const { return mActive; }
+
+private:
+    rlimit mOld{};
+    bool mHaveOld = false;
+    bool mActive = false;
+    void (*mOldHandler)(int) = SIG_DFL;
+};
+
+/// How a save command reaches its target in the failure tables.
+enum class SaveCommand { SaveThroughDialog, SaveAsAfterASave, SaveToRememberedName };
+
+/// Targets that cannot be created, even by root.
+enum class BadTarget { ParentIsAFile, MissingFolder, FolderAsTarget };
+
+/// What the open tables put under the chosen name.
+enum class OpenSource {
+    Missing,
+    Folder,
+    ParentIsAFile,
+    MissingFolder,
+    OneByteOverTheLimit,
+    EndlessDevice,
+    ExactlyTheLimit,
+    EmptyFile,
+    Map,
+};
+
+} // namespace
+
+class TestFileCommands : public QObject {
+    Q_OBJECT
+
+private slots:
+    void overwriteQuestionText()
+    {
+        const QString question = FileCommands::overwriteQuestion(u"/home/ich/Karte 1.txt"_s);
+        QCOMPARE(question, u"Die Datei /home/ich/Karte 1.txt existiert bereits. Übershreiben?"_s);
+        // The umlaut is one character U+00DC, not UTF-8 bytes read as Latin-1.
+        QCOMPARE(question.count(QChar(0x00DC)), 1);
+    }
+
+    void saveRemembersTheName()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString target = dir.filePath(u"karte.txt"_s);
+        ScriptedUi ui;
+        FileCommands commands(ui);
+        QVERIFY(commands.CurrentFileName().isEmpty());
+
+        ui.saveAnswers.push_back(target);
+        commands.save(Grid{});
+        QCOMPARE(ui.takeLog(), QStringList{u"save dialog"_s});
+        QCOMPARE(commands.CurrentFileName(), target);
+        // Spelled out rather than taken from WriteMap, so the writer is checked too.
+        QByteArray zeroLines;
+        for (int i = 0; i < kCellCount; ++i)
+            zeroLines += "0\r\n";
+        QCOMPARE(zeroLines.size(), 21675);
+        QCOMPARE(fileBytes(target), zeroLines);
+
+        // The second Save writes the same file silently, though it exists now.
+        const Grid varied = variedBoard();
+        commands.save(varied);
+        QCOMPARE(ui.takeLog(), QStringList{});
+        QCOMPARE(commands.CurrentFileName(), target);
+        const QByteArray written = fileBytes(target);
+        QCOMPARE(written.size(), 21675);
+        QCOMPARE(written.left(12), QByteArray("0\r\n3\r\n2\r\n1\r\n"));
+        QCOMPARE(written, mapBytes(varied));
+        QCOMPARE(tree(dir.path()), QStringList{u"karte.txt"_s});
+    }
+
+    void saveAsCancelledForgetsTheName()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString first = dir.filePath(u"a.txt"_s);
+        const QString second = dir.filePath(u"b.txt"_s);
+        ScriptedUi ui;
+        FileCommands commands(ui);
+        ui.saveAnswers.push_back(first);
+        commands.save(Grid{});
+        QCOMPARE(commands.CurrentFileName(), first);
+        ui.takeLog();
+
+        ui.saveAnswers.push_back(ScriptedUi::kCancel);
+        commands.saveAs(variedBoard());
+        QCOMPARE(ui.takeLog(), QStringList{u"save dialog"_s});
+        QVERIFY(commands.CurrentFileName().isEmpty());
+        QCOMPARE(fileBytes(first), mapBytes(Grid{}));
+
+        // With the name forgotten, Save asks again and remembers the new choice.
+        ui.saveAnswers.push_back(second);
+        commands.save(variedBoard());
+        QCOMPARE(ui.takeLog(), QStringList{u"save dialog"_s});
+        QCOMPARE(commands.CurrentFileName(), second);
+        QCOMPARE(fileBytes(second), mapBytes(variedBoard()));
+        QCOMPARE(fileBytes(first), mapBytes(Grid{}));
+    }
+
+    void overwrite_data()
+    {
+        QTest::addColumn<bool>("saveAs");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("Save, Ja") << false << true;
+        QTest::newRow("Save, Nein") << false << false;
+        QTest::newRow("Save as after a save elsewhere, Ja") << true << true;
+        QTest::newRow("Save as after a save elsewhere, Nein") << true << false;
+    }
+    void overwrite()
+    {
+        QFETCH(bool, saveAs);
+        QFETCH(bool, yes);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString elsewhere = dir.filePath(u"elsewhere.txt"_s);
+        const QString target = dir.filePath(u"alt.txt"_s);
+        const QByteArray old = "alte Karte\r\n";
+        QVERIFY(writeBytes(target, old));
+        ScriptedUi ui;
+        FileCommands commands(ui);
+        if (saveAs) {
+            ui.saveAnswers.push_back(elsewhere);
+            commands.save(Grid{});
+            QCOMPARE(commands.CurrentFileName(), elsewhere);
+            ui.takeLog();
+        }
+
+        const Grid varied = variedBoard();
+        ui.saveAnswers.push_back(target);
+        ui.overwriteAnswers.push_back(yes);
+        if (saveAs)
+            commands.saveAs(varied);
+        else
+            commands.save(varied);
+        const QStringList expectedLog{
+            u"save dialog"_s,
+            u"question: Die Datei "_s + target + u" existiert bereits. Übershreiben?"_s,
+        };
+        QCOMPARE(ui.takeLog(), expectedLog);
+
+        if (yes) {
+            QCOMPARE(fileBytes(target), mapBytes(varied));
+            QCOMPARE(commands.CurrentFileName(), target);
+        } else {
+            QCOMPARE(fileBytes(target), old);
+            QVERIFY(commands.CurrentFileName().isEmpty());
+            // Nothing remembered, so the next Save asks for a name again.
+            commands.save(varied);
+            QCOMPARE(ui.takeLog(), QStringList{u"save dialog"_s});
+        }
+        if (saveAs)
+            QCOMPARE(fileBytes(elsewhere), mapBytes(Grid{}));
+        QCOMPARE(tree(dir.path()).size(), saveAs ? 2 : 1);
+    }
+
+    void openDoesNotMoveTheSaveTarget()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString saved = dir.filePath(u"saved.txt"_s);
+        const QString other = dir.filePath(u"other.txt"_s);
+        const Grid varied = variedBoard();
+        QVERIFY(writeBytes(other, mapBytes(varied)));
+        ScriptedUi ui;
+        FileCommands commands(ui);
+
+        // Without a remembered name, opening a file does not make it the save target.
+        Grid grid = wallBoard();
+        ui.openAnswers.push_back(other);
+        QVERIFY(commands.open(grid));
+        QVERIFY(commands.CurrentFileName().isEmpty());
+        QCOMPARE(mapBytes(grid), mapBytes(varied));
+        QCOMPARE(grid.StartIndex(), lastIndexOf(varied, CellKind::Start));
+        QCOMPARE(grid.GoalIndex(), lastIndexOf(varied, CellKind::Goal));
+        commands.save(grid);
+        QCOMPARE(ui.takeLog(), (QStringList{u"open dialog"_s, u"save dialog"_s}));
+
+        ui.saveAnswers.push_back(saved);
+        commands.save(Grid{});
+        QCOMPARE(commands.CurrentFileName(), saved);
+        ui.takeLog();
+
+        ui.openAnswers.push_back(other);
+        grid = wallBoard();
+        QVERIFY(commands.open(grid));
+        QCOMPARE(commands.CurrentFileName(), saved);
+        commands.save(grid);
+        QCOMPARE(ui.takeLog(), QStringList{u"open dialog"_s});
+        QCOMPARE(fileBytes(saved), mapBytes(varied));
+        QCOMPARE(fileBytes(other), mapBytes(varied));
+    }
+
+    void openCancelled()
+    {
+        ScriptedUi ui;
+        FileCommands commands(ui);
+        Grid grid = wallBoard();
+        QVERIFY(!commands.open(grid));
+        QCOMPARE(ui.takeLog(), QStringList{u"open dialog"_s});
+        QCOMPARE(mapBytes(grid), mapBytes(wallBoard()));
+        QVERIFY(grid.takeChanges().empty());
+    }
+
+    void openRefused_data()
+    {
+        const QString cannotOpen = u"Datei %1 kann nicht geöffnet werden"_s;
+        const QString tooLarge = u"Text überschreitet Memo-Kapazität"_s;
+        QTest::addColumn<OpenSource>("source");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no such file") << OpenSource::Missing << cannotOpen;
+        QTest::newRow("a folder") << OpenSource::Folder << cannotOpen;
+        QTest::newRow("parent is a file") << OpenSource::ParentIsAFile << cannotOpen;
+        QTest::newRow("missing folder") << OpenSource::MissingFolder << cannotOpen;
+        QTest::newRow("one byte over the limit") << OpenSource::OneByteOverTheLimit << tooLarge;
+        QTest::newRow("endless device reporting size 0") << OpenSource::EndlessDevice << tooLarge;
+    }
+    void openRefused()
+    {
+        QFETCH(OpenSource, source);
+        QFETCH(QString, message);
+        if (source == OpenSource::EndlessDevice && !QFile::exists(u"/dev/zero"_s))
+            QSKIP("no /dev/zero here");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString name = prepareOpenSource(dir, source);
+        QVERIFY(!name.isEmpty());
+
+        ScriptedUi ui;
+        FileCommands commands(ui);
+        Grid grid = wallBoard();
+        ui.openAnswers.push_back(name);
+        QVERIFY(!commands.open(grid));
+        QCOMPARE(ui.takeLog(), (QStringList{u"open dialog"_s, u"error: "_s + QString(message).replace(u"%1"_s, name)}));
+        QCOMPARE(mapBytes(grid), mapBytes(wallBoard()));
+        QCOMPARE(grid.StartIndex(), 100);
+        QCOMPARE(grid.GoalIndex(), 200);
+        QVERIFY(grid.takeChanges().empty());
+        QVERIFY(commands.CurrentFileName().isEmpty());
+    }
+
+    void openAccepted_data()
+    {
+        QTest::addColumn<OpenSource>("source");
+        QTest::addColumn<bool>("changesBoard");
+        QTest::newRow("a map") << OpenSource::Map << true;
+        // The NUL padding ends the text for the reader, so the map before it still applies.
+        QTest::newRow("a map padded to exactly the limit") << OpenSource::ExactlyTheLimit << true;
+        QTest::newRow("an empty file") << OpenSource::EmptyFile << false;
+    }
+    void openAccepted()
+    {
+        QFETCH(OpenSource, source);
+        QFETCH(bool, changesBoard);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString name = prepareOpenSource(dir, source);
+        QVERIFY(!name.isEmpty());
+
+        ScriptedUi ui;
+        FileCommands commands(ui);
+        Grid grid = wallBoard();
+        ui.openAnswers.push_back(name);
+        QVERIFY(commands.open(grid));
+        QCOMPARE(ui.takeLog(), QStringList{u"open dialog"_s});
+        QCOMPARE(mapBytes(grid), mapBytes(changesBoard ? variedBoard() : wallBoard()));
+        const Grid varied = variedBoard();
+        QCOMPARE(grid.StartIndex(), changesBoard ? lastIndexOf(varied, CellKind::Start) : 100);
+        QCOMPARE(grid.GoalIndex(), changesBoard ? lastIndexOf(varied, CellKind::Goal) : 200);
+    }
+
+    void saveCannotCreate_data()
+    {
+        QTest::addColumn<SaveCommand>("command");
+        QTest::addColumn<BadTarget>("target");
+        const std::pair<SaveCommand, const char*> commands[] = {
+            {SaveCommand::SaveThroughDialog, "Save"},
+            {SaveCommand::SaveAsAfterASave, "Save as after a save"},
+            {SaveCommand::SaveToRememberedName, "Save to the remembered name"},
+        };
+        const std::pair<BadTarget, const char*> targets[] = {
+            {BadTarget::ParentIsAFile, "parent is a file"},
+            {BadTarget::MissingFolder, "missing folder"},
+            {BadTarget::FolderAsTarget, "folder as target"},
+        };
+        for (const auto& [command, commandName] : commands)
+            for (const auto& [target, targetName] : targets)
+                QTest::addRow("%s, %s", commandName, targetName) << command << target;
+    }
+    void saveCannotCreate()
+    {
+        QFETCH(SaveCommand, command);
+        QFETCH(BadTarget, target);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString folder = dir.filePath(u"ordner"_s);
+        const QString name = folder + u"/karte.txt"_s;
+        ScriptedUi ui;
+        FileCommands commands(ui);
+
+        // The remembered name is saved to while it works, then made unreachable.
+        QVERIFY(QDir().mkpath(folder));
+        if (command == SaveCommand::SaveToRememberedName) {
+            ui.saveAnswers.push_back(name);
+            commands.save(Grid{});
+            QCOMPARE(commands.CurrentFileName(), name);
+            QVERIFY(QFile::remove(name));
+        } else if (command == SaveCommand::SaveAsAfterASave) {
+            ui.saveAnswers.push_back(dir.filePath(u"vorher.txt"_s));
+            commands.save(Grid{});
+            QVERIFY(!commands.CurrentFileName().isEmpty());
+        }
+        switch (target) {
+        case BadTarget::ParentIsAFile:
+            QVERIFY(QDir(folder).removeRecursively());
+            QVERIFY(writeBytes(folder, "kein Ordner"));
+            break;
+        case BadTarget::MissingFolder:
+            QVERIFY(QDir(folder).removeRecursively());
+            break;
+        case BadTarget::FolderAsTarget:
+            QVERIFY(QDir().mkpath(name));
+            break;
+        }
+        const QString rememberedBefore = commands.CurrentFileName();
+        const QStringList treeBefore = tree(dir.path());
+        ui.takeLog();
+
+        ui.saveAnswers.push_back(name);
+        if (command == SaveCommand::SaveAsAfterASave)
+            commands.saveAs(variedBoard());
+        else
+            commands.save(variedBoard());
+
+        QStringList expectedLog{u"error: Datei "_s + name + u" kann nicht erstellt werden"_s};
+        if (command != SaveCommand::SaveToRememberedName)
+            expectedLog.prepend(u"save dialog"_s); // a folder does not count as existing: no question
+        QCOMPARE(ui.takeLog(), expectedLog);
+        QCOMPARE(commands.CurrentFileName(),
+                 command == SaveCommand::SaveToRememberedName ? rememberedBefore : QString());
+        QCOMPARE(tree(dir.path()), treeBefore);
+    }
+
+    void writeFailsMidway_data()
+    {
+        QTest::addColumn<SaveCommand>("command");
+        QTest::newRow("Save through the dialog, Ja") << SaveCommand::SaveThroughDialog;
+        QTest::newRow("Save as after a save, Ja") << SaveCommand::SaveAsAfterASave;
+        QTest::newRow("Save to the remembered name") << SaveCommand::SaveToRememberedName;
+    }
+    void writeFailsMidway()
+    {
+        QFETCH(SaveCommand, command);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString name = dir.filePath(u"karte.txt"_s);
+        const QByteArray old = mapBytes(wallBoard());
+        ScriptedUi ui;
+        FileCommands commands(ui);
+        if (command == SaveCommand::SaveThroughDialog) {
+            QVERIFY(writeBytes(name, old));
+        } else {
+            // The old map is written by a save, which SaveToRememberedName then reuses.
+            ui.saveAnswers.push_back(name);
+            commands.save(wallBoard());
+            QCOMPARE(commands.CurrentFileName(), name);
+        }
+        QCOMPARE(fileBytes(name), old);
+        const QString rememberedBefore = commands.CurrentFileName();
+        ui.takeLog();
+
+        ui.saveAnswers.push_back(name);
+        ui.overwriteAnswers.push_back(true);
+        {
+            const FileSizeLimit limit(10000);
+            QVERIFY(limit.active());
+            if (command == SaveCommand::SaveAsAfterASave)
+                commands.saveAs(variedBoard());
+            else
+                commands.save(variedBoard());
+        }
+
+        QStringList expectedLog{u"error: Stream-Schreibfehler"_s};
+        if (command != SaveCommand::SaveToRememberedName) {
+            expectedLog.prepend(u"question: Die Datei "_s + name + u" existiert bereits. Übershreiben?"_s);
+            expectedLog.prepend(u"save dialog"_s);
+        }
+        QCOMPARE(ui.takeLog(), expectedLog);
+        QCOMPARE(fileBytes(name), old);
+        QCOMPARE(tree(dir.path()), QStringList{u"karte.txt"_s});
+        QCOMPARE(commands.CurrentFileName(),
+                 command == SaveCommand::SaveToRememberedName ? rememberedBefore : QString());
+    }
+
+private:
+    /// Sets up what the open tables name; empty when that failed.
+    static QString prepareOpenSource(const QTemporaryDir& dir, OpenSource source)
+    {
+        const QString name = dir.filePath(u"karte.txt"_s);
+        const QByteArray map = mapBytes(variedBoard());
+        switch (source) {
+        case OpenSource::Missing:
+            return name;
+        case OpenSource::Folder:
+            return QDir().mkpath(name) ? name : QString();
+        case OpenSource::ParentIsAFile:
+            return writeBytes(name, map) ? name + u"/karte.txt"_s : QString();
+        case OpenSource::MissingFolder:
+            return dir.filePath(u"fehlt/karte.txt"_s);
+        case OpenSource::EndlessDevice:
+            return u"/dev/zero"_s;
+        case OpenSource::OneByteOverTheLimit:
+        case OpenSource::ExactlyTheLimit: {
+            // Sparse: the map up front, zeros after it, almost nothing on disk.
+            const qint64 size = FileCommands::kMaxOpenBytes + (source == OpenSource::OneByteOverTheLimit);
+            QFile file(name);
+            const bool made = file.open(QIODevice::WriteOnly) && file.write(map) == map.size()
+                && file.resize(size) && file.size() == size;
+            return made ? name : QString();
+        }
+        case OpenSource::EmptyFile:
+            return writeBytes(name, {}) ? name : QString();
+        case OpenSource::Map:
+            return writeBytes(name, map) ? name : QString();
+        }
+        return {};
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFileCommands)
+#include "test_filecommands.moc"
