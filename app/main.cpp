@@ -1,10 +1,14 @@
+#include "Shell.h"
+#include "Unit1.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.show();
+    QCoreApplication::setApplicationName(irrgarten::applicationTitleFromPath(QCoreApplication::applicationFilePath()));
+    irrgarten::installGermanQtTranslation();
+    TForm1 Form1;
+    Form1.show();
     return app.exec();
 }

@@ -7,7 +7,7 @@ cd "$ROOT"
 
 PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev
           qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n
-          libbenchmark-dev fonts-dejavu-core)
+          libbenchmark-dev fonts-dejavu-core fonts-liberation2)
 
 # ensure_packages PKG...: installs those of the given packages that are not installed yet.
 ensure_packages() {

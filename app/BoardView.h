@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Grid.h"
+#include "MouseEditing.h"
+
+#include <QWidget>
+
+/// The maze board: one widget that paints all 7,225 cells itself (no widget per cell) and turns
+/// pointer events into cell clicks and cell moves. It sits in the board's group box at the
+/// origin of the cell area, so its own coordinates are the group box's minus that offset.
+class BoardView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit BoardView(QWidget* parent = nullptr);
+
+    /// The grid shown; not owned. Its record of changed cells is consumed here. Repaints all.
+    void setGrid(irrgarten::Grid* grid);
+
+    /// Schedules a repaint of the cells changed since the last call; Qt merges them into one paint.
+    void refresh();
+
+    /// The rectangle of a cell in this widget's coordinates.
+    static QRect cellRect(int index);
+    /// The cell under a point in this widget's coordinates, or -1.
+    static int cellAt(QPoint pos);
+
+    QSize sizeHint() const override;
+
+signals:
+    /// A left press and release on the same cell.
+    void cellClicked(int index);
+    /// The pointer moved over a cell, or, while a button is held, anywhere after pressing on it.
+    void cellMoved(int index);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void press(QMouseEvent* event, bool doubleClick);
+
+    irrgarten::Grid* mGrid = nullptr;
+    irrgarten::PointerCapture mCapture;
+};

@@ -1,0 +1,68 @@
+#include "DialogUi.h"
+
+#include "Shell.h"
+
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::optional<QString> run(QFileDialog* dialog)
+{
+    // The name last chosen is offered again, as the dialog would with its own memory of it.
+    const QStringList last = dialog->selectedFiles();
+    if (!last.isEmpty() && !last.front().isEmpty())
+        dialog->selectFile(last.front());
+    if (dialog->exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QStringList chosen = dialog->selectedFiles();
+    if (chosen.isEmpty() || chosen.front().isEmpty())
+        return std::nullopt;
+    return chosen.front();
+}
+
+} // namespace
+
+DialogUi::DialogUi(QWidget* window)
+    : mWindow(window), mOpenDialog(new QFileDialog(window)), mSaveDialog(new QFileDialog(window))
+{
+    mOpenDialog->setObjectName(u"OpenDialog1"_s);
+    mOpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
+    // A name typed in that does not exist is accepted; opening it then reports the error.
+    mOpenDialog->setFileMode(QFileDialog::AnyFile);
+
+    mSaveDialog->setObjectName(u"SaveDialog1"_s);
+    mSaveDialog->setAcceptMode(QFileDialog::AcceptSave);
+    mSaveDialog->setFileMode(QFileDialog::AnyFile);
+    // The save command asks its own overwrite question.
+    mSaveDialog->setOption(QFileDialog::DontConfirmOverwrite);
+}
+
+DialogUi::~DialogUi() = default;
+
+std::optional<QString> DialogUi::chooseOpenFile() { return run(mOpenDialog); }
+
+std::optional<QString> DialogUi::chooseSaveFile() { return run(mSaveDialog); }
+
+bool DialogUi::confirmOverwrite(const QString& question)
+{
+    QMessageBox box(QMessageBox::Question, u"Bestätigung"_s, question, QMessageBox::NoButton, mWindow);
+    box.setObjectName(u"OverwriteQuestion"_s);
+    QPushButton* yes = box.addButton(u"&Ja"_s, QMessageBox::YesRole);
+    QPushButton* no = box.addButton(u"&Nein"_s, QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    // Centred on the screen rather than on the window.
+    box.adjustSize();
+    if (const QScreen* screen = mWindow ? mWindow->screen() : QGuiApplication::primaryScreen())
+        box.move(screen->geometry().center() - box.rect().center());
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+void DialogUi::showError(const QString& message) { irrgarten::showErrorBox(mWindow, message); }

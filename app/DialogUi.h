@@ -1,0 +1,28 @@
+#pragma once
+
+#include "FileCommands.h"
+
+class QFileDialog;
+class QWidget;
+
+/// The file commands' user interface made of real dialogs: one open and one save dialog for the
+/// window's whole life (each offers again the name last chosen in it), the overwrite question
+/// and the error box.
+class DialogUi : public irrgarten::FileUi {
+public:
+    explicit DialogUi(QWidget* window);
+    ~DialogUi() override;
+
+    std::optional<QString> chooseOpenFile() override;
+    std::optional<QString> chooseSaveFile() override;
+    bool confirmOverwrite(const QString& question) override;
+    void showError(const QString& message) override;
+
+    QFileDialog* OpenDialog1() const { return mOpenDialog; }
+    QFileDialog* SaveDialog1() const { return mSaveDialog; }
+
+private:
+    QWidget* mWindow;
+    QFileDialog* mOpenDialog;
+    QFileDialog* mSaveDialog;
+};

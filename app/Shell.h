@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace irrgarten {
+
+/// The application title derived from the program file's path: without its folder, cut at its
+/// first full stop, every character after the first in lower case.
+QString applicationTitleFromPath(const QString& path);
+
+/// An error message as the error box shows it: a full stop appended when the last character
+/// sorts after the full stop.
+QString withFullStop(const QString& message);
+
+/// The application-wide error box: error icon, application name as title, the message with
+/// the full-stop rule applied. Modal.
+void showErrorBox(QWidget* parent, const QString& message);
+
+/// Loads Qt's own German translation of its standard dialogs and installs it in the
+/// application; returns whether it was found.
+bool installGermanQtTranslation();
+
+} // namespace irrgarten

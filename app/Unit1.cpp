@@ -1,0 +1,224 @@
+#include "Unit1.h"
+
+#include "DialogUi.h"
+#include "MapText.h"
+#include "ui_Unit1.h"
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QMenuBar>
+#include <QSlider>
+
+#include <exception>
+#include <optional>
+
+using namespace irrgarten;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QButtonGroup* exclusiveGroup(QObject* owner, std::initializer_list<QAbstractButton*> buttons)
+{
+    auto* group = new QButtonGroup(owner);
+    group->setExclusive(true);
+    int id = 0;
+    for (QAbstractButton* button : buttons)
+        group->addButton(button, id++);
+    return group;
+}
+
+void showValue(QLabel* label, const QSlider* slider)
+{
+    label->setText(QString::number(slider->value()));
+    label->adjustSize();
+}
+
+} // namespace
+
+TForm1::TForm1(FileUi* ui, QWidget* parent)
+    : QMainWindow(parent), mUi(std::make_unique<Ui::TForm1>())
+{
+    mUi->setupUi(this);
+    if (!ui) {
+        mDialogs = std::make_unique<DialogUi>(this);
+        ui = mDialogs.get();
+    }
+    mFileUi = ui;
+    mFiles = std::make_unique<FileCommands>(*mFileUi);
+
+    // A small sans serif of 11 pixels, the size the layout's captions were made for.
+    QFont font(u"Liberation Sans"_s);
+    font.setFamilies({u"Liberation Sans"_s, u"Arial"_s, u"Nimbus Sans"_s, u"DejaVu Sans"_s});
+    font.setPixelSize(11);
+    setFont(font);
+
+    for (QWidget* box : {mUi->GroupBox1, mUi->GroupBox2, mUi->GroupBox3}) {
+        QPalette palette = box->palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        box->setPalette(palette);
+    }
+    // The client area is exactly the panel; the window manager adds its frame around it.
+    resize(mUi->Panel1->minimumSize() + QSize(0, menuBar()->sizeHint().height()));
+    move(188, 192);
+
+    auto& f = *mUi;
+    for (QLabel* label : {f.Label1, f.Label2, f.Label3, f.Label4})
+        label->adjustSize();
+    mToolGroup = exclusiveGroup(this, {f.RadioGroup1Item0, f.RadioGroup1Item1, f.RadioGroup1Item2, f.RadioGroup1Item3});
+    mModeGroup = exclusiveGroup(this, {f.RadioGroup2Item0, f.RadioGroup2Item1});
+    connect(mToolGroup, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked)
+            RadioGroup1Click();
+    });
+    connect(mModeGroup, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked)
+            updateRadioFocus();
+    });
+
+    connect(f.Board, &BoardView::cellClicked, this, &TForm1::Label1Click);
+    connect(f.Board, &BoardView::cellMoved, this, &TForm1::Label1MouseMove);
+    connect(f.Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(f.Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(f.Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(f.Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    connect(f.Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+    connect(f.TrackBar1, &QSlider::valueChanged, this, &TForm1::TrackBar1Change);
+    connect(f.TrackBar2, &QSlider::valueChanged, this, &TForm1::TrackBar2Change);
+    connect(f.TrackBar3, &QSlider::valueChanged, this, &TForm1::TrackBar3Change);
+    connect(f.TrackBar4, &QSlider::valueChanged, this, &TForm1::TrackBar4Change);
+    connect(f.ffnen1, &QAction::triggered, this, &TForm1::ffnen1Click);
+    connect(f.Speichern1, &QAction::triggered, this, &TForm1::Speichern1Click);
+    connect(f.Speichernunter1, &QAction::triggered, this, &TForm1::Speichernunter1Click);
+    connect(f.Beenden1, &QAction::triggered, this, &TForm1::Beenden1Click);
+    connect(f.zurcksetzen1, &QAction::triggered, this, &TForm1::zurcksetzen1Click);
+
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+int TForm1::RadioGroup1ItemIndex() const { return mToolGroup->checkedId(); }
+int TForm1::RadioGroup2ItemIndex() const { return mModeGroup->checkedId(); }
+
+void TForm1::guarded(const std::function<void()>& work)
+{
+    std::optional<QString> failure;
+    try {
+        work();
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    } catch (...) {
+        failure = u"Unbekannter Fehler"_s;
+    }
+    // What the handler changed before it failed stays, and shows before the error box does.
+    mUi->Board->refresh();
+    if (failure)
+        mFileUi->showError(*failure);
+}
+
+void TForm1::FormCreate()
+{
+    guarded([this] {
+        mGrid = Grid{};
+        mUi->Board->setGrid(&mGrid);
+    });
+}
+
+void TForm1::Label1Click(int cell)
+{
+    guarded([&] { clickCell(mGrid, RadioGroup1ItemIndex(), RadioGroup2ItemIndex(), cell); });
+}
+
+void TForm1::Label1MouseMove(int cell)
+{
+    guarded([&] { moveOverCell(mGrid, RadioGroup1ItemIndex(), RadioGroup2ItemIndex(), cell); });
+}
+
+void TForm1::RadioGroup1Click()
+{
+    guarded([this] {
+        const ModeCoupling coupling = modeCouplingFor(RadioGroup1ItemIndex());
+        if (coupling.forceSingle)
+            mUi->RadioGroup2Item0->setChecked(true);
+        mUi->RadioGroup2->setEnabled(coupling.modeEnabled);
+        updateRadioFocus();
+    });
+}
+
+// A radio group is one tab stop, at its selected item; with nothing selected it is none.
+void TForm1::updateRadioFocus()
+{
+    for (QButtonGroup* group : {mToolGroup, mModeGroup})
+        for (QAbstractButton* button : group->buttons())
+            button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void TForm1::Button1Click()
+{
+    guarded([this] { PlaceRandomStart(mGrid, mRandom); });
+}
+
+void TForm1::Button2Click()
+{
+    guarded([this] { PlaceRandomGoal(mGrid, mRandom); });
+}
+
+void TForm1::Button3Click()
+{
+    guarded([this] { ScatterWalls(mGrid, mRandom, mUi->TrackBar1->value()); });
+}
+
+void TForm1::Button4Click()
+{
+    guarded([this] { ScatterOpenings(mGrid, mRandom, mUi->TrackBar2->value()); });
+}
+
+void TForm1::Button5Click()
+{
+    guarded([this] { DrawWallLines(mGrid, mRandom, mUi->TrackBar3->value(), mUi->TrackBar4->value()); });
+}
+
+void TForm1::TrackBar1Change()
+{
+    guarded([this] { showValue(mUi->Label1, mUi->TrackBar1); });
+}
+
+void TForm1::TrackBar2Change()
+{
+    guarded([this] { showValue(mUi->Label2, mUi->TrackBar2); });
+}
+
+void TForm1::TrackBar3Change()
+{
+    guarded([this] { showValue(mUi->Label3, mUi->TrackBar3); });
+}
+
+void TForm1::TrackBar4Change()
+{
+    guarded([this] { showValue(mUi->Label4, mUi->TrackBar4); });
+}
+
+void TForm1::ffnen1Click()
+{
+    guarded([this] { mFiles->open(mGrid); });
+}
+
+void TForm1::Speichern1Click()
+{
+    guarded([this] { mFiles->save(mGrid); });
+}
+
+void TForm1::Speichernunter1Click()
+{
+    guarded([this] { mFiles->saveAs(mGrid); });
+}
+
+void TForm1::Beenden1Click()
+{
+    guarded([this] { close(); });
+}
+
+void TForm1::zurcksetzen1Click()
+{
+    guarded([this] { mGrid.reset(); });
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "FileCommands.h"
+#include "Grid.h"
+#include "RandomTools.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+
+class QButtonGroup;
+namespace Ui {
+class TForm1;
+}
+
+/// The one main window. It owns the controls of its form, the board, the random state and
+/// the file commands. Each handler reads the controls it needs, calls one core operation and
+/// lets the board repaint the cells that changed; a failure inside a handler shows the error
+/// box and leaves the window usable.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    /// `ui` replaces the real dialogs (tests); by default the window uses its own.
+    explicit TForm1(irrgarten::FileUi* ui = nullptr, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    irrgarten::Grid& grid() { return mGrid; }
+    irrgarten::RandomState& random() { return mRandom; }
+    const irrgarten::FileCommands& fileCommands() const { return *mFiles; }
+    Ui::TForm1& form() { return *mUi; }
+    /// The real dialogs, or null when a replacement was given.
+    class DialogUi* dialogs() const { return mDialogs.get(); }
+
+    /// The selected items of the two radio groups, -1 for none.
+    int RadioGroup1ItemIndex() const;
+    int RadioGroup2ItemIndex() const;
+
+    /// Runs a handler's work: an error is shown in the error box instead of escaping into the
+    /// event loop, and whatever cells changed are repainted either way.
+    void guarded(const std::function<void()>& work);
+
+public slots:
+    void FormCreate();
+    void Label1Click(int cell);
+    void Label1MouseMove(int cell);
+    void RadioGroup1Click();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void TrackBar1Change();
+    void TrackBar2Change();
+    void TrackBar3Change();
+    void TrackBar4Change();
+    void ffnen1Click();
+    void Speichern1Click();
+    void Speichernunter1Click();
+    void Beenden1Click();
+    void zurcksetzen1Click();
+
+private:
+    void updateRadioFocus();
+
+    std::unique_ptr<Ui::TForm1> mUi;
+    irrgarten::Grid mGrid;
+    irrgarten::RandomState mRandom;
+    std::unique_ptr<class DialogUi> mDialogs;
+    irrgarten::FileUi* mFileUi;
+    std::unique_ptr<irrgarten::FileCommands> mFiles;
+    QButtonGroup* mToolGroup;
+    QButtonGroup* mModeGroup;
+};

@@ -1,0 +1,518 @@
+// The real window driven through real input events, offscreen.
+#include "BoardView.h"
+#include "Shell.h"
+#include "Unit1.h"
+#include "ui_Unit1.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPaintEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTest>
+
+#include <deque>
+#include <stdexcept>
+
+using namespace irrgarten;
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(irrgarten::CellKind)
+
+namespace {
+
+/// Answers nothing and records the errors the window reports.
+class RecordingUi : public FileUi {
+public:
+    std::optional<QString> chooseOpenFile() override { return std::nullopt; }
+    std::optional<QString> chooseSaveFile() override { return std::nullopt; }
+    bool confirmOverwrite(const QString&) override { return false; }
+    void showError(const QString& message) override { errors << message; }
+    QStringList errors;
+};
+
+/// Counts the board's paint events and collects the rectangles they paint.
+class PaintSpy : public QObject {
+public:
+    explicit PaintSpy(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            region += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+    int paints = 0;
+    QRegion region;
+};
+
+/// One shown window per test, with helpers that send input through the window system, so the
+/// pointer grab after a press and the double-click sequence are Qt's own.
+struct Fixture {
+    RecordingUi ui;
+    TForm1 form{&ui};
+    Ui::TForm1& f = form.form();
+
+    Fixture()
+    {
+        form.show();
+        if (!QTest::qWaitForWindowExposed(&form))
+            qFatal("window not exposed");
+    }
+    QWindow* window() const { return form.windowHandle(); }
+    QPoint inWindow(QWidget* widget, QPoint pos) const { return widget->mapTo(&form, pos); }
+    QPoint cellCentre(int index) const { return inWindow(f.Board, BoardView::cellRect(index).center()); }
+
+    void press(QPoint p, Qt::MouseButton b = Qt::LeftButton) { QTest::mousePress(window(), b, {}, p); }
+    void release(QPoint p, Qt::MouseButton b = Qt::LeftButton) { QTest::mouseRelease(window(), b, {}, p); }
+    void moveTo(QPoint p) { QTest::mouseMove(window(), p); }
+    void clickCell(int index)
+    {
+        press(cellCentre(index));
+        release(cellCentre(index));
+    }
+    void choose(QRadioButton* item) { QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(8, item->height() / 2)); }
+    void tool(int index)
+    {
+        QRadioButton* items[] = {f.RadioGroup1Item0, f.RadioGroup1Item1, f.RadioGroup1Item2, f.RadioGroup1Item3};
+        choose(items[index]);
+    }
+    void mode(int index) { choose(index == 0 ? f.RadioGroup2Item0 : f.RadioGroup2Item1); }
+    QColor shown(int index) const
+    {
+        return f.Board->grab(BoardView::cellRect(index)).toImage().pixelColor(5, 5);
+    }
+};
+
+QColor colorOf(CellKind kind)
+{
+    const Rgb c = cellColor(kind);
+    return QColor(c.r, c.g, c.b);
+}
+
+QString caption(QWidget* w)
+{
+    if (auto* box = qobject_cast<QGroupBox*>(w))
+        return box->title();
+    if (auto* button = qobject_cast<QAbstractButton*>(w))
+        return button->text();
+    if (auto* label = qobject_cast<QLabel*>(w))
+        return label->text();
+    return {};
+}
+
+} // namespace
+
+class TestWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void layout_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("text");
+        auto row = [](const char* name, const char* parent, QRect g, const QString& text) {
+            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(parent) << g << text;
+        };
+        row("GroupBox1", "Panel1", {464, 0, 881, 881}, u"Irrgarten"_s);
+        row("GroupBox2", "Panel1", {8, 0, 449, 441}, {});
+        row("GroupBox3", "Panel1", {8, 440, 449, 441}, {});
+        row("Board", "GroupBox1", {15, 20, 850, 850}, {});
+        row("RadioGroup1", "GroupBox2", {24, 32, 185, 105}, u"RadioGroup1"_s);
+        row("RadioGroup2", "GroupBox2", {240, 32, 185, 73}, u"RadioGroup2"_s);
+        row("TrackBar1", "GroupBox2", {24, 152, 150, 45}, {});
+        row("Button3", "GroupBox2", {192, 152, 75, 25}, u"Button3"_s);
+        row("TrackBar2", "GroupBox2", {24, 200, 150, 45}, {});
+        row("Button4", "GroupBox2", {192, 200, 75, 25}, u"Button3"_s);
+        row("Button1", "GroupBox2", {32, 272, 121, 25}, u"Start zufällig setzen"_s);
+        row("Button2", "GroupBox2", {184, 272, 121, 25}, u"Ziel zufällig setzen"_s);
+        row("TrackBar3", "GroupBox2", {48, 320, 150, 45}, {});
+        row("Button5", "GroupBox2", {216, 344, 75, 25}, u"Button5"_s);
+        row("TrackBar4", "GroupBox2", {48, 360, 150, 45}, {});
+        // Labels size themselves to their text: only their top-left corner is fixed.
+        row("Label1", "GroupBox2", {16, 160, 0, 0}, u"0"_s);
+        row("Label2", "GroupBox2", {16, 208, 0, 0}, u"0"_s);
+        row("Label3", "GroupBox2", {32, 328, 0, 0}, u"0"_s);
+        row("Label4", "GroupBox2", {32, 368, 0, 0}, u"0"_s);
+        row("RadioGroup1Item0", "RadioGroup1", {8, 15, 175, 21}, u"Weg"_s);
+        row("RadioGroup1Item1", "RadioGroup1", {8, 36, 175, 21}, u"Mauer"_s);
+        row("RadioGroup1Item2", "RadioGroup1", {8, 57, 175, 21}, u"Start"_s);
+        row("RadioGroup1Item3", "RadioGroup1", {8, 78, 175, 21}, u"Ziel"_s);
+        row("RadioGroup2Item0", "RadioGroup2", {8, 14, 175, 27}, u"Einzelfeld"_s);
+        row("RadioGroup2Item1", "RadioGroup2", {8, 41, 175, 27}, u"Dauerfärben"_s);
+    }
+    void layout()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, parent);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, text);
+        Fixture fx;
+        auto* w = fx.form.findChild<QWidget*>(name);
+        QVERIFY(w);
+        QCOMPARE(w->parentWidget()->objectName(), parent);
+        if (geometry.width() > 0)
+            QCOMPARE(w->geometry(), geometry);
+        else
+            QCOMPARE(w->pos(), geometry.topLeft());
+        QCOMPARE(caption(w), text);
+        QVERIFY(w->isVisible());
+    }
+
+    void windowShellAndMenu()
+    {
+        Fixture fx;
+        QVERIFY(fx.form.windowTitle().isEmpty());
+        QCOMPARE(fx.f.Panel1->geometry(), QRect(0, 0, 1353, 889));
+        // At its first size the window shows the whole panel without scroll bars...
+        QVERIFY(!fx.f.ScrollArea->horizontalScrollBar()->isVisible());
+        QVERIFY(!fx.f.ScrollArea->verticalScrollBar()->isVisible());
+        QCOMPARE(fx.f.ScrollArea->viewport()->size(), QSize(1353, 889));
+        // ...and made smaller, it scrolls while every control keeps its place and size.
+        fx.form.resize(800, 600);
+        QTRY_VERIFY(fx.f.ScrollArea->horizontalScrollBar()->isVisible());
+        QVERIFY(fx.f.ScrollArea->verticalScrollBar()->isVisible());
+        QCOMPARE(fx.f.GroupBox1->geometry(), QRect(464, 0, 881, 881));
+
+        const QList<QAction*> menus = fx.f.MainMenu1->actions();
+        QCOMPARE(menus.size(), 2);
+        QCOMPARE(menus[0]->menu()->objectName(), u"Datei1"_s);
+        QCOMPARE(menus[0]->text(), u"Datei"_s);
+        QCOMPARE(menus[1]->menu()->objectName(), u"Map1"_s);
+        QCOMPARE(menus[1]->text(), u"Map"_s);
+        QStringList items;
+        for (QAction* a : fx.f.Datei1->actions() + fx.f.Map1->actions())
+            items << a->objectName() + u'=' + a->text();
+        QCOMPARE(items, (QStringList{u"ffnen1=Öffnen"_s, u"Speichern1=Speichern"_s,
+                                     u"Speichernunter1=Speichern unter"_s, u"Beenden1=Beenden"_s,
+                                     u"zurcksetzen1=zurücksetzen"_s}));
+    }
+
+    void slidersAndLabels_data()
+    {
+        QTest::addColumn<QString>("slider");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("maximum");
+        QTest::newRow("TrackBar1") << u"TrackBar1"_s << u"Label1"_s << 1000;
+        QTest::newRow("TrackBar2") << u"TrackBar2"_s << u"Label2"_s << 1000;
+        QTest::newRow("TrackBar3") << u"TrackBar3"_s << u"Label3"_s << 100;
+        QTest::newRow("TrackBar4") << u"TrackBar4"_s << u"Label4"_s << 85;
+    }
+    void slidersAndLabels()
+    {
+        QFETCH(QString, slider);
+        QFETCH(QString, label);
+        QFETCH(int, maximum);
+        Fixture fx;
+        auto* s = fx.form.findChild<QSlider*>(slider);
+        auto* l = fx.form.findChild<QLabel*>(label);
+        QCOMPARE(s->orientation(), Qt::Horizontal);
+        QCOMPARE(s->minimum(), 0);
+        QCOMPARE(s->maximum(), maximum);
+        QCOMPARE(s->value(), 0);
+        QCOMPARE(s->tickPosition(), QSlider::TicksBelow);
+        QCOMPARE(s->tickInterval(), 1);
+        QCOMPARE(l->text(), u"0"_s);
+        const int narrow = l->width();
+
+        s->setFocus();
+        QTest::keyClick(s, Qt::Key_Right);
+        QCOMPARE(l->text(), u"1"_s);
+        QTest::keyClick(s, Qt::Key_PageUp);
+        QCOMPARE(l->text(), u"3"_s);
+        QTest::keyClick(s, Qt::Key_End);
+        QCOMPARE(l->text(), QString::number(maximum));
+        QVERIFY(l->width() > narrow);
+        QCOMPARE(l->pos(), fx.form.findChild<QLabel*>(label)->pos());
+        QTest::keyClick(s, Qt::Key_Home);
+        QCOMPARE(l->text(), u"0"_s);
+        QCOMPARE(l->width(), narrow);
+    }
+
+    void startUpState()
+    {
+        Fixture fx;
+        QCOMPARE(fx.form.RadioGroup1ItemIndex(), -1);
+        QCOMPARE(fx.form.RadioGroup2ItemIndex(), -1);
+        QVERIFY(fx.f.RadioGroup2->isEnabled());
+        QCOMPARE(fx.form.grid().count(CellKind::Path), kCellCount);
+        QCOMPARE(fx.form.grid().StartIndex(), -1);
+        QCOMPARE(fx.shown(0), colorOf(CellKind::Path));
+        // Nothing selected: clicks and sweeps change nothing.
+        fx.clickCell(100);
+        for (int i = 0; i < 20; ++i)
+            fx.moveTo(fx.cellCentre(200 + i));
+        QCOMPARE(fx.form.grid().count(CellKind::Path), kCellCount);
+    }
+
+    void singleClickPaintsAndRepaintsOnlyThatCell()
+    {
+        Fixture fx;
+        fx.tool(ToolWall);
+        fx.mode(ModeSingle);
+        QCoreApplication::processEvents();
+        PaintSpy spy(fx.f.Board);
+        fx.clickCell(indexOf(3, 4));
+        QCOMPARE(fx.form.grid().kind(indexOf(3, 4)), CellKind::Wall);
+        QTRY_COMPARE(spy.paints, 1);
+        QCOMPARE(spy.region, QRegion(BoardView::cellRect(indexOf(3, 4))));
+        QCOMPARE(fx.shown(indexOf(3, 4)), colorOf(CellKind::Wall));
+        QCOMPARE(fx.shown(indexOf(3, 5)), colorOf(CellKind::Path));
+    }
+
+    void clickNeedsPressAndReleaseOnTheSameCell()
+    {
+        Fixture fx;
+        fx.tool(ToolWall);
+        fx.mode(ModeSingle);
+        fx.press(fx.cellCentre(10));
+        fx.moveTo(fx.cellCentre(11));
+        fx.release(fx.cellCentre(11));
+        QCOMPARE(fx.form.grid().count(CellKind::Wall), 0);
+        // The right button clicks nothing.
+        fx.press(fx.cellCentre(12), Qt::RightButton);
+        fx.release(fx.cellCentre(12), Qt::RightButton);
+        QCOMPARE(fx.form.grid().count(CellKind::Wall), 0);
+        // Pressed and released on one cell, with a wander off the board in between: a click.
+        fx.press(fx.cellCentre(13));
+        fx.moveTo(fx.inWindow(fx.f.GroupBox2, {5, 5}));
+        fx.release(fx.cellCentre(13));
+        QCOMPARE(fx.form.grid().kind(13), CellKind::Wall);
+    }
+
+    void secondPressOfADoubleClickIsNoClick()
+    {
+        Fixture fx;
+        fx.tool(ToolPath);
+        fx.mode(ModeSingle);
+        const QPoint p = fx.cellCentre(50);
+        QTest::mouseDClick(fx.window(), Qt::LeftButton, {}, p); // press, release, double-click, release
+        QCOMPARE(fx.form.grid().kind(50), CellKind::Path);
+        // Paint the cell a wall with the first click; the double-click's own press must not
+        // bring the path back.
+        fx.tool(ToolWall);
+        fx.press(p);
+        fx.release(p);
+        fx.tool(ToolPath);
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, BoardView::cellRect(50).center(), fx.f.Board->mapToGlobal(BoardView::cellRect(50).center()),
+                        Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(fx.f.Board, &dbl);
+        QMouseEvent up(QEvent::MouseButtonRelease, BoardView::cellRect(50).center(), fx.f.Board->mapToGlobal(BoardView::cellRect(50).center()),
+                       Qt::LeftButton, Qt::NoButton, {});
+        QApplication::sendEvent(fx.f.Board, &up);
+        QCOMPARE(fx.form.grid().kind(50), CellKind::Wall);
+    }
+
+    void sweepPaintsEveryCellTheMoveReaches()
+    {
+        Fixture fx;
+        fx.form.grid().markStart(indexOf(10, 12));
+        fx.form.grid().markGoal(indexOf(10, 14));
+        fx.f.Board->refresh();
+        fx.mode(ModeSweep);
+        fx.tool(ToolWall);
+        for (int c = 10; c < 20; ++c)
+            fx.moveTo(fx.cellCentre(indexOf(10, c)));
+        for (int c = 10; c < 20; ++c) {
+            QCOMPARE(fx.form.grid().kind(indexOf(10, c)), CellKind::Wall);
+            QTRY_COMPARE(fx.shown(indexOf(10, c)), colorOf(CellKind::Wall));
+        }
+        QCOMPARE(fx.form.grid().count(CellKind::Wall), 10);
+        QCOMPARE(fx.form.grid().StartIndex(), indexOf(10, 12));
+        QCOMPARE(fx.form.grid().GoalIndex(), indexOf(10, 14));
+    }
+
+    void dragWithButtonHeldPaintsOnlyThePressedCell()
+    {
+        Fixture fx;
+        fx.mode(ModeSweep);
+        fx.tool(ToolWall);
+        const int first = indexOf(20, 20);
+        fx.moveTo(fx.inWindow(fx.f.GroupBox2, {3, 3}));
+        fx.press(fx.cellCentre(first));
+        for (int c = 21; c < 30; ++c)
+            fx.moveTo(fx.cellCentre(indexOf(20, c)));
+        fx.moveTo(fx.inWindow(fx.f.GroupBox2, {3, 3}));
+        QCOMPARE(fx.form.grid().count(CellKind::Wall), 1);
+        QCOMPARE(fx.form.grid().kind(first), CellKind::Wall);
+        fx.release(fx.inWindow(fx.f.GroupBox2, {3, 3}));
+
+        // A press outside the cells (the board's group box margin) holds moves for no cell.
+        fx.press(fx.inWindow(fx.f.GroupBox1, {5, 5}));
+        for (int c = 0; c < 10; ++c)
+            fx.moveTo(fx.cellCentre(indexOf(40, c)));
+        QCOMPARE(fx.form.grid().count(CellKind::Wall), 1);
+        fx.release(fx.cellCentre(indexOf(40, 9)));
+        // Released, the moves paint again.
+        fx.moveTo(fx.cellCentre(indexOf(41, 0)));
+        QCOMPARE(fx.form.grid().kind(indexOf(41, 0)), CellKind::Wall);
+    }
+
+    void placingStartAndGoalByClicks()
+    {
+        Fixture fx;
+        Grid& grid = fx.form.grid();
+        fx.tool(ToolGoal);
+        fx.clickCell(30);
+        fx.tool(ToolWall);
+        fx.clickCell(40);
+        fx.tool(ToolStart);
+        fx.clickCell(20);
+        fx.clickCell(30); // the goal: nothing happens
+        QCOMPARE(grid.kind(30), CellKind::Goal);
+        QCOMPARE(grid.StartIndex(), 20);
+        fx.clickCell(40); // a wall becomes the start, the old start a path
+        QCOMPARE(grid.kind(40), CellKind::Start);
+        QCOMPARE(grid.kind(20), CellKind::Path);
+        QCOMPARE(grid.StartIndex(), 40);
+        QTRY_COMPARE(fx.shown(40), colorOf(CellKind::Start));
+        QCOMPARE(fx.shown(20), colorOf(CellKind::Path));
+        QCOMPARE(fx.shown(30), colorOf(CellKind::Goal));
+    }
+
+    void placingToolsLockTheMode()
+    {
+        Fixture fx;
+        fx.mode(ModeSweep);
+        fx.tool(ToolGoal);
+        QCOMPARE(fx.form.RadioGroup2ItemIndex(), int(ModeSingle));
+        QVERIFY(!fx.f.RadioGroup2->isEnabled());
+        fx.mode(ModeSweep); // greyed out: the click does not get through
+        QCOMPARE(fx.form.RadioGroup2ItemIndex(), int(ModeSingle));
+        fx.tool(ToolStart);
+        QVERIFY(!fx.f.RadioGroup2->isEnabled());
+        fx.tool(ToolPath);
+        QVERIFY(fx.f.RadioGroup2->isEnabled());
+        QCOMPARE(fx.form.RadioGroup2ItemIndex(), int(ModeSingle));
+        fx.mode(ModeSweep);
+        QCOMPARE(fx.form.RadioGroup2ItemIndex(), int(ModeSweep));
+    }
+
+    void resetAndRandomButtons()
+    {
+        Fixture fx;
+        QTest::mouseClick(fx.f.Button1, Qt::LeftButton);
+        QTest::mouseClick(fx.f.Button2, Qt::LeftButton);
+        QCOMPARE(fx.form.grid().StartIndex(), 0);
+        QCOMPARE(fx.form.grid().GoalIndex(), 226);
+        QTRY_COMPARE(fx.shown(226), colorOf(CellKind::Goal));
+        fx.f.TrackBar1->setValue(1000);
+        QTest::mouseClick(fx.f.Button3, Qt::LeftButton);
+        QVERIFY(fx.form.grid().count(CellKind::Wall) > 900);
+        PaintSpy spy(fx.f.Board);
+        fx.f.zurcksetzen1->trigger();
+        QCOMPARE(fx.form.grid().count(CellKind::Path), kCellCount);
+        QCOMPARE(fx.form.grid().StartIndex(), 0);
+        QCOMPARE(fx.form.grid().GoalIndex(), 226);
+        QTRY_COMPARE(spy.paints, 1);
+        QCOMPARE(fx.shown(226), colorOf(CellKind::Path));
+    }
+
+    void tabOrderSkipsRadioGroupsWithNothingSelected()
+    {
+        Fixture fx;
+        QApplication::setActiveWindow(&fx.form);
+        QVERIFY(QTest::qWaitForWindowActive(&fx.form));
+        auto chain = [&](int steps) {
+            QStringList names;
+            for (int i = 0; i < steps; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                names << QApplication::focusWidget()->objectName();
+            }
+            return names;
+        };
+        fx.f.TrackBar4->setFocus();
+        QCOMPARE(chain(10), (QStringList{u"Button1"_s, u"Button2"_s, u"TrackBar1"_s, u"Button3"_s, u"TrackBar2"_s,
+                                         u"Button4"_s, u"Button5"_s, u"TrackBar3"_s, u"TrackBar4"_s, u"Button1"_s}));
+        fx.tool(ToolWall);
+        fx.f.TrackBar4->setFocus();
+        QCOMPARE(chain(2), (QStringList{u"RadioGroup1Item1"_s, u"Button1"_s}));
+        fx.mode(ModeSweep);
+        fx.f.TrackBar4->setFocus();
+        QCOMPARE(chain(3), (QStringList{u"RadioGroup1Item1"_s, u"RadioGroup2Item1"_s, u"Button1"_s}));
+        // Within a group the arrow keys move the selection, and the tab stop moves with it.
+        fx.f.RadioGroup1Item1->setFocus();
+        QTest::keyClick(fx.f.RadioGroup1Item1, Qt::Key_Down);
+        QCOMPARE(fx.form.RadioGroup1ItemIndex(), int(ToolStart));
+        QVERIFY(!fx.f.RadioGroup2->isEnabled());
+        fx.f.TrackBar4->setFocus();
+        QCOMPARE(chain(2), (QStringList{u"RadioGroup1Item2"_s, u"Button1"_s}));
+    }
+
+    void failingHandlerShowsTheErrorAndTheWindowGoesOn()
+    {
+        Fixture fx;
+        fx.form.guarded([&] {
+            fx.form.grid().setKind(7, CellKind::Wall);
+            throw std::runtime_error("Zugriffsverletzung");
+        });
+        QCOMPARE(fx.ui.errors, QStringList{u"Zugriffsverletzung"_s});
+        // What the handler changed before failing stays, and is shown.
+        QTRY_COMPARE(fx.shown(7), colorOf(CellKind::Wall));
+        fx.tool(ToolWall);
+        fx.mode(ModeSingle);
+        fx.clickCell(8);
+        QCOMPARE(fx.form.grid().kind(8), CellKind::Wall);
+        QVERIFY(fx.form.isVisible());
+    }
+
+    void exitClosesAtOnce()
+    {
+        Fixture fx;
+        fx.tool(ToolWall);
+        fx.mode(ModeSingle);
+        fx.clickCell(1);
+        fx.f.Beenden1->trigger();
+        QVERIFY(!fx.form.isVisible());
+        QVERIFY(fx.ui.errors.isEmpty());
+    }
+
+    void fullStopRule_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letter") << u"Stream-Schreibfehler"_s << u"Stream-Schreibfehler."_s;
+        QTest::newRow("umlaut") << u"Datei ä"_s << u"Datei ä."_s;
+        QTest::newRow("digit") << u"Fehler 5"_s << u"Fehler 5."_s;
+        QTest::newRow("slash sorts after the full stop") << u"a/"_s << u"a/."_s;
+        QTest::newRow("full stop") << u"Fertig."_s << u"Fertig."_s;
+        QTest::newRow("exclamation mark") << u"Halt!"_s << u"Halt!"_s;
+        QTest::newRow("hyphen sorts before") << u"a-"_s << u"a-"_s;
+        QTest::newRow("blank") << u"a "_s << u"a "_s;
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void fullStopRule()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(withFullStop(message), shown);
+    }
+
+    void applicationTitle_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("plain") << u"/usr/bin/irrgarten"_s << u"irrgarten"_s;
+        QTest::newRow("first letter kept, rest lowered") << u"/opt/IrrGARTEN"_s << u"Irrgarten"_s;
+        QTest::newRow("cut at the first full stop") << u"/x/Irr.Garten.exe"_s << u"Irr"_s;
+        QTest::newRow("dots in the folder do not count") << u"/a.b/Maze"_s << u"Maze"_s;
+        QTest::newRow("no folder") << u"ÜBER"_s << u"Über"_s;
+    }
+    void applicationTitle()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, title);
+        QCOMPARE(applicationTitleFromPath(path), title);
+    }
+};
+
+QTEST_MAIN(TestWindow)
+#include "test_window.moc"
