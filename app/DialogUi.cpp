@@ -26,6 +26,24 @@ std::optional<QString> run(QFileDialog* dialog)
     return chosen.front();
 }
 
+/// A message box centred on its screen. It lays itself out only while being shown, so it is
+/// moved after that, when its final size is known.
+class CentredMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        if (const QScreen* screen = this->screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->geometry().center());
+            move(frame.topLeft());
+        }
+    }
+};
+
 } // namespace
 
 DialogUi::DialogUi(QWidget* window)
@@ -51,16 +69,12 @@ std::optional<QString> DialogUi::chooseSaveFile() { return run(mSaveDialog); }
 
 bool DialogUi::confirmOverwrite(const QString& question)
 {
-    QMessageBox box(QMessageBox::Question, u"Bestätigung"_s, question, QMessageBox::NoButton, mWindow);
+    CentredMessageBox box(QMessageBox::Question, u"Bestätigung"_s, question, QMessageBox::NoButton, mWindow);
     box.setObjectName(u"OverwriteQuestion"_s);
     QPushButton* yes = box.addButton(u"&Ja"_s, QMessageBox::YesRole);
     QPushButton* no = box.addButton(u"&Nein"_s, QMessageBox::NoRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
-    // Centred on the screen rather than on the window.
-    box.adjustSize();
-    if (const QScreen* screen = mWindow ? mWindow->screen() : QGuiApplication::primaryScreen())
-        box.move(screen->geometry().center() - box.rect().center());
     box.exec();
     return box.clickedButton() == yes;
 }

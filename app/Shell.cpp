@@ -32,6 +32,12 @@ void showErrorBox(QWidget* parent, const QString& message)
     box.exec();
 }
 
+void initApplication()
+{
+    QCoreApplication::setApplicationName(applicationTitleFromPath(QCoreApplication::applicationFilePath()));
+    installGermanQtTranslation();
+}
+
 bool installGermanQtTranslation()
 {
     auto* translator = new QTranslator(QCoreApplication::instance());

@@ -18,6 +18,10 @@ QString withFullStop(const QString& message);
 /// the full-stop rule applied. Modal.
 void showErrorBox(QWidget* parent, const QString& message);
 
+/// The start-up steps before the window: the application name from the program file's name
+/// and Qt's German translation. Call once, after the QApplication exists.
+void initApplication();
+
 /// Loads Qt's own German translation of its standard dialogs and installs it in the
 /// application; returns whether it was found.
 bool installGermanQtTranslation();

@@ -6,8 +6,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QCoreApplication::setApplicationName(irrgarten::applicationTitleFromPath(QCoreApplication::applicationFilePath()));
-    irrgarten::installGermanQtTranslation();
+    irrgarten::initApplication();
     TForm1 Form1;
     Form1.show();
     return app.exec();

@@ -4,7 +4,17 @@
 #include "Unit1.h"
 #include "ui_Unit1.h"
 
+#include "DialogUi.h"
+#include "MapText.h"
+
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -16,7 +26,9 @@
 #include <QSlider>
 #include <QTest>
 
-#include <deque>
+#include <QElapsedTimer>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 
 using namespace irrgarten;
@@ -89,6 +101,54 @@ struct Fixture {
         return f.Board->grab(BoardView::cellRect(index)).toImage().pixelColor(5, 5);
     }
 };
+
+/// Runs `answer` on the next modal dialog once it is active, from inside its event loop. A
+/// fallback closes whatever is modal after a while, so a failing test cannot hang.
+void answerModal(std::function<void(QWidget*)> answer)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, started, answer] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
+            if (started->elapsed() > 10000) {
+                poll->deleteLater();
+                qWarning("no modal dialog appeared");
+            }
+            return;
+        }
+        poll->stop();
+        poll->deleteLater();
+        if (!QTest::qWaitForWindowActive(modal))
+            qWarning("modal dialog not active");
+        answer(modal);
+        QTimer::singleShot(5000, modal, [modal] {
+            if (modal->isVisible())
+                modal->close();
+        });
+    });
+    poll->start();
+}
+
+/// Types a file name into a file dialog and accepts it with Return.
+void typeFileName(QWidget* modal, const QString& name)
+{
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    QVERIFY(dialog);
+    auto* edit = dialog->findChild<QLineEdit*>(u"fileNameEdit"_s);
+    QVERIFY(edit);
+    edit->selectAll();
+    QTest::keyClicks(edit, name);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+QByteArray fileBytes(const QString& name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 QColor colorOf(CellKind kind)
 {
@@ -475,6 +535,121 @@ private slots:
         QVERIFY(fx.ui.errors.isEmpty());
     }
 
+    void realDialogsSaveAskAndRemember()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(u"karte.txt"_s);
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.grid().setKind(3, CellKind::Wall);
+
+        // First Save: the save dialog asks for a name, in German.
+        QString dialogTitle;
+        answerModal([&](QWidget* modal) {
+            QCOMPARE(modal->objectName(), u"SaveDialog1"_s);
+            dialogTitle = modal->windowTitle();
+            typeFileName(modal, target);
+        });
+        form.form().Speichern1->trigger();
+        QCOMPARE(dialogTitle, u"Speichern unter"_s); // Qt's own title, translated
+        QCOMPARE(form.fileCommands().CurrentFileName(), target);
+        QVERIFY(fileBytes(target) == QByteArray::fromStdString(WriteMap(form.grid())));
+
+        // Second Save writes silently: a dialog appearing now would be answered by cancelling.
+        form.grid().setKind(4, CellKind::Wall);
+        bool asked = false;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                asked = true;
+                modal->close();
+            }
+        });
+        form.form().Speichern1->trigger();
+        QCoreApplication::processEvents();
+        QVERIFY(!asked);
+        QVERIFY(fileBytes(target) == QByteArray::fromStdString(WriteMap(form.grid())));
+
+        // Save as onto the existing file: the question, answered with Escape, writes nothing.
+        const QByteArray before = fileBytes(target);
+        form.grid().setKind(5, CellKind::Wall);
+        QString title, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QStringList buttons;
+        QString defaultButton;
+        QPoint centre;
+        answerModal([&](QWidget* modal) {
+            QCOMPARE(modal->objectName(), u"SaveDialog1"_s);
+            // The dialog offers the name chosen last time again.
+            QCOMPARE(qobject_cast<QFileDialog*>(modal)->selectedFiles().value(0), target);
+            answerModal([&](QWidget* question) {
+                auto* box = qobject_cast<QMessageBox*>(question);
+                QVERIFY(box);
+                title = box->windowTitle();
+                text = box->text();
+                icon = box->icon();
+                for (QAbstractButton* b : box->buttons())
+                    buttons << b->text();
+                defaultButton = box->defaultButton()->text();
+                centre = box->frameGeometry().center();
+                QTest::keyClick(box, Qt::Key_Escape);
+            });
+            typeFileName(modal, target);
+        });
+        form.form().Speichernunter1->trigger();
+        QCOMPARE(title, u"Bestätigung"_s);
+        QCOMPARE(text, u"Die Datei "_s + target + u" existiert bereits. Übershreiben?"_s);
+        QCOMPARE(icon, QMessageBox::Question);
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList{u"&Ja"_s, u"&Nein"_s}));
+        QCOMPARE(defaultButton, u"&Ja"_s);
+        QVERIFY((centre - form.screen()->geometry().center()).manhattanLength() <= 2);
+        QVERIFY(fileBytes(target) == before);
+        QVERIFY(form.fileCommands().CurrentFileName().isEmpty());
+
+        // Again, answered with Return: the default "&Ja" writes and remembers the name.
+        answerModal([&](QWidget* modal) {
+            answerModal([&](QWidget* question) { QTest::keyClick(question, Qt::Key_Return); });
+            typeFileName(modal, target);
+        });
+        form.form().Speichernunter1->trigger();
+        QVERIFY(fileBytes(target) == QByteArray::fromStdString(WriteMap(form.grid())));
+        QCOMPARE(form.fileCommands().CurrentFileName(), target);
+    }
+
+    void realErrorBoxOnOpeningAMissingFile()
+    {
+        QTemporaryDir dir;
+        const QString missing = dir.filePath(u"fehlt.txt"_s);
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.grid().setKind(9, CellKind::Goal);
+        QString title, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        answerModal([&](QWidget* modal) {
+            QCOMPARE(modal->objectName(), u"OpenDialog1"_s);
+            QCOMPARE(modal->windowTitle(), u"Öffnen"_s);
+            answerModal([&](QWidget* error) {
+                auto* box = qobject_cast<QMessageBox*>(error);
+                QVERIFY(box);
+                title = box->windowTitle();
+                text = box->text();
+                icon = box->icon();
+                QTest::keyClick(box, Qt::Key_Return);
+            });
+            typeFileName(modal, missing);
+        });
+        form.form().ffnen1->trigger();
+        QCOMPARE(title, QCoreApplication::applicationName());
+        QCOMPARE(title, u"test_window"_s);
+        QCOMPARE(icon, QMessageBox::Critical);
+        QCOMPARE(text, u"Datei "_s + missing + u" kann nicht geöffnet werden."_s);
+        QCOMPARE(form.grid().kind(9), CellKind::Goal);
+        QCOMPARE(form.grid().count(CellKind::Goal), 1);
+        QVERIFY(form.isVisible());
+    }
+
     void fullStopRule_data()
     {
         QTest::addColumn<QString>("message");
@@ -514,5 +689,11 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWindow)
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    initApplication();
+    TestWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_window.moc"
