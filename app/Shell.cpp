@@ -1,6 +1,8 @@
 #include "Shell.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QTranslator>
@@ -35,6 +37,9 @@ void showErrorBox(QWidget* parent, const QString& message)
 void initApplication()
 {
     QCoreApplication::setApplicationName(applicationTitleFromPath(QCoreApplication::applicationFilePath()));
+    // Lets the desktop match the running window to the installed launcher and its icon.
+    QGuiApplication::setDesktopFileName(u"irrgarten"_s);
+    QGuiApplication::setWindowIcon(QIcon(u":/icons/irrgarten.png"_s));
     installGermanQtTranslation();
 }
 

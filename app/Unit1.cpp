@@ -27,6 +27,15 @@ QButtonGroup* exclusiveGroup(QObject* owner, std::initializer_list<QAbstractButt
     return group;
 }
 
+// Some platforms' key schemes define no keys for Save As and Quit; Linux desktops agree on these.
+QList<QKeySequence> standardKeys(QKeySequence::StandardKey key, const QString& fallback)
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+    if (keys.isEmpty())
+        keys << QKeySequence(fallback);
+    return keys;
+}
+
 void showValue(QLabel* label, const QSlider* slider)
 {
     label->setText(QString::number(slider->value()));
@@ -86,6 +95,11 @@ TForm1::TForm1(FileUi* ui, QWidget* parent)
     connect(f.TrackBar2, &QSlider::valueChanged, this, &TForm1::TrackBar2Change);
     connect(f.TrackBar3, &QSlider::valueChanged, this, &TForm1::TrackBar3Change);
     connect(f.TrackBar4, &QSlider::valueChanged, this, &TForm1::TrackBar4Change);
+    // The desktop's standard keys; the menu shows them beside the items.
+    f.ffnen1->setShortcut(QKeySequence::Open);
+    f.Speichern1->setShortcut(QKeySequence::Save);
+    f.Speichernunter1->setShortcuts(standardKeys(QKeySequence::SaveAs, u"Ctrl+Shift+S"_s));
+    f.Beenden1->setShortcuts(standardKeys(QKeySequence::Quit, u"Ctrl+Q"_s));
     connect(f.ffnen1, &QAction::triggered, this, &TForm1::ffnen1Click);
     connect(f.Speichern1, &QAction::triggered, this, &TForm1::Speichern1Click);
     connect(f.Speichernunter1, &QAction::triggered, this, &TForm1::Speichernunter1Click);

@@ -5,9 +5,12 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$ROOT"
 
-PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev
-          qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n
-          libbenchmark-dev fonts-dejavu-core fonts-liberation2)
+# What building and running the editor needs...
+RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
+              qt6-translations-l10n fonts-liberation2)
+# ...and what the tests, the benchmarks, the fuzzer, the install check and the package add.
+TEST_PACKAGES=("${RUN_PACKAGES[@]}" clang libclang-rt-14-dev libbenchmark-dev fonts-dejavu-core
+               desktop-file-utils dpkg-dev xvfb xdotool x11-utils)
 
 # ensure_packages PKG...: installs those of the given packages that are not installed yet.
 ensure_packages() {

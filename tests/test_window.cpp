@@ -24,6 +24,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <QElapsedTimer>
@@ -245,15 +246,16 @@ private slots:
         const QList<QAction*> menus = fx.f.MainMenu1->actions();
         QCOMPARE(menus.size(), 2);
         QCOMPARE(menus[0]->menu()->objectName(), u"Datei1"_s);
-        QCOMPARE(menus[0]->text(), u"Datei"_s);
+        QCOMPARE(menus[0]->text(), u"&Datei"_s);
         QCOMPARE(menus[1]->menu()->objectName(), u"Map1"_s);
-        QCOMPARE(menus[1]->text(), u"Map"_s);
+        QCOMPARE(menus[1]->text(), u"&Map"_s);
         QStringList items;
         for (QAction* a : fx.f.Datei1->actions() + fx.f.Map1->actions())
             items << a->objectName() + u'=' + a->text();
-        QCOMPARE(items, (QStringList{u"ffnen1=Öffnen"_s, u"Speichern1=Speichern"_s,
-                                     u"Speichernunter1=Speichern unter"_s, u"Beenden1=Beenden"_s,
-                                     u"zurcksetzen1=zurücksetzen"_s}));
+        // The captions as given, with mnemonic letters for the keyboard.
+        QCOMPARE(items, (QStringList{u"ffnen1=Ö&ffnen"_s, u"Speichern1=&Speichern"_s,
+                                     u"Speichernunter1=Speichern &unter"_s, u"Beenden1=&Beenden"_s,
+                                     u"zurcksetzen1=&zurücksetzen"_s}));
     }
 
     void slidersAndLabels_data()
@@ -648,6 +650,49 @@ private slots:
         QCOMPARE(form.grid().kind(9), CellKind::Goal);
         QCOMPARE(form.grid().count(CellKind::Goal), 1);
         QVERIFY(form.isVisible());
+    }
+
+    void standardShortcuts_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::newRow("open") << u"ffnen1"_s << QKeySequence(QKeySequence::Open);
+        QTest::newRow("save") << u"Speichern1"_s << QKeySequence(QKeySequence::Save);
+        const auto orDefault = [](QKeySequence::StandardKey key, const char* fallback) {
+            const QKeySequence keys(key);
+            return keys.isEmpty() ? QKeySequence(QString::fromLatin1(fallback)) : keys;
+        };
+        QTest::newRow("save as") << u"Speichernunter1"_s << orDefault(QKeySequence::SaveAs, "Ctrl+Shift+S");
+        QTest::newRow("quit") << u"Beenden1"_s << orDefault(QKeySequence::Quit, "Ctrl+Q");
+    }
+    void standardShortcuts()
+    {
+        QFETCH(QString, action);
+        QFETCH(QKeySequence, keys);
+        QVERIFY(!keys.isEmpty());
+        Fixture fx;
+        QApplication::setActiveWindow(&fx.form);
+        QVERIFY(QTest::qWaitForWindowActive(&fx.form));
+        auto* a = fx.form.findChild<QAction*>(action);
+        QCOMPARE(a->shortcut(), keys);
+        QSignalSpy triggered(a, &QAction::triggered);
+        fx.f.Button1->setFocus();
+        QTest::keySequence(&fx.form, keys);
+        QCOMPARE(triggered.count(), 1);
+    }
+
+    void menusOpenWithAltAndTheirLetters()
+    {
+        Fixture fx;
+        QApplication::setActiveWindow(&fx.form);
+        QVERIFY(QTest::qWaitForWindowActive(&fx.form));
+        fx.tool(ToolWall);
+        fx.mode(ModeSingle);
+        fx.clickCell(0);
+        QTest::keyClick(&fx.form, Qt::Key_M, Qt::AltModifier);
+        QTRY_VERIFY(fx.f.Map1->isVisible());
+        QTest::keyClick(fx.f.Map1, Qt::Key_Z);
+        QTRY_COMPARE(fx.form.grid().count(CellKind::Wall), 0);
     }
 
     void fullStopRule_data()

@@ -1,0 +1,113 @@
+// The board at the scale factor given by QT_SCALE_FACTOR (CTest runs this at 1, 1.5 and 2):
+// hit-testing finds the right cell, and the cells are drawn crisp, without gaps or blends.
+#include "BoardView.h"
+#include "Shell.h"
+#include "Unit1.h"
+#include "ui_Unit1.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <cmath>
+
+using namespace irrgarten;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class SilentUi : public FileUi {
+public:
+    std::optional<QString> chooseOpenFile() override { return std::nullopt; }
+    std::optional<QString> chooseSaveFile() override { return std::nullopt; }
+    bool confirmOverwrite(const QString&) override { return false; }
+    void showError(const QString&) override {}
+};
+
+QRgb rgbOf(CellKind kind)
+{
+    const Rgb c = cellColor(kind);
+    return qRgb(c.r, c.g, c.b);
+}
+
+/// Every cell differs from its right and lower neighbours, so every cell edge shows.
+CellKind patternKind(int index) { return static_cast<CellKind>((columnOf(index) + 2 * rowOf(index)) % 4); }
+
+} // namespace
+
+class TestHiDpi : public QObject {
+    Q_OBJECT
+
+private slots:
+    void hitTestingFindsTheCell_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QPoint>("offset"); // inside the cell, in logical pixels
+        for (int index : {0, 84, 85, 3612, 7140, 7224})
+            for (QPoint offset : {QPoint(0, 0), QPoint(9, 9), QPoint(5, 5), QPoint(9, 0)})
+                QTest::addRow("cell %d at +%d,+%d", index, offset.x(), offset.y()) << index << offset;
+    }
+    void hitTestingFindsTheCell()
+    {
+        QFETCH(int, index);
+        QFETCH(QPoint, offset);
+        SilentUi ui;
+        TForm1 form(&ui);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.form().RadioGroup1Item1->setChecked(true);
+        form.form().RadioGroup2Item0->setChecked(true);
+        const QPoint at = form.form().Board->mapTo(&form, BoardView::cellRect(index).topLeft() + offset);
+        QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, at);
+        QCOMPARE(form.grid().count(CellKind::Wall), 1);
+        QCOMPARE(form.grid().kind(index), CellKind::Wall);
+    }
+
+    void cellsAreCrisp()
+    {
+        SilentUi ui;
+        TForm1 form(&ui);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        for (int i = 0; i < kCellCount; ++i)
+            form.grid().setKind(i, patternKind(i));
+        form.form().Board->refresh();
+
+        // The whole window, so the board's place inside it (fractional at 1.5) counts too.
+        const QImage image = form.grab().toImage();
+        const qreal dpr = image.devicePixelRatio();
+        QCOMPARE(dpr, form.devicePixelRatio());
+        const QPointF origin = QPointF(form.form().Board->mapTo(&form, QPoint(0, 0))) * dpr;
+        const qreal cell = kCellSize * dpr;
+        const int left = int(std::ceil(origin.x())), top = int(std::ceil(origin.y()));
+        const int right = int(std::floor(origin.x() + kBoardWidth * dpr)) - 1;
+        const int bottom = int(std::floor(origin.y() + kBoardHeight * dpr)) - 1;
+        int blended = 0, misplaced = 0;
+        for (int y = top; y <= bottom; ++y) {
+            for (int x = left; x <= right; ++x) {
+                const QRgb px = image.pixel(x, y) | 0xff000000u;
+                const qreal cx = (x + 0.5 - origin.x()) / cell, cy = (y + 0.5 - origin.y()) / cell;
+                const int index = indexOf(int(cy), int(cx));
+                const bool known = px == rgbOf(CellKind::Path) || px == rgbOf(CellKind::Wall)
+                                   || px == rgbOf(CellKind::Start) || px == rgbOf(CellKind::Goal);
+                blended += !known;
+                // Within a pixel of a cell edge, rounding may give the pixel to either cell.
+                const qreal fx = cx - std::floor(cx), fy = cy - std::floor(cy);
+                const qreal margin = 1.0 / cell;
+                const bool nearEdge = fx < margin || fx > 1 - margin || fy < margin || fy > 1 - margin;
+                misplaced += known && !nearEdge && px != rgbOf(patternKind(index));
+            }
+        }
+        QCOMPARE(blended, 0);
+        QCOMPARE(misplaced, 0);
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    initApplication();
+    TestHiDpi test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_hidpi.moc"
