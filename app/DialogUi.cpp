@@ -12,18 +12,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-std::optional<QString> run(QFileDialog* dialog)
+std::optional<QString> run(QFileDialog* dialog, QString& lastChosen)
 {
-    // The name last chosen is offered again, as the dialog would with its own memory of it.
-    const QStringList last = dialog->selectedFiles();
-    if (!last.isEmpty() && !last.front().isEmpty())
-        dialog->selectFile(last.front());
+    // The name last chosen is offered again; a fresh dialog starts in the current folder.
+    if (!lastChosen.isEmpty())
+        dialog->selectFile(lastChosen);
     if (dialog->exec() != QDialog::Accepted)
         return std::nullopt;
     const QStringList chosen = dialog->selectedFiles();
     if (chosen.isEmpty() || chosen.front().isEmpty())
         return std::nullopt;
-    return chosen.front();
+    lastChosen = chosen.front();
+    return lastChosen;
 }
 
 /// A message box centred on its screen. It lays itself out only while being shown, so it is
@@ -63,9 +63,9 @@ DialogUi::DialogUi(QWidget* window)
 
 DialogUi::~DialogUi() = default;
 
-std::optional<QString> DialogUi::chooseOpenFile() { return run(mOpenDialog); }
+std::optional<QString> DialogUi::chooseOpenFile() { return run(mOpenDialog, mLastOpened); }
 
-std::optional<QString> DialogUi::chooseSaveFile() { return run(mSaveDialog); }
+std::optional<QString> DialogUi::chooseSaveFile() { return run(mSaveDialog, mLastSaved); }
 
 bool DialogUi::confirmOverwrite(const QString& question)
 {

@@ -2,6 +2,8 @@
 
 #include "FileCommands.h"
 
+#include <QString>
+
 class QFileDialog;
 class QWidget;
 
@@ -25,4 +27,6 @@ private:
     QWidget* mWindow;
     QFileDialog* mOpenDialog;
     QFileDialog* mSaveDialog;
+    QString mLastOpened;
+    QString mLastSaved;
 };

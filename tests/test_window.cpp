@@ -42,11 +42,12 @@ namespace {
 /// Answers nothing and records the errors the window reports.
 class RecordingUi : public FileUi {
 public:
-    std::optional<QString> chooseOpenFile() override { return std::nullopt; }
+    std::optional<QString> chooseOpenFile() override { return openAnswer; }
     std::optional<QString> chooseSaveFile() override { return std::nullopt; }
     bool confirmOverwrite(const QString&) override { return false; }
     void showError(const QString& message) override { errors << message; }
     QStringList errors;
+    std::optional<QString> openAnswer;
 };
 
 /// Counts the board's paint events and collects the rectangles they paint.
@@ -524,6 +525,30 @@ private slots:
         fx.clickCell(8);
         QCOMPARE(fx.form.grid().kind(8), CellKind::Wall);
         QVERIFY(fx.form.isVisible());
+    }
+
+    void openShowsTheMap()
+    {
+        QTemporaryDir dir;
+        Grid drawn;
+        for (int i = 0; i < kCellCount; i += 3)
+            drawn.setKind(i, CellKind::Wall);
+        drawn.setKind(4000, CellKind::Start);
+        QFile file(dir.filePath(u"karte.map"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(WriteMap(drawn)));
+        file.close();
+
+        Fixture fx;
+        fx.ui.openAnswer = file.fileName();
+        fx.f.ffnen1->trigger();
+        QVERIFY(fx.ui.errors.isEmpty());
+        QCOMPARE(fx.form.grid().StartIndex(), 4000);
+        QCOMPARE(fx.form.grid().count(CellKind::Wall), drawn.count(CellKind::Wall));
+        QTRY_COMPARE(fx.shown(4000), colorOf(CellKind::Start));
+        const QImage board = fx.f.Board->grab().toImage();
+        for (int i : {0, 1, 3, 7223, 7224})
+            QCOMPARE(board.pixelColor(BoardView::cellRect(i).center()), colorOf(drawn.kind(i)));
     }
 
     void exitClosesAtOnce()

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Makes docs/irrgarten.png, the picture at the top of README.md: starts the editor under its
+# own Xvfb, opens docs/beispiel.map through the real open dialog, places a random start and
+# goal with the buttons, and takes a picture of the window. Needs a build (scripts/run or
+# scripts/test) and the packages xvfb, xdotool and imagemagick.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+program=${1:-$root/build/irrgarten}
+out=$root/docs/irrgarten.png
+for tool in Xvfb xdotool import; do
+  command -v $tool >/dev/null || { echo "missing $tool: apt-get install xvfb xdotool imagemagick" >&2; exit 2; }
+done
+
+display=90
+while [ -e /tmp/.X11-unix/X$display ] || [ -e /tmp/.X$display-lock ]; do display=$((display + 1)); done
+Xvfb :$display -screen 0 1600x1100x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+app=
+scratch=
+trap '[ -n "$app" ] && kill $app 2>/dev/null; kill $xvfb 2>/dev/null; wait 2>/dev/null; [ -n "$scratch" ] && rm -rf "$scratch"; true' EXIT
+for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$display ] && break; sleep 0.1; done
+export DISPLAY=:$display
+unset QT_QPA_PLATFORM
+
+# A fresh home, so the open dialog starts in the current folder rather than the last one
+# visited, and only the file name needs typing.
+scratch=$(mktemp -d)
+cd "$root/docs"
+HOME=$scratch XDG_CONFIG_HOME=$scratch "$program" >/dev/null 2>&1 &
+app=$!
+window=$(xdotool search --sync --onlyvisible --pid $app | head -n 1)
+sleep 0.5
+xdotool windowfocus --sync "$window"
+# Datei → Öffnen, type the map's name, Return.
+xdotool key --window "$window" ctrl+o
+# Without a window manager the dialog gets no focus of its own: give it the keyboard.
+dialog=$(xdotool search --sync --onlyvisible --name '^Öffnen$' | head -n 1)
+xdotool windowfocus --sync "$dialog"
+sleep 0.3
+xdotool key ctrl+a
+xdotool type --delay 40 beispiel.map
+sleep 0.5
+sleep 0.3
+# The first Return takes the completer's suggestion and closes its popup, if it shows one;
+# the next accepts the dialog.
+xdotool key Return
+sleep 0.5
+if xdotool search --onlyvisible --name '^Öffnen$' >/dev/null 2>&1; then xdotool key Return; fi
+xdotool windowfocus --sync "$window"
+# Without a window manager the name completer's popup can outlive the dialog; hide it.
+for w in $(xdotool search --onlyvisible --pid $app); do
+  [ "$w" = "$window" ] || xdotool windowunmap "$w" || true
+done
+# Give the window time to repaint what the dialog covered.
+sleep 1.5
+import -window "$window" "$out"
+echo "saved $out"
