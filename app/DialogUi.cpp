@@ -46,26 +46,40 @@ protected:
 
 } // namespace
 
-DialogUi::DialogUi(QWidget* window)
-    : mWindow(window), mOpenDialog(new QFileDialog(window)), mSaveDialog(new QFileDialog(window))
-{
-    mOpenDialog->setObjectName(u"OpenDialog1"_s);
-    mOpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
-    // A name typed in that does not exist is accepted; opening it then reports the error.
-    mOpenDialog->setFileMode(QFileDialog::AnyFile);
-
-    mSaveDialog->setObjectName(u"SaveDialog1"_s);
-    mSaveDialog->setAcceptMode(QFileDialog::AcceptSave);
-    mSaveDialog->setFileMode(QFileDialog::AnyFile);
-    // The save command asks its own overwrite question.
-    mSaveDialog->setOption(QFileDialog::DontConfirmOverwrite);
-}
+DialogUi::DialogUi(QWidget* window) : mWindow(window) {}
 
 DialogUi::~DialogUi() = default;
 
-std::optional<QString> DialogUi::chooseOpenFile() { return run(mOpenDialog, mLastOpened); }
+// Made on first use, so the file dialogs cost nothing at start-up; from then on each is the
+// same object for the window's life.
+QFileDialog* DialogUi::OpenDialog1()
+{
+    if (!mOpenDialog) {
+        mOpenDialog = new QFileDialog(mWindow);
+        mOpenDialog->setObjectName(u"OpenDialog1"_s);
+        mOpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
+        // A name typed in that does not exist is accepted; opening it then reports the error.
+        mOpenDialog->setFileMode(QFileDialog::AnyFile);
+    }
+    return mOpenDialog;
+}
 
-std::optional<QString> DialogUi::chooseSaveFile() { return run(mSaveDialog, mLastSaved); }
+QFileDialog* DialogUi::SaveDialog1()
+{
+    if (!mSaveDialog) {
+        mSaveDialog = new QFileDialog(mWindow);
+        mSaveDialog->setObjectName(u"SaveDialog1"_s);
+        mSaveDialog->setAcceptMode(QFileDialog::AcceptSave);
+        mSaveDialog->setFileMode(QFileDialog::AnyFile);
+        // The save command asks its own overwrite question.
+        mSaveDialog->setOption(QFileDialog::DontConfirmOverwrite);
+    }
+    return mSaveDialog;
+}
+
+std::optional<QString> DialogUi::chooseOpenFile() { return run(OpenDialog1(), mLastOpened); }
+
+std::optional<QString> DialogUi::chooseSaveFile() { return run(SaveDialog1(), mLastSaved); }
 
 bool DialogUi::confirmOverwrite(const QString& question)
 {

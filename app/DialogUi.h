@@ -20,13 +20,14 @@ public:
     bool confirmOverwrite(const QString& question) override;
     void showError(const QString& message) override;
 
-    QFileDialog* OpenDialog1() const { return mOpenDialog; }
-    QFileDialog* SaveDialog1() const { return mSaveDialog; }
+    /// The two file dialogs, owned by the window.
+    QFileDialog* OpenDialog1();
+    QFileDialog* SaveDialog1();
 
 private:
     QWidget* mWindow;
-    QFileDialog* mOpenDialog;
-    QFileDialog* mSaveDialog;
+    QFileDialog* mOpenDialog = nullptr;
+    QFileDialog* mSaveDialog = nullptr;
     QString mLastOpened;
     QString mLastSaved;
 };

@@ -134,15 +134,15 @@ void answerModal(std::function<void(QWidget*)> answer)
     poll->start();
 }
 
-/// Types a file name into a file dialog and accepts it with Return.
+/// Puts a file name into a file dialog's name field and accepts it with Return. Set rather
+/// than typed: typing would open the name completer, whose popup takes the first Return.
 void typeFileName(QWidget* modal, const QString& name)
 {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
     QVERIFY(dialog);
     auto* edit = dialog->findChild<QLineEdit*>(u"fileNameEdit"_s);
     QVERIFY(edit);
-    edit->selectAll();
-    QTest::keyClicks(edit, name);
+    edit->setText(name);
     QTest::keyClick(edit, Qt::Key_Return);
 }
 
