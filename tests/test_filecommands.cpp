@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <deque>
+#include <random>
 #include <utility>
 
 #include <sys/resource.h>
@@ -156,6 +157,54 @@ private:
     void (*mOldHandler)(int) = SIG_DFL;
 };
 
+/// The reader's rules spelled out byte by byte, apart from MapText: a NUL ends the text; CR LF,
+/// a lone CR and a lone LF each end a line (so LF CR ends two); a line that is exactly one of
+/// the four digits sets its cell, and "2" / "3" also move StartIndex / GoalIndex.
+Grid readByTheRules(Grid grid, const QByteArray& bytes)
+{
+    qsizetype end = bytes.indexOf('\0');
+    if (end < 0)
+        end = bytes.size();
+    int line = 0;
+    qsizetype length = 0;
+    char first = 0;
+    auto endLine = [&] {
+        if (length == 1 && first >= '0' && first <= '3') {
+            const auto kind = static_cast<CellKind>(first - '0');
+            grid.setKind(line, kind);
+            if (kind == CellKind::Start)
+                grid.setStartIndex(line);
+            else if (kind == CellKind::Goal)
+                grid.setGoalIndex(line);
+        }
+        ++line;
+        length = 0;
+    };
+    for (qsizetype i = 0; i < end && line < kCellCount; ++i) {
+        const char c = bytes[i];
+        if (c == '\r' || c == '\n') {
+            endLine();
+            if (c == '\r' && i + 1 < end && bytes[i + 1] == '\n')
+                ++i;
+        } else if (length++ == 0) {
+            first = c;
+        }
+    }
+    if (length > 0 && line < kCellCount)
+        endLine();
+    return grid;
+}
+
+/// Fixed-seed bytes drawn from an alphabet (all 256 byte values when it is empty).
+QByteArray noise(qsizetype size, std::uint32_t seed, const QByteArray& alphabet = {})
+{
+    std::mt19937 random(seed);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char& b : bytes)
+        b = alphabet.isEmpty() ? char(random() & 0xff) : alphabet[qsizetype(random() % std::uint32_t(alphabet.size()))];
+    return bytes;
+}
+
 /// How a save command reaches its target in the failure tables.
 enum class SaveCommand { SaveThroughDialog, SaveAsAfterASave, SaveToRememberedName };
 
@@ -174,6 +223,9 @@ enum class OpenSource {
     EmptyFile,
     Map,
 };
+
+/// What opening a hostile file must do to the board, beyond following the reader's rules.
+enum class ReadEffect { BoardStays, BoardChanges, ByTheRules };
 
 } // namespace
 
@@ -418,6 +470,64 @@ private slots:
         const Grid varied = variedBoard();
         QCOMPARE(grid.StartIndex(), changesBoard ? lastIndexOf(varied, CellKind::Start) : 100);
         QCOMPARE(grid.GoalIndex(), changesBoard ? lastIndexOf(varied, CellKind::Goal) : 200);
+    }
+
+    void openHostileFile_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<ReadEffect>("effect");
+        using enum ReadEffect;
+        constexpr qsizetype kMiB = 1024 * 1024;
+        const Grid varied = variedBoard();
+        const QByteArray map = mapBytes(varied);
+        QTest::newRow("only NUL bytes") << QByteArray(kMiB, '\0') << BoardStays;
+        QTest::newRow("a NUL first, a map after it") << QByteArray(1, '\0') + map << BoardStays;
+        QTest::newRow("one 10 MiB line of digits") << QByteArray(10 * kMiB, '2') << BoardStays;
+        QTest::newRow("one 10 MiB line, then a map") << QByteArray(10 * kMiB, '0') + "\r\n" + map << BoardChanges;
+        QTest::newRow("only CR") << QByteArray(kCellCount * 3, '\r') << BoardStays;
+        QTest::newRow("only LF") << QByteArray(kCellCount * 3, '\n') << BoardStays;
+        QTest::newRow("only LF CR pairs") << QByteArray(kCellCount * 2, '\n').replace("\n\n", "\n\r") << BoardStays;
+        QTest::newRow("binary noise") << noise(3 * kMiB, 1) << ByTheRules;
+        QTest::newRow("binary noise without NUL") << noise(3 * kMiB, 2).replace('\0', '\x01') << ByTheRules;
+        QTest::newRow("noise of digits, breaks and blanks") << noise(kMiB, 3, QByteArray("0123\r\n \t9")) << BoardChanges;
+        // Every tenth line 10,000 digits long: those cells stay, the lines around them count on.
+        QByteArray longLines;
+        for (int i = 0; i < kCellCount; ++i)
+            longLines += (i % 10 == 3 ? QByteArray(10000, mapDigit(varied.kind(i))) : map.mid(i * 3, 1)) + "\r\n";
+        QTest::newRow("very long lines among valid ones") << longLines << BoardChanges;
+        QByteArray loneCr = map;
+        loneCr.replace("\r\n", "\r");
+        QTest::newRow("a map with lone CR breaks") << loneCr << BoardChanges;
+    }
+    void openHostileFile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(ReadEffect, effect);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString name = dir.filePath(u"fremd.bin"_s);
+        QVERIFY(writeBytes(name, content));
+
+        ScriptedUi ui;
+        FileCommands commands(ui);
+        Grid grid = wallBoard();
+        ui.openAnswers.push_back(name);
+        QVERIFY(commands.open(grid));
+        QCOMPARE(ui.takeLog(), QStringList{u"open dialog"_s});
+        QVERIFY(commands.CurrentFileName().isEmpty());
+        const Grid expected = readByTheRules(wallBoard(), content);
+        QCOMPARE(mapBytes(grid), mapBytes(expected));
+        QCOMPARE(grid.StartIndex(), expected.StartIndex());
+        QCOMPARE(grid.GoalIndex(), expected.GoalIndex());
+        if (effect == ReadEffect::BoardStays) {
+            QCOMPARE(mapBytes(grid), mapBytes(wallBoard()));
+            QCOMPARE(grid.StartIndex(), 100);
+            QCOMPARE(grid.GoalIndex(), 200);
+        } else if (effect == ReadEffect::BoardChanges) {
+            QVERIFY(mapBytes(grid) != mapBytes(wallBoard()));
+        }
+        // The file is only read.
+        QCOMPARE(fileBytes(name), content);
     }
 
     void saveCannotCreate_data()

@@ -1,0 +1,32 @@
+// The yardstick for the program's start-up: the least a Qt Widgets main window costs on this
+// platform, a main window with an empty menu bar and nothing else. startup.sh compares the
+// program against it in the same run.
+//
+// Two optional arguments separate what the program pays for by its nature from what it adds:
+// "--size WIDTHxHEIGHT" makes the window that large (its backing store grows with its area),
+// "--text" shows one line of text (the first text reads the system's font configuration).
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+
+using namespace Qt::StringLiterals;
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QMainWindow window;
+    window.menuBar();
+
+    const QStringList args = QCoreApplication::arguments();
+    if (const qsizetype at = args.indexOf(u"--size"_s); at >= 0 && at + 1 < args.size()) {
+        const QStringList size = args.at(at + 1).split(u'x');
+        if (size.size() == 2)
+            window.resize(size.at(0).toInt(), size.at(1).toInt());
+    }
+    if (args.contains(u"--text"_s))
+        window.setCentralWidget(new QLabel(u"Irrgarten"_s));
+
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,219 @@
+// Costs of the window's work per user event, on the real TForm1 shown offscreen: the handler
+// and the repaint it causes, as the event loop would paint it after the handler returns.
+#include "BoardView.h"
+#include "Unit1.h"
+#include "ui_Unit1.h"
+
+#include <QApplication>
+#include <QPaintEvent>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+using namespace irrgarten;
+
+namespace {
+
+/// Counts the board's paint events and the area they cover, to show that each step really
+/// paints what it should (and no more).
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            const QRect r = static_cast<QPaintEvent*>(event)->rect();
+            pixels += static_cast<double>(r.width()) * r.height();
+        }
+        return false;
+    }
+    void clear() { paints = 0; pixels = 0; }
+    int paints = 0;
+    double pixels = 0;
+};
+
+struct Window {
+    TForm1 form;
+    Ui::TForm1& f = form.form();
+    PaintCounter counter{f.Board};
+
+    Window()
+    {
+        form.show();
+        if (!QTest::qWaitForWindowExposed(&form))
+            qFatal("window not exposed");
+        QCoreApplication::processEvents();
+    }
+    QPoint cellCentre(int index) const { return f.Board->mapTo(&form, BoardView::cellRect(index).center()); }
+    /// Paints whatever the handlers asked to be repainted, as the event loop does next.
+    static void paintPending() { QCoreApplication::processEvents(); }
+    /// Sets the whole board without painting: the timed step paints what it changes itself.
+    void fill(CellKind kind)
+    {
+        for (int i = 0; i < kCellCount; ++i)
+            form.grid().setKind(i, kind);
+        form.grid().takeChanges();
+    }
+    void reportPaints(benchmark::State& state)
+    {
+        state.counters["paints"] = benchmark::Counter(counter.paints, benchmark::Counter::kAvgIterations);
+        state.counters["cells_painted"] =
+            benchmark::Counter(counter.pixels / (kCellSize * kCellSize), benchmark::Counter::kAvgIterations);
+        counter.clear();
+    }
+};
+
+Window* gWindow = nullptr;
+
+// One pointer move over a cell in sweep mode with the wall tool, through the window system
+// like a real move, and the repaint of that one cell. The pointer walks the board cell by
+// cell; each pass flips the tool between wall and path, so every move changes its cell.
+// (QTest's window overload already runs the event loop once after the move.)
+void BM_SweepMove(benchmark::State& state)
+{
+    Window& w = *gWindow;
+    w.fill(CellKind::Path);
+    w.f.RadioGroup1Item1->setChecked(true);
+    w.f.RadioGroup2Item1->setChecked(true);
+    std::vector<QPoint> centres;
+    for (int i = 0; i < kCellCount; ++i)
+        centres.push_back(w.cellCentre(i));
+    QWindow* window = w.form.windowHandle();
+    QTest::mouseMove(window, centres.back());
+    Window::paintPending();
+    w.counter.clear();
+    int next = 0;
+    bool walls = true;
+    for (auto _ : state) {
+        QTest::mouseMove(window, centres[static_cast<std::size_t>(next)]);
+        Window::paintPending();
+        if (++next == kCellCount) {
+            state.PauseTiming();
+            next = 0;
+            walls = !walls;
+            (walls ? w.f.RadioGroup1Item1 : w.f.RadioGroup1Item0)->setChecked(true);
+            w.f.RadioGroup2Item1->setChecked(true);
+            state.ResumeTiming();
+        }
+    }
+    w.reportPaints(state);
+    w.f.RadioGroup2Item0->setChecked(true);
+}
+BENCHMARK(BM_SweepMove);
+
+// The menu's reset on a board full of walls, and the full repaint it causes.
+void BM_ResetAndRepaint(benchmark::State& state)
+{
+    Window& w = *gWindow;
+    w.counter.clear();
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.fill(CellKind::Wall);
+        state.ResumeTiming();
+        w.form.zurcksetzen1Click();
+        Window::paintPending();
+    }
+    w.reportPaints(state);
+}
+BENCHMARK(BM_ResetAndRepaint)->Unit(benchmark::kMillisecond);
+
+// For comparison: painting the whole board alone, fresh and with a wall on every other cell
+// (the most colour changes a row can have).
+void BM_PaintBoard(benchmark::State& state)
+{
+    Window& w = *gWindow;
+    w.fill(CellKind::Path);
+    if (state.range(0))
+        for (int i = 0; i < kCellCount; i += 2)
+            w.form.grid().setKind(i, CellKind::Wall);
+    w.form.grid().takeChanges();
+    w.counter.clear();
+    for (auto _ : state)
+        w.f.Board->repaint();
+    w.reportPaints(state);
+}
+BENCHMARK(BM_PaintBoard)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The random tools in their worst settings, each through its button's handler and with its
+// repaint, on the board where each of its draws changes the most.
+enum class Tool { Start, Goal, Walls, Openings, Lines, WallsOnBusyBoard };
+
+void BM_RandomTool(benchmark::State& state, Tool tool)
+{
+    Window& w = *gWindow;
+    w.f.TrackBar1->setValue(w.f.TrackBar1->maximum());
+    w.f.TrackBar2->setValue(w.f.TrackBar2->maximum());
+    w.f.TrackBar3->setValue(w.f.TrackBar3->maximum());
+    w.f.TrackBar4->setValue(w.f.TrackBar4->maximum());
+    Window::paintPending();
+    w.counter.clear();
+    int lonePath = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        switch (tool) {
+        case Tool::Start:
+        case Tool::Goal:
+            // One path cell left: placing takes 7,225 draws on average.
+            w.fill(CellKind::Wall);
+            lonePath = (lonePath + 7919) % kCellCount;
+            w.form.grid().setKind(lonePath, CellKind::Path);
+            w.form.grid().takeChanges();
+            break;
+        case Tool::Walls:
+        case Tool::Lines:
+            w.fill(CellKind::Path);
+            break;
+        case Tool::Openings:
+            w.fill(CellKind::Wall);
+            break;
+        case Tool::WallsOnBusyBoard:
+            // Every other cell a wall: the repaint that follows has the most colour changes.
+            w.fill(CellKind::Path);
+            for (int i = 0; i < kCellCount; i += 2)
+                w.form.grid().setKind(i, CellKind::Wall);
+            w.form.grid().takeChanges();
+            break;
+        }
+        state.ResumeTiming();
+        switch (tool) {
+        case Tool::Start: w.form.Button1Click(); break;
+        case Tool::Goal: w.form.Button2Click(); break;
+        case Tool::Walls:
+        case Tool::WallsOnBusyBoard: w.form.Button3Click(); break;
+        case Tool::Openings: w.form.Button4Click(); break;
+        case Tool::Lines: w.form.Button5Click(); break;
+        }
+        Window::paintPending();
+    }
+    w.reportPaints(state);
+}
+BENCHMARK_CAPTURE(BM_RandomTool, Button1_StartOneInAll, Tool::Start)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RandomTool, Button2_GoalOneInAll, Tool::Goal)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RandomTool, Button3_Walls1000, Tool::Walls)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RandomTool, Button4_Openings1000, Tool::Openings)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RandomTool, Button5_Lines100x85, Tool::Lines)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RandomTool, Button3_Walls1000_BusyBoard, Tool::WallsOnBusyBoard)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+// Google Benchmark's own main would run before any QApplication exists.
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    Window window;
+    gWindow = &window;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    gWindow = nullptr;
+    return 0;
+}
