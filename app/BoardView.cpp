@@ -2,27 +2,30 @@
 
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QImage>
 #include <QPainter>
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 using namespace irrgarten;
 
 namespace {
 
-const std::array<QColor, 4> kColors = [] {
-    std::array<QColor, 4> colors;
+const std::array<QRgb, 4> kRgb = [] {
+    std::array<QRgb, 4> colors;
     for (int k = 0; k < 4; ++k) {
         const Rgb c = cellColor(static_cast<CellKind>(k));
-        colors[static_cast<std::size_t>(k)] = QColor(c.r, c.g, c.b);
+        colors[static_cast<std::size_t>(k)] = qRgb(c.r, c.g, c.b);
     }
     return colors;
 }();
 
 } // namespace
 
-BoardView::BoardView(QWidget* parent) : QWidget(parent)
+BoardView::BoardView(QWidget* parent)
+    : QWidget(parent), mStrip(kBoardWidth, kCellSize, QImage::Format_RGB32)
 {
     // Every pixel is painted by the cells, so Qt need not clear or paint the parent beneath.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -68,26 +71,29 @@ void BoardView::refresh()
 void BoardView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    const QRect area = event->rect() & QRect(0, 0, kBoardWidth, kBoardHeight);
-    if (!mGrid || area.isEmpty()) {
-        painter.fillRect(event->rect(), kColors[0]);
+    if (!mGrid) {
+        painter.fillRect(event->rect(), QColor::fromRgb(kRgb[0]));
         return;
     }
-    const int c0 = area.left() / kCellSize;
-    const int c1 = area.right() / kCellSize;
-    const int r0 = area.top() / kCellSize;
-    const int r1 = area.bottom() / kCellSize;
-    // One fill per run of equal cells in a row: a fresh board is 85 fills, not 7,225.
-    for (int r = r0; r <= r1; ++r) {
-        int c = c0;
-        while (c <= c1) {
-            const CellKind kind = mGrid->kind(indexOf(r, c));
-            int end = c + 1;
-            while (end <= c1 && mGrid->kind(indexOf(r, end)) == kind)
-                ++end;
-            painter.fillRect(c * kCellSize, r * kCellSize, (end - c) * kCellSize, kCellSize,
-                             kColors[static_cast<std::size_t>(kind)]);
-            c = end;
+    // Each exposed rectangle (a few cells after an edit, the whole board after a reset) row by
+    // row: a row of cells is composed in a strip image and drawn at once. A fill per cell or
+    // per run of cells costs far more than writing the pixels once a board gets busy.
+    const QRect board(0, 0, kBoardWidth, kBoardHeight);
+    for (const QRect& rect : event->region()) {
+        const QRect area = rect & board;
+        if (area.isEmpty())
+            continue;
+        const int c0 = area.left() / kCellSize, c1 = area.right() / kCellSize;
+        const int r0 = area.top() / kCellSize, r1 = area.bottom() / kCellSize;
+        const int width = (c1 - c0 + 1) * kCellSize;
+        auto* first = reinterpret_cast<QRgb*>(mStrip.scanLine(0));
+        for (int r = r0; r <= r1; ++r) {
+            for (int c = c0; c <= c1; ++c)
+                std::fill_n(first + (c - c0) * kCellSize, kCellSize,
+                            kRgb[static_cast<std::size_t>(mGrid->kind(indexOf(r, c)))]);
+            for (int y = 1; y < kCellSize; ++y)
+                std::memcpy(mStrip.scanLine(y), first, static_cast<std::size_t>(width) * sizeof(QRgb));
+            painter.drawImage(QPoint(c0 * kCellSize, r * kCellSize), mStrip, QRect(0, 0, width, kCellSize));
         }
     }
 }

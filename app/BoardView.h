@@ -3,6 +3,7 @@
 #include "Grid.h"
 #include "MouseEditing.h"
 
+#include <QImage>
 #include <QWidget>
 
 /// The maze board: one widget that paints all 7,225 cells itself (no widget per cell) and turns
@@ -45,4 +46,5 @@ private:
 
     irrgarten::Grid* mGrid = nullptr;
     irrgarten::PointerCapture mCapture;
+    QImage mStrip; ///< one row of cells, composed before it is drawn
 };

@@ -47,6 +47,12 @@ void showValue(QLabel* label, const QSlider* slider)
 TForm1::TForm1(FileUi* ui, QWidget* parent)
     : QMainWindow(parent), mUi(std::make_unique<Ui::TForm1>())
 {
+    // A small sans serif of 11 pixels, the size the layout's captions were made for. Set
+    // before the controls exist, so they are not laid out with another font first.
+    QFont font(u"Liberation Sans"_s);
+    font.setFamilies({u"Liberation Sans"_s, u"Arial"_s, u"Nimbus Sans"_s, u"DejaVu Sans"_s});
+    font.setPixelSize(11);
+    setFont(font);
     mUi->setupUi(this);
     if (!ui) {
         mDialogs = std::make_unique<DialogUi>(this);
@@ -54,12 +60,6 @@ TForm1::TForm1(FileUi* ui, QWidget* parent)
     }
     mFileUi = ui;
     mFiles = std::make_unique<FileCommands>(*mFileUi);
-
-    // A small sans serif of 11 pixels, the size the layout's captions were made for.
-    QFont font(u"Liberation Sans"_s);
-    font.setFamilies({u"Liberation Sans"_s, u"Arial"_s, u"Nimbus Sans"_s, u"DejaVu Sans"_s});
-    font.setPixelSize(11);
-    setFont(font);
 
     for (QWidget* box : {mUi->GroupBox1, mUi->GroupBox2, mUi->GroupBox3}) {
         QPalette palette = box->palette();
