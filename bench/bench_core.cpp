@@ -1,21 +1,14 @@
 // Costs of the core operations on a full, varied board.
 #include "MapText.h"
+#include "TestBoards.h"
 #include "RandomTools.h"
 
 #include <benchmark/benchmark.h>
 
 using namespace irrgarten;
+using irrgarten::testing::variedBoard;
 
 namespace {
-
-Grid variedBoard()
-{
-    Grid grid;
-    for (int i = 0; i < kCellCount; ++i)
-        grid.setKind(i, static_cast<CellKind>((i * 7 + i / 85) % 4));
-    grid.takeChanges();
-    return grid;
-}
 
 void BM_WriteMap(benchmark::State& state)
 {

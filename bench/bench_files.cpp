@@ -1,6 +1,7 @@
 // Costs of the file commands on a full, varied map, through the real file system.
 #include "FileCommands.h"
 #include "MapText.h"
+#include "TestBoards.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -8,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 using namespace irrgarten;
+using irrgarten::testing::variedBoard;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -31,15 +33,6 @@ private:
     QString mError;
 };
 
-Grid variedBoard()
-{
-    Grid grid;
-    for (int i = 0; i < kCellCount; ++i)
-        grid.setKind(i, static_cast<CellKind>((i * 7 + i / 85) % 4));
-    grid.takeChanges();
-    return grid;
-}
-
 bool reportError(benchmark::State& state, const FixedUi& ui)
 {
     if (ui.error().isEmpty())
@@ -48,39 +41,27 @@ bool reportError(benchmark::State& state, const FixedUi& ui)
     return true;
 }
 
-// Save to the remembered name: map text, atomic replace of an existing file.
-void BM_SaveRemembered(benchmark::State& state)
+// Save to the remembered name (0): map text, atomic replace of an existing file; Save as onto
+// the existing file (1) adds the existence test and the answered question.
+void BM_Save(benchmark::State& state)
 {
+    const bool saveAs = state.range(0) == 1;
     QTemporaryDir dir;
     FixedUi ui(dir.filePath(u"karte.txt"_s));
     FileCommands commands(ui);
     const Grid grid = variedBoard();
     commands.save(grid);
     for (auto _ : state) {
-        commands.save(grid);
+        if (saveAs)
+            commands.saveAs(grid);
+        else
+            commands.save(grid);
         if (reportError(state, ui))
             break;
     }
     state.SetBytesProcessed(state.iterations() * qint64(kMapBytes));
 }
-BENCHMARK(BM_SaveRemembered)->Unit(benchmark::kMicrosecond);
-
-// Save as onto the existing file: adds the existence test and the (answered) question.
-void BM_SaveAsOverwrite(benchmark::State& state)
-{
-    QTemporaryDir dir;
-    FixedUi ui(dir.filePath(u"karte.txt"_s));
-    FileCommands commands(ui);
-    const Grid grid = variedBoard();
-    commands.save(grid);
-    for (auto _ : state) {
-        commands.saveAs(grid);
-        if (reportError(state, ui))
-            break;
-    }
-    state.SetBytesProcessed(state.iterations() * qint64(kMapBytes));
-}
-BENCHMARK(BM_SaveAsOverwrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Save)->ArgName("saveAs")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Open of a saved map: bounded read of the whole file, then the reader.
 void BM_Open(benchmark::State& state)

@@ -1,5 +1,6 @@
 #include "FileCommands.h"
 #include "MapText.h"
+#include "TestBoards.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -15,6 +16,7 @@
 #include <sys/resource.h>
 
 using namespace irrgarten;
+using irrgarten::testing::variedBoard;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -67,16 +69,6 @@ private:
 
     QStringList mLog;
 };
-
-/// A board using all four kinds, with several start and goal cells.
-Grid variedBoard()
-{
-    Grid grid;
-    for (int i = 0; i < kCellCount; ++i)
-        grid.setKind(i, static_cast<CellKind>((i * 7 + i / 85) % 4));
-    grid.takeChanges();
-    return grid;
-}
 
 /// Walls everywhere, with a remembered start and goal, so any change by a reader shows.
 Grid wallBoard()

@@ -1,4 +1,5 @@
 #include "MapText.h"
+#include "TestBoards.h"
 
 #include <QTest>
 
@@ -46,9 +47,7 @@ private slots:
 
     void roundTripOfAVariedBoard()
     {
-        Grid grid;
-        for (int i = 0; i < kCellCount; ++i)
-            grid.setKind(i, static_cast<CellKind>((i * 7 + i / 85) % 4));
+        const Grid grid = testing::variedBoard();
         const std::string text = WriteMap(grid);
         QCOMPARE(text.size(), kMapBytes);
         QCOMPARE(text.substr(0, 12), std::string("0\r\n3\r\n2\r\n1\r\n"));
