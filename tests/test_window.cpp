@@ -204,12 +204,6 @@ private slots:
         row("Label2", "GroupBox2", {16, 208, 0, 0}, u"0"_s);
         row("Label3", "GroupBox2", {32, 328, 0, 0}, u"0"_s);
         row("Label4", "GroupBox2", {32, 368, 0, 0}, u"0"_s);
-        row("RadioGroup1Item0", "RadioGroup1", {8, 15, 175, 21}, u"Weg"_s);
-        row("RadioGroup1Item1", "RadioGroup1", {8, 36, 175, 21}, u"Mauer"_s);
-        row("RadioGroup1Item2", "RadioGroup1", {8, 57, 175, 21}, u"Start"_s);
-        row("RadioGroup1Item3", "RadioGroup1", {8, 78, 175, 21}, u"Ziel"_s);
-        row("RadioGroup2Item0", "RadioGroup2", {8, 14, 175, 27}, u"Einzelfeld"_s);
-        row("RadioGroup2Item1", "RadioGroup2", {8, 41, 175, 27}, u"Dauerfärben"_s);
     }
     void layout()
     {
@@ -227,6 +221,33 @@ private slots:
             QCOMPARE(w->pos(), geometry.topLeft());
         QCOMPARE(caption(w), text);
         QVERIFY(w->isVisible());
+    }
+
+    void radioItemsShareTheirGroupEvenly_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("RadioGroup1") << u"RadioGroup1"_s << QStringList{u"Weg"_s, u"Mauer"_s, u"Start"_s, u"Ziel"_s};
+        QTest::newRow("RadioGroup2") << u"RadioGroup2"_s << QStringList{u"Einzelfeld"_s, u"Dauerfärben"_s};
+    }
+    void radioItemsShareTheirGroupEvenly()
+    {
+        QFETCH(QString, group);
+        QFETCH(QStringList, items);
+        Fixture fx;
+        auto* box = fx.form.findChild<QGroupBox*>(group);
+        const QRect inside = box->contentsRect();
+        int top = inside.top();
+        for (int i = 0; i < items.size(); ++i) {
+            auto* item = box->findChild<QRadioButton*>(group + u"Item"_s + QString::number(i));
+            QVERIFY(item);
+            QCOMPARE(item->text(), items[i]);
+            QVERIFY(inside.contains(item->geometry()));
+            QVERIFY(item->y() >= top); // in order, top to bottom
+            QVERIFY(qAbs(item->height() - inside.height() / int(items.size())) <= 2);
+            QCOMPARE(item->x(), inside.left() + 8);
+            top = item->geometry().bottom();
+        }
     }
 
     void windowShellAndMenu()
