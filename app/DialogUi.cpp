@@ -2,6 +2,8 @@
 
 #include "Shell.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -17,7 +19,12 @@ std::optional<QString> run(QFileDialog* dialog, QString& lastChosen)
     // The name last chosen is offered again; a fresh dialog starts in the current folder.
     if (!lastChosen.isEmpty())
         dialog->selectFile(lastChosen);
-    if (dialog->exec() != QDialog::Accepted)
+    const int result = dialog->exec();
+    // The name completer's popup can outlive the dialog when Return accepted both at once.
+    for (QCompleter* completer : dialog->findChildren<QCompleter*>())
+        if (completer->popup() && completer->popup()->isVisible())
+            completer->popup()->hide();
+    if (result != QDialog::Accepted)
         return std::nullopt;
     const QStringList chosen = dialog->selectedFiles();
     if (chosen.isEmpty() || chosen.front().isEmpty())

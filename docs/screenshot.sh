@@ -47,10 +47,6 @@ xdotool key Return
 sleep 0.5
 if xdotool search --onlyvisible --name '^Öffnen$' >/dev/null 2>&1; then xdotool key Return; fi
 xdotool windowfocus --sync "$window"
-# Without a window manager the name completer's popup can outlive the dialog; hide it.
-for w in $(xdotool search --onlyvisible --pid $app); do
-  [ "$w" = "$window" ] || xdotool windowunmap "$w" || true
-done
 # Give the window time to repaint what the dialog covered.
 sleep 1.5
 import -window "$window" "$out"

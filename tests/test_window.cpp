@@ -11,7 +11,10 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QCompleter>
+#include <QAbstractItemView>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -663,6 +666,34 @@ private slots:
         form.form().Speichernunter1->trigger();
         QVERIFY(fileBytes(target) == QByteArray::fromStdString(WriteMap(form.grid())));
         QCOMPARE(form.fileCommands().CurrentFileName(), target);
+    }
+
+    void completerPopupCloses()
+    {
+        // The name completer's popup, shown while typing, must not stay behind over the board
+        // once Return has accepted the dialog.
+        QTemporaryDir dir;
+        const QString name = dir.filePath(u"karte.map"_s);
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(WriteMap(Grid{})));
+        file.close();
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QPointer<QWidget> popup;
+        answerModal([&](QWidget* modal) {
+            auto* edit = modal->findChild<QLineEdit*>(u"fileNameEdit"_s);
+            QVERIFY(edit && edit->completer());
+            edit->setText(name);
+            edit->completer()->setCompletionPrefix(name);
+            edit->completer()->complete();
+            popup = edit->completer()->popup();
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        form.form().ffnen1->trigger();
+        QVERIFY(popup);
+        QVERIFY(!popup->isVisible());
     }
 
     void realErrorBoxOnOpeningAMissingFile()
