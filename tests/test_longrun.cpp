@@ -3,6 +3,7 @@
 // the radio groups and sliders, the remembered file name and the files on disk.
 #include "BoardView.h"
 #include "MapText.h"
+#include "ScriptedUi.h"
 #include "Unit1.h"
 #include "ui_Unit1.h"
 
@@ -29,6 +30,7 @@
 #include <vector>
 
 using namespace irrgarten;
+using irrgarten::testing::ScriptedUi;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -38,43 +40,6 @@ constexpr int kActions = 100'000;
 // and the check file stay a small part of the run.
 constexpr int kBatch = 1'000;
 constexpr std::uint32_t kSeed = 0x1DEA5EED;
-
-/// Answers each dialog as the session scripted it just before the command (a null name
-/// cancels; the answer is used up) and logs every call, so each command's whole conversation
-/// can be compared.
-class SessionUi : public FileUi {
-public:
-    QString openAnswer;
-    QString saveAnswer;
-    bool overwriteAnswer = false;
-    QStringList log;
-
-    std::optional<QString> chooseOpenFile() override
-    {
-        log << u"open dialog"_s;
-        return take(openAnswer);
-    }
-    std::optional<QString> chooseSaveFile() override
-    {
-        log << u"save dialog"_s;
-        return take(saveAnswer);
-    }
-    bool confirmOverwrite(const QString& question) override
-    {
-        log << u"question: "_s + question;
-        return std::exchange(overwriteAnswer, false);
-    }
-    void showError(const QString& message) override { log << u"error: "_s + message; }
-
-private:
-    static std::optional<QString> take(QString& answer)
-    {
-        const QString name = std::exchange(answer, QString());
-        if (name.isNull())
-            return std::nullopt;
-        return name;
-    }
-};
 
 QColor colorOf(CellKind kind)
 {
@@ -277,7 +242,7 @@ enum class Action { Tool, Mode, Click, Sweep, Drag, DoubleClick, PressOffTheCell
 /// found, or an empty string.
 class Session {
 public:
-    Session(TForm1& form, SessionUi& ui, const QTemporaryDir& dir)
+    Session(TForm1& form, ScriptedUi& ui, const QTemporaryDir& dir)
         : mForm(form), mF(form.form()), mUi(ui), mDir(dir.path())
     {
         mCheckFile = path(u"pruefung.map"_s);
@@ -369,8 +334,8 @@ public:
     {
         note(u"batch check"_s);
         // Save as onto the check file, through the same path a user takes.
-        mUi.saveAnswer = mCheckFile;
-        mUi.overwriteAnswer = true;
+        mUi.saveAnswers = {mCheckFile};
+        mUi.overwriteAnswers = {true};
         const QStringList expected = saveThroughDialog(true, mCheckFile, true);
         mF.Speichernunter1->trigger();
         if (QString p = compareLog(expected); !p.isEmpty())
@@ -718,7 +683,7 @@ private:
         if (command == 0) {
             const QString answer = below(8) == 0 ? QString() : mOpenSources[below(int(mOpenSources.size()))];
             note(u"open %1"_s.arg(answer.isNull() ? u"cancelled"_s : answer));
-            mUi.openAnswer = answer;
+            mUi.openAnswers = {answer};
             expected << u"open dialog"_s;
             if (!answer.isNull()) {
                 if (mFiles.contains(answer))
@@ -732,8 +697,8 @@ private:
             const bool saveAs = command == 2;
             note(u"%1 %2, overwrite %3, remembered %4"_s.arg(saveAs ? u"save as"_s : u"save"_s)
                      .arg(answer.isNull() ? u"cancelled"_s : answer).arg(yes).arg(mModel.currentFileName));
-            mUi.saveAnswer = answer;
-            mUi.overwriteAnswer = yes;
+            mUi.saveAnswers = {answer};
+            mUi.overwriteAnswers = {yes};
             if (!saveAs && !mModel.currentFileName.isEmpty()) {
                 mFiles.insert(mModel.currentFileName, mModel.write());
                 mWritten = mModel.currentFileName;
@@ -752,10 +717,11 @@ private:
 
     QString compareLog(const QStringList& expected)
     {
-        const QStringList got = std::exchange(mUi.log, {});
-        mUi.openAnswer.clear();
-        mUi.saveAnswer.clear();
-        mUi.overwriteAnswer = false;
+        // Answers the command did not ask for must not carry over to the next one.
+        const QStringList got = mUi.takeLog();
+        mUi.openAnswers.clear();
+        mUi.saveAnswers.clear();
+        mUi.overwriteAnswers.clear();
         if (got != expected)
             return u"conversation [%1], expected [%2]"_s.arg(got.join(u" | "_s), expected.join(u" | "_s));
         if (mForm.fileCommands().CurrentFileName() != mModel.currentFileName)
@@ -777,8 +743,8 @@ private:
     /// After every action: what is cheap to compare.
     QString quickCheck()
     {
-        if (!mUi.log.isEmpty())
-            return u"unexpected conversation: "_s + mUi.log.join(u" | "_s);
+        if (!mUi.log().isEmpty())
+            return u"unexpected conversation: "_s + mUi.log().join(u" | "_s);
         const Grid& grid = mForm.grid();
         for (CellKind kind : {CellKind::Path, CellKind::Wall, CellKind::Start, CellKind::Goal})
             if (grid.count(kind) != mModel.counts[at(kind)])
@@ -842,7 +808,7 @@ private:
 
     TForm1& mForm;
     Ui::TForm1& mF;
-    SessionUi& mUi;
+    ScriptedUi& mUi;
     const QString mDir;
     std::mt19937 mRng{kSeed};
     Model mModel;
@@ -878,7 +844,7 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        SessionUi ui;
+        ScriptedUi ui;
         TForm1 form(&ui);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));

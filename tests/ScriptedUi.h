@@ -1,0 +1,66 @@
+#pragma once
+
+#include "FileCommands.h"
+
+#include <QStringList>
+
+#include <deque>
+#include <optional>
+#include <utility>
+
+namespace irrgarten::testing {
+
+using namespace Qt::StringLiterals;
+
+/// Answers the dialogs from queues and records every call, so a test compares the whole
+/// conversation. A call with nothing scripted answers "cancel" / "Nein" and still shows in the log.
+class ScriptedUi : public FileUi {
+public:
+    /// A dialog answer of kCancel cancels the dialog.
+    static inline const QString kCancel;
+
+    QStringList openAnswers;
+    QStringList saveAnswers;
+    std::deque<bool> overwriteAnswers;
+
+    std::optional<QString> chooseOpenFile() override
+    {
+        mLog << u"open dialog"_s;
+        return takeName(openAnswers);
+    }
+    std::optional<QString> chooseSaveFile() override
+    {
+        mLog << u"save dialog"_s;
+        return takeName(saveAnswers);
+    }
+    bool confirmOverwrite(const QString& question) override
+    {
+        mLog << u"question: "_s + question;
+        if (overwriteAnswers.empty())
+            return false;
+        const bool yes = overwriteAnswers.front();
+        overwriteAnswers.pop_front();
+        return yes;
+    }
+    void showError(const QString& message) override { mLog << u"error: "_s + message; }
+
+    /// The calls since the previous takeLog.
+    const QStringList& log() const { return mLog; }
+    /// The calls since the previous takeLog, which start the next record.
+    QStringList takeLog() { return std::exchange(mLog, {}); }
+
+private:
+    // Null strings stand for "cancel" because std::optional<QString> in a container trips a
+    // false maybe-uninitialized warning in g++ 12.
+    static std::optional<QString> takeName(QStringList& queue)
+    {
+        const QString name = queue.isEmpty() ? QString() : queue.takeFirst();
+        if (name.isNull())
+            return std::nullopt;
+        return name;
+    }
+
+    QStringList mLog;
+};
+
+} // namespace irrgarten::testing
