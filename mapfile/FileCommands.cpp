@@ -17,7 +17,7 @@ namespace {
 enum class ReadResult { Ok, CannotOpen, TooLarge };
 
 /// Reads the whole file, but never more than one byte past the limit: size() is only a hint,
-/// since devices such as /dev/zero report 0 and a file may grow while it is read.
+/// since files such as those under /proc report 0 and a file may grow while it is read.
 ReadResult readBounded(const QString& fileName, std::string& bytes)
 {
     QFile file(fileName);
@@ -87,6 +87,13 @@ bool FileCommands::open(Grid& grid)
     const std::optional<QString> fileName = mUi.chooseOpenFile();
     if (!fileName)
         return false;
+    // Only a regular file holds a map: opening a named pipe would wait for a writer for ever,
+    // and a device has no end.
+    const QFileInfo info(*fileName);
+    if (info.exists() && !info.isFile()) {
+        mUi.showError(cannotOpen(*fileName));
+        return false;
+    }
     std::string bytes;
     switch (readBounded(*fileName, bytes)) {
     case ReadResult::CannotOpen:
@@ -133,15 +140,21 @@ void FileCommands::saveThroughDialog(const Grid& grid)
 
 bool FileCommands::mayWrite(const QString& fileName)
 {
-    // A folder of that name does not count: writing then fails with the creation error.
-    const QFileInfo info(fileName);
-    if (!info.exists() || info.isDir())
+    // Only a regular file counts: writing to anything else fails with the creation error.
+    if (!QFileInfo(fileName).isFile())
         return true;
     return mUi.confirmOverwrite(overwriteQuestion(fileName));
 }
 
 bool FileCommands::writeFile(const QString& fileName, const std::string& text)
 {
+    // Saving renames a new file over the old one, which would replace a device or a named
+    // pipe (as root even /dev/null) by a regular file: only regular files are replaced.
+    const QFileInfo info(fileName);
+    if (info.exists() && !info.isFile()) {
+        mUi.showError(cannotCreate(fileName));
+        return false;
+    }
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         mUi.showError(cannotCreate(fileName));

@@ -1,10 +1,12 @@
 #include "FileCommands.h"
 #include "MapText.h"
+#include "ScriptedUi.h"
 #include "TestBoards.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,61 +16,14 @@
 #include <utility>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace irrgarten;
+using irrgarten::testing::ScriptedUi;
 using irrgarten::testing::variedBoard;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-/// Answers the dialogs from queues and records every call, so a test compares the whole
-/// conversation. A call with nothing scripted answers "cancel" / "Nein" and still shows in the log.
-class ScriptedUi : public FileUi {
-public:
-    /// A dialog answer of kCancel cancels the dialog.
-    static inline const QString kCancel;
-
-    QStringList openAnswers;
-    QStringList saveAnswers;
-    std::deque<bool> overwriteAnswers;
-
-    std::optional<QString> chooseOpenFile() override
-    {
-        mLog << u"open dialog"_s;
-        return takeName(openAnswers);
-    }
-    std::optional<QString> chooseSaveFile() override
-    {
-        mLog << u"save dialog"_s;
-        return takeName(saveAnswers);
-    }
-    bool confirmOverwrite(const QString& question) override
-    {
-        mLog << u"question: "_s + question;
-        if (overwriteAnswers.empty())
-            return false;
-        const bool yes = overwriteAnswers.front();
-        overwriteAnswers.pop_front();
-        return yes;
-    }
-    void showError(const QString& message) override { mLog << u"error: "_s + message; }
-
-    /// The calls since the previous takeLog.
-    QStringList takeLog() { return std::exchange(mLog, {}); }
-
-private:
-    // Null strings stand for "cancel" because std::optional<QString> in a container trips a
-    // false maybe-uninitialized warning in g++ 12.
-    static std::optional<QString> takeName(QStringList& queue)
-    {
-        const QString name = queue.isEmpty() ? QString() : queue.takeFirst();
-        if (name.isNull())
-            return std::nullopt;
-        return name;
-    }
-
-    QStringList mLog;
-};
 
 /// Walls everywhere, with a remembered start and goal, so any change by a reader shows.
 Grid wallBoard()
@@ -201,7 +156,7 @@ QByteArray noise(qsizetype size, std::uint32_t seed, const QByteArray& alphabet 
 enum class SaveCommand { SaveThroughDialog, SaveAsAfterASave, SaveToRememberedName };
 
 /// Targets that cannot be created, even by root.
-enum class BadTarget { ParentIsAFile, MissingFolder, FolderAsTarget };
+enum class BadTarget { ParentIsAFile, MissingFolder, FolderAsTarget, NamedPipeAsTarget };
 
 /// What the open tables put under the chosen name.
 enum class OpenSource {
@@ -210,7 +165,8 @@ enum class OpenSource {
     ParentIsAFile,
     MissingFolder,
     OneByteOverTheLimit,
-    EndlessDevice,
+    Device,
+    NamedPipe,
     ExactlyTheLimit,
     EmptyFile,
     Map,
@@ -408,13 +364,14 @@ private slots:
         QTest::newRow("parent is a file") << OpenSource::ParentIsAFile << cannotOpen;
         QTest::newRow("missing folder") << OpenSource::MissingFolder << cannotOpen;
         QTest::newRow("one byte over the limit") << OpenSource::OneByteOverTheLimit << tooLarge;
-        QTest::newRow("endless device reporting size 0") << OpenSource::EndlessDevice << tooLarge;
+        QTest::newRow("a device, /dev/zero") << OpenSource::Device << cannotOpen;
+        QTest::newRow("a named pipe without a writer") << OpenSource::NamedPipe << cannotOpen;
     }
     void openRefused()
     {
         QFETCH(OpenSource, source);
         QFETCH(QString, message);
-        if (source == OpenSource::EndlessDevice && !QFile::exists(u"/dev/zero"_s))
+        if (source == OpenSource::Device && !QFile::exists(u"/dev/zero"_s))
             QSKIP("no /dev/zero here");
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
@@ -535,6 +492,7 @@ private slots:
             {BadTarget::ParentIsAFile, "parent is a file"},
             {BadTarget::MissingFolder, "missing folder"},
             {BadTarget::FolderAsTarget, "folder as target"},
+            {BadTarget::NamedPipeAsTarget, "named pipe as target"},
         };
         for (const auto& [command, commandName] : commands)
             for (const auto& [target, targetName] : targets)
@@ -574,12 +532,16 @@ private slots:
         case BadTarget::FolderAsTarget:
             QVERIFY(QDir().mkpath(name));
             break;
+        case BadTarget::NamedPipeAsTarget:
+            QVERIFY(::mkfifo(QFile::encodeName(name).constData(), 0600) == 0);
+            break;
         }
         const QString rememberedBefore = commands.CurrentFileName();
         const QStringList treeBefore = tree(dir.path());
         ui.takeLog();
 
         ui.saveAnswers.push_back(name);
+        ui.overwriteAnswers.push_back(true); // were a question asked, "Ja" would go on to write
         if (command == SaveCommand::SaveAsAfterASave)
             commands.saveAs(variedBoard());
         else
@@ -587,8 +549,10 @@ private slots:
 
         QStringList expectedLog{u"error: Datei "_s + name + u" kann nicht erstellt werden"_s};
         if (command != SaveCommand::SaveToRememberedName)
-            expectedLog.prepend(u"save dialog"_s); // a folder does not count as existing: no question
+            expectedLog.prepend(u"save dialog"_s); // only a regular file exists: no question
         QCOMPARE(ui.takeLog(), expectedLog);
+        if (target == BadTarget::NamedPipeAsTarget)
+            QVERIFY(QFileInfo(name).exists() && !QFileInfo(name).isFile());
         QCOMPARE(commands.CurrentFileName(),
                  command == SaveCommand::SaveToRememberedName ? rememberedBefore : QString());
         QCOMPARE(tree(dir.path()), treeBefore);
@@ -660,8 +624,10 @@ private:
             return writeBytes(name, map) ? name + u"/karte.txt"_s : QString();
         case OpenSource::MissingFolder:
             return dir.filePath(u"fehlt/karte.txt"_s);
-        case OpenSource::EndlessDevice:
+        case OpenSource::Device:
             return u"/dev/zero"_s;
+        case OpenSource::NamedPipe:
+            return ::mkfifo(QFile::encodeName(name).constData(), 0600) == 0 ? name : QString();
         case OpenSource::OneByteOverTheLimit:
         case OpenSource::ExactlyTheLimit: {
             // Sparse: the map up front, zeros after it, almost nothing on disk.
