@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 using namespace irrgarten;
@@ -49,7 +50,16 @@ QRect BoardView::cellRect(int index)
     return {r.left - kBoardLeft, r.top - kBoardTop, r.width, r.height};
 }
 
-int BoardView::cellAt(QPoint pos) { return irrgarten::cellAt(pos.x() + kBoardLeft, pos.y() + kBoardTop); }
+int BoardView::cellAt(QPointF pos)
+{
+    // The cell the point lies in. Under a scale factor a position has a fraction, and rounding
+    // it would hand a cell's last pixel row or column to its neighbour.
+    const double x = std::floor(pos.x());
+    const double y = std::floor(pos.y());
+    if (!(x >= 0 && y >= 0 && x < kBoardWidth && y < kBoardHeight))
+        return -1;
+    return irrgarten::cellAt(int(x) + kBoardLeft, int(y) + kBoardTop);
+}
 
 void BoardView::refresh()
 {
@@ -101,7 +111,7 @@ void BoardView::paintEvent(QPaintEvent* event)
 void BoardView::press(QMouseEvent* event, bool doubleClick)
 {
     const bool heldBefore = (event->buttons() & ~event->button()) != Qt::NoButton;
-    mCapture.press(cellAt(event->position().toPoint()), event->button() == Qt::LeftButton, doubleClick,
+    mCapture.press(cellAt(event->position()), event->button() == Qt::LeftButton, doubleClick,
                    heldBefore);
 }
 
@@ -112,7 +122,7 @@ void BoardView::mouseDoubleClickEvent(QMouseEvent* event) { press(event, true); 
 
 void BoardView::mouseReleaseEvent(QMouseEvent* event)
 {
-    const int clicked = mCapture.release(cellAt(event->position().toPoint()),
+    const int clicked = mCapture.release(cellAt(event->position()),
                                          event->button() == Qt::LeftButton,
                                          event->buttons() != Qt::NoButton);
     if (clicked >= 0)
@@ -121,7 +131,7 @@ void BoardView::mouseReleaseEvent(QMouseEvent* event)
 
 void BoardView::mouseMoveEvent(QMouseEvent* event)
 {
-    const int cell = mCapture.move(cellAt(event->position().toPoint()), event->buttons() != Qt::NoButton);
+    const int cell = mCapture.move(cellAt(event->position()), event->buttons() != Qt::NoButton);
     if (cell >= 0)
         emit cellMoved(cell);
 }

@@ -24,7 +24,7 @@ public:
     /// The rectangle of a cell in this widget's coordinates.
     static QRect cellRect(int index);
     /// The cell under a point in this widget's coordinates, or -1.
-    static int cellAt(QPoint pos);
+    static int cellAt(QPointF pos);
 
     QSize sizeHint() const override;
 

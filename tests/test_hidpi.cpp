@@ -6,6 +6,7 @@
 #include "ui_Unit1.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <cmath>
@@ -21,6 +22,18 @@ public:
     std::optional<QString> chooseSaveFile() override { return std::nullopt; }
     bool confirmOverwrite(const QString&) override { return false; }
     void showError(const QString&) override {}
+};
+
+/// A shown window with the tool "Mauer" in "Einzelfeld": a click on a cell makes it a wall.
+struct WallTool {
+    SilentUi ui;
+    TForm1 form{&ui};
+    WallTool()
+    {
+        form.form().RadioGroup1Item1->setChecked(true);
+        form.form().RadioGroup2Item0->setChecked(true);
+        form.show();
+    }
 };
 
 QRgb rgbOf(CellKind kind)
@@ -50,16 +63,44 @@ private slots:
     {
         QFETCH(int, index);
         QFETCH(QPoint, offset);
-        SilentUi ui;
-        TForm1 form(&ui);
-        form.show();
+        WallTool w;
+        TForm1& form = w.form;
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.form().RadioGroup1Item1->setChecked(true);
-        form.form().RadioGroup2Item0->setChecked(true);
         const QPoint at = form.form().Board->mapTo(&form, BoardView::cellRect(index).topLeft() + offset);
         QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, at);
         QCOMPARE(form.grid().count(CellKind::Wall), 1);
         QCOMPARE(form.grid().kind(index), CellKind::Wall);
+    }
+
+    // Under a scale factor the pointer reports fractions of a logical pixel; a point belongs to
+    // the cell it lies in, not to the one its rounded position would name.
+    void fractionalPositionsFindTheCellTheyLieIn_data()
+    {
+        QTest::addColumn<QPointF>("at"); // in the board's coordinates
+        QTest::addColumn<int>("expected");
+        QTest::newRow("last half pixel of cell 0") << QPointF(9.5, 9.5) << 0;
+        QTest::newRow("right edge of cell 84") << QPointF(849.99, 0.4) << 84;
+        QTest::newRow("bottom row of cell 3612") << QPointF(BoardView::cellRect(3612).topLeft()) + QPointF(0.5, 9.75) << 3612;
+        QTest::newRow("just left of the board") << QPointF(-0.4, 5) << -1;
+        QTest::newRow("last half pixel of the bottom row") << QPointF(5, 849.6) << 7140;
+        QTest::newRow("past the bottom edge") << QPointF(5, 850.2) << -1;
+    }
+    void fractionalPositionsFindTheCellTheyLieIn()
+    {
+        QFETCH(QPointF, at);
+        QFETCH(int, expected);
+        WallTool w;
+        TForm1& form = w.form;
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        BoardView* board = form.form().Board;
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+            QMouseEvent event(type, at, board->mapToGlobal(at), Qt::LeftButton, held, {});
+            QCoreApplication::sendEvent(board, &event);
+        }
+        QCOMPARE(form.grid().count(CellKind::Wall), expected < 0 ? 0 : 1);
+        if (expected >= 0)
+            QCOMPARE(form.grid().kind(expected), CellKind::Wall);
     }
 
     void cellsAreCrisp()
