@@ -239,13 +239,15 @@ private slots:
         QCOMPARE(grid.StartIndex(), startIndex);
         QCOMPARE(grid.GoalIndex(), goalIndex);
         // Moving the start or goal turns the old cell into a path; nothing else changes.
-        QCOMPARE(grid.count(CellKind::Start) + grid.count(CellKind::Goal) + grid.count(CellKind::Wall)
-                     + grid.count(CellKind::Path),
-                 kCellCount);
         if (startIndex != 12)
             QCOMPARE(grid.kind(12), CellKind::Path);
         if (goalIndex != 13)
             QCOMPARE(grid.kind(13), CellKind::Path);
+        if (cell != 11)
+            QCOMPARE(grid.kind(11), CellKind::Wall);
+        for (int i = 0; i < kCellCount; ++i)
+            if (i != cell && (i < 11 || i > 13) && grid.kind(i) != CellKind::Path)
+                QFAIL(qPrintable(u"cell %1 changed"_s.arg(i)));
     }
 
     void move_data()

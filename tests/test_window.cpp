@@ -42,15 +42,31 @@ Q_DECLARE_METATYPE(irrgarten::CellKind)
 
 namespace {
 
-/// Answers nothing and records the errors the window reports.
+/// Answers nothing and records the errors the window reports; can make the dialogs fail.
 class RecordingUi : public FileUi {
 public:
-    std::optional<QString> chooseOpenFile() override { return openAnswer; }
-    std::optional<QString> chooseSaveFile() override { return std::nullopt; }
+    std::optional<QString> chooseOpenFile() override
+    {
+        failIfAsked();
+        return openAnswer;
+    }
+    std::optional<QString> chooseSaveFile() override
+    {
+        failIfAsked();
+        return std::nullopt;
+    }
     bool confirmOverwrite(const QString&) override { return false; }
     void showError(const QString& message) override { errors << message; }
     QStringList errors;
     std::optional<QString> openAnswer;
+    bool dialogsFail = false;
+
+private:
+    void failIfAsked() const
+    {
+        if (dialogsFail)
+            throw std::runtime_error("Dialog nicht verfügbar");
+    }
 };
 
 /// Counts the board's paint events and collects the rectangles they paint.
@@ -309,6 +325,7 @@ private slots:
         QCOMPARE(s->tickInterval(), 1);
         QCOMPARE(l->text(), u"0"_s);
         const int narrow = l->width();
+        const QPoint place = l->pos();
 
         s->setFocus();
         QTest::keyClick(s, Qt::Key_Right);
@@ -318,7 +335,7 @@ private slots:
         QTest::keyClick(s, Qt::Key_End);
         QCOMPARE(l->text(), QString::number(maximum));
         QVERIFY(l->width() > narrow);
-        QCOMPARE(l->pos(), fx.form.findChild<QLabel*>(label)->pos());
+        QCOMPARE(l->pos(), place); // grows to the right, from its place in the layout
         QTest::keyClick(s, Qt::Key_Home);
         QCOMPARE(l->text(), u"0"_s);
         QCOMPARE(l->width(), narrow);
@@ -381,8 +398,10 @@ private slots:
         fx.tool(ToolPath);
         fx.mode(ModeSingle);
         const QPoint p = fx.cellCentre(50);
+        QSignalSpy clicks(fx.f.Board, &BoardView::cellClicked);
         QTest::mouseDClick(fx.window(), Qt::LeftButton, {}, p); // press, release, double-click, release
-        QCOMPARE(fx.form.grid().kind(50), CellKind::Path);
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(clicks.at(0).at(0).toInt(), 50);
         // Paint the cell a wall with the first click; the double-click's own press must not
         // bring the path back.
         fx.tool(ToolWall);
@@ -548,6 +567,14 @@ private slots:
         fx.mode(ModeSingle);
         fx.clickCell(8);
         QCOMPARE(fx.form.grid().kind(8), CellKind::Wall);
+        QVERIFY(fx.form.isVisible());
+
+        // The menu's own handlers run in the guard too.
+        fx.ui.errors.clear();
+        fx.ui.dialogsFail = true;
+        for (QAction* action : {fx.f.ffnen1, fx.f.Speichern1, fx.f.Speichernunter1})
+            action->trigger();
+        QCOMPARE(fx.ui.errors, QStringList(3, u"Dialog nicht verfügbar"_s));
         QVERIFY(fx.form.isVisible());
     }
 
