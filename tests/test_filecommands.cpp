@@ -1,5 +1,6 @@
 #include "FileCommands.h"
 #include "MapText.h"
+#include "ReferenceReader.h"
 #include "ScriptedUi.h"
 #include "TestBoards.h"
 
@@ -104,41 +105,16 @@ private:
     void (*mOldHandler)(int) = SIG_DFL;
 };
 
-/// The reader's rules spelled out byte by byte, apart from MapText: a NUL ends the text; CR LF,
-/// a lone CR and a lone LF each end a line (so LF CR ends two); a line that is exactly one of
-/// the four digits sets its cell, and "2" / "3" also move StartIndex / GoalIndex.
+/// The board after reading bytes by the reader's rules, worked out apart from MapText.
 Grid readByTheRules(Grid grid, const QByteArray& bytes)
 {
-    qsizetype end = bytes.indexOf('\0');
-    if (end < 0)
-        end = bytes.size();
-    int line = 0;
-    qsizetype length = 0;
-    char first = 0;
-    auto endLine = [&] {
-        if (length == 1 && first >= '0' && first <= '3') {
-            const auto kind = static_cast<CellKind>(first - '0');
-            grid.setKind(line, kind);
-            if (kind == CellKind::Start)
-                grid.setStartIndex(line);
-            else if (kind == CellKind::Goal)
-                grid.setGoalIndex(line);
-        }
-        ++line;
-        length = 0;
-    };
-    for (qsizetype i = 0; i < end && line < kCellCount; ++i) {
-        const char c = bytes[i];
-        if (c == '\r' || c == '\n') {
-            endLine();
-            if (c == '\r' && i + 1 < end && bytes[i + 1] == '\n')
-                ++i;
-        } else if (length++ == 0) {
-            first = c;
-        }
-    }
-    if (length > 0 && line < kCellCount)
-        endLine();
+    irrgarten::testing::readByTheRules(bytes, [&](int line, CellKind kind) {
+        grid.setKind(line, kind);
+        if (kind == CellKind::Start)
+            grid.setStartIndex(line);
+        else if (kind == CellKind::Goal)
+            grid.setGoalIndex(line);
+    });
     return grid;
 }
 

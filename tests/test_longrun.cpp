@@ -3,6 +3,7 @@
 // the radio groups and sliders, the remembered file name and the files on disk.
 #include "BoardView.h"
 #include "MapText.h"
+#include "ReferenceReader.h"
 #include "ScriptedUi.h"
 #include "Unit1.h"
 #include "ui_Unit1.h"
@@ -179,44 +180,16 @@ struct Model {
             set(i, CellKind::Path);
     }
 
-    /// The map reader's rules: CR LF, CR and LF each end a line (LF CR ends two), a NUL ends
-    /// the text, and only a line that is exactly one of the four digits sets its cell.
+    /// Reads bytes by the map reader's rules, worked out apart from MapText.
     void read(const QByteArray& bytes)
     {
-        qsizetype end = bytes.indexOf('\0');
-        if (end < 0)
-            end = bytes.size();
-        int line = 0;
-        qsizetype length = 0;
-        char first = 0;
-        auto finishLine = [&] {
-            if (length == 1 && first >= '0' && first <= '3') {
-                const auto kind = static_cast<CellKind>(first - '0');
-                set(line, kind);
-                if (kind == CellKind::Start)
-                    start = line;
-                else if (kind == CellKind::Goal)
-                    goal = line;
-            }
-            ++line;
-            length = 0;
-        };
-        for (qsizetype i = 0; i < end && line < kCellCount; ++i) {
-            const char c = bytes[i];
-            if (c == '\r') {
-                finishLine();
-                if (i + 1 < end && bytes[i + 1] == '\n')
-                    ++i;
-            } else if (c == '\n') {
-                finishLine();
-            } else {
-                if (length == 0)
-                    first = c;
-                ++length;
-            }
-        }
-        if (length > 0 && line < kCellCount)
-            finishLine();
+        irrgarten::testing::readByTheRules(bytes, [this](int line, CellKind kind) {
+            set(line, kind);
+            if (kind == CellKind::Start)
+                start = line;
+            else if (kind == CellKind::Goal)
+                goal = line;
+        });
     }
     QByteArray write() const
     {
