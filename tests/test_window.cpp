@@ -28,6 +28,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <QElapsedTimer>
@@ -840,6 +841,8 @@ private slots:
 
 int main(int argc, char* argv[])
 {
+    // Qt's file dialogs save their state on destruction: into a test folder, not the user's.
+    QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     initApplication();
     TestWindow test;
