@@ -1,5 +1,7 @@
 #include "Shell.h"
 
+#include "FileCommands.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
@@ -17,13 +19,6 @@ QString applicationTitleFromPath(const QString& path)
     if (const qsizetype dot = name.indexOf(u'.'); dot >= 0)
         name.truncate(dot);
     return name.left(1) + name.mid(1).toLower();
-}
-
-QString withFullStop(const QString& message)
-{
-    if (!message.isEmpty() && message.back() > u'.')
-        return message + u'.';
-    return message;
 }
 
 void showErrorBox(QWidget* parent, const QString& message)

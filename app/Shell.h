@@ -10,10 +10,6 @@ namespace irrgarten {
 /// first full stop, every character after the first in lower case.
 QString applicationTitleFromPath(const QString& path);
 
-/// An error message as the error box shows it: a full stop appended when the last character
-/// sorts after the full stop.
-QString withFullStop(const QString& message);
-
 /// The application-wide error box: error icon, application name as title, the message with
 /// the full-stop rule applied. Modal.
 void showErrorBox(QWidget* parent, const QString& message);

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace irrgarten {
 
@@ -23,6 +24,19 @@ public:
     /// Shows the error box with this message (the UI appends the full stop by its own rule; pass the message without it).
     virtual void showError(const QString& message) = 0;
 };
+
+/// The error box's full-stop rule: a full stop appended when the last character sorts after it.
+QString withFullStop(const QString& message);
+
+/// Reads a map file as "Öffnen" does: only a regular file, opened without blocking, at most
+/// FileCommands::kMaxOpenBytes. Empty on success, else the error box's message without its
+/// full stop.
+std::optional<QString> readMapFile(const QString& fileName, std::string& bytes);
+
+/// Replaces fileName atomically with bytes, as "Speichern" does: on any failure an existing
+/// file keeps its old content whole. Empty on success, else the error box's message without
+/// its full stop.
+std::optional<QString> replaceFileAtomically(const QString& fileName, std::string_view bytes);
 
 /// The commands of the "Datei" menu and the remembered file name that lets Save write without asking.
 /// File problems never throw: they end the command with a message through FileUi::showError.
