@@ -1,6 +1,7 @@
 #include "FileCommands.h"
 #include "MapText.h"
 #include "ReferenceReader.h"
+#include "SafeFile.h"
 #include "ScriptedUi.h"
 #include "TestBoards.h"
 
@@ -8,16 +9,23 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
 #include <deque>
+#include <optional>
 #include <random>
 #include <utility>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace irrgarten;
 using irrgarten::testing::ScriptedUi;
@@ -104,6 +112,87 @@ private:
     bool mActive = false;
     void (*mOldHandler)(int) = SIG_DFL;
 };
+
+/// Makes one step of reading or saving fail with an errno for its lifetime.
+class InjectedFault {
+public:
+    InjectedFault(FileStep step, int error)
+    {
+        setFileFaultForTesting([=](FileStep now) { return now == step ? error : 0; });
+    }
+    explicit InjectedFault(std::function<int(FileStep)> fault) { setFileFaultForTesting(std::move(fault)); }
+    ~InjectedFault() { setFileFaultForTesting({}); }
+    InjectedFault(const InjectedFault&) = delete;
+    InjectedFault& operator=(const InjectedFault&) = delete;
+};
+
+/// Sets inode flags such as FS_APPEND_FL on a folder for its lifetime (root on ext4 and the
+/// like); a folder that stays append-only could not be cleaned up.
+class InodeFlags {
+public:
+    InodeFlags(const QString& path, int flags) : mFd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY))
+    {
+        mActive = mFd >= 0 && ::ioctl(mFd, FS_IOC_GETFLAGS, &mOld) == 0;
+        int set = mOld | flags;
+        mActive = mActive && ::ioctl(mFd, FS_IOC_SETFLAGS, &set) == 0;
+    }
+    ~InodeFlags()
+    {
+        if (mActive)
+            ::ioctl(mFd, FS_IOC_SETFLAGS, &mOld);
+        if (mFd >= 0)
+            ::close(mFd);
+    }
+    InodeFlags(const InodeFlags&) = delete;
+    InodeFlags& operator=(const InodeFlags&) = delete;
+
+    bool active() const { return mActive; }
+
+private:
+    int mFd;
+    int mOld = 0;
+    bool mActive = false;
+};
+
+/// Sets fs.protected_symlinks for its lifetime and puts the old value back.
+class ProtectedSymlinks {
+public:
+    ProtectedSymlinks()
+    {
+        QFile file(kPath);
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        mOld = file.readAll().trimmed();
+        mActive = mOld == "1" || write("1");
+    }
+    ~ProtectedSymlinks()
+    {
+        if (mActive && mOld != "1")
+            write(mOld);
+    }
+    ProtectedSymlinks(const ProtectedSymlinks&) = delete;
+    ProtectedSymlinks& operator=(const ProtectedSymlinks&) = delete;
+
+    bool active() const { return mActive; }
+
+private:
+    static inline const QString kPath = u"/proc/sys/fs/protected_symlinks"_s;
+    static bool write(const QByteArray& value)
+    {
+        QFile file(kPath);
+        return file.open(QIODevice::WriteOnly) && file.write(value + '\n') > 0 && file.flush();
+    }
+
+    QByteArray mOld;
+    bool mActive = false;
+};
+
+struct stat statOf(const QString& path)
+{
+    struct stat info {};
+    ::lstat(QFile::encodeName(path).constData(), &info);
+    return info;
+}
 
 /// The board after reading bytes by the reader's rules, worked out apart from MapText.
 Grid readByTheRules(Grid grid, const QByteArray& bytes)
@@ -585,6 +674,343 @@ private slots:
                  command == SaveCommand::SaveToRememberedName ? rememberedBefore : QString());
     }
 
+    void saveFails_data()
+    {
+        QTest::addColumn<SaveCommand>("command");
+        QTest::addColumn<bool>("overExisting");
+        QTest::addColumn<FileStep>("step");
+        QTest::addColumn<int>("error"); // 0: the folder is made append-only instead
+        const QString writeError = u"Stream-Schreibfehler"_s;
+        struct Fault {
+            const char* name;
+            FileStep step;
+            int error;
+        };
+        const Fault faults[] = {
+            {"write fails, EIO", FileStep::Write, EIO},
+            {"write fails, ENOSPC", FileStep::Write, ENOSPC},
+            {"sync fails, EIO", FileStep::Sync, EIO},
+            {"sync fails, ENOSPC", FileStep::Sync, ENOSPC},
+            {"sync fails, EDQUOT", FileStep::Sync, EDQUOT},
+            {"close fails, EIO", FileStep::Close, EIO},
+            {"close fails, EDQUOT", FileStep::Close, EDQUOT},
+            {"rename fails, EIO", FileStep::Rename, EIO},
+            {"folder sync fails, EIO", FileStep::SyncFolder, EIO},
+            {"no new file can be made, EACCES", FileStep::Create, EACCES},
+            {"append-only folder", FileStep::Rename, 0},
+        };
+        const std::pair<SaveCommand, const char*> commands[] = {
+            {SaveCommand::SaveThroughDialog, "Save over a map, Ja"},
+            {SaveCommand::SaveAsAfterASave, "Save as after a save, Ja"},
+            {SaveCommand::SaveToRememberedName, "Save to the remembered name"},
+        };
+        for (const Fault& fault : faults) {
+            for (const auto& [command, commandName] : commands)
+                QTest::addRow("%s, %s", commandName, fault.name) << command << true << fault.step << fault.error;
+            // A new map is linked in under its name directly: there is no rename to fail.
+            if (fault.step != FileStep::Rename)
+                QTest::addRow("Save a new map, %s", fault.name)
+                    << SaveCommand::SaveThroughDialog << false << fault.step << fault.error;
+        }
+    }
+    void saveFails()
+    {
+        QFETCH(SaveCommand, command);
+        QFETCH(bool, overExisting);
+        QFETCH(FileStep, step);
+        QFETCH(int, error);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString name = dir.filePath(u"karte.txt"_s);
+        const QByteArray old = mapBytes(wallBoard());
+        ScriptedUi ui;
+        FileCommands commands(ui);
+        if (command == SaveCommand::SaveThroughDialog) {
+            if (overExisting)
+                QVERIFY(writeBytes(name, old));
+        } else {
+            ui.saveAnswers.push_back(name);
+            commands.save(wallBoard());
+            QCOMPARE(commands.CurrentFileName(), name);
+        }
+        const QString rememberedBefore = commands.CurrentFileName();
+        ui.takeLog();
+
+        ui.saveAnswers.push_back(name);
+        ui.overwriteAnswers.push_back(true);
+        {
+            std::optional<InodeFlags> appendOnly;
+            std::optional<InjectedFault> fault;
+            if (error == 0) {
+                appendOnly.emplace(dir.path(), FS_APPEND_FL);
+                if (!appendOnly->active())
+                    QSKIP("cannot make a folder append-only here (needs root and ext4, XFS or Btrfs)");
+            } else {
+                fault.emplace(step, error);
+            }
+            if (command == SaveCommand::SaveAsAfterASave)
+                commands.saveAs(variedBoard());
+            else
+                commands.save(variedBoard());
+            // Looked at before the folder can change again: nothing may be left in it.
+            QCOMPARE(tree(dir.path()), overExisting || step == FileStep::SyncFolder ? QStringList{u"karte.txt"_s}
+                                                                                    : QStringList{});
+        }
+
+        QStringList expectedLog{step == FileStep::Create ? u"error: Datei "_s + name + u" kann nicht erstellt werden"_s
+                                                          : u"error: Stream-Schreibfehler"_s};
+        if (command != SaveCommand::SaveToRememberedName) {
+            if (overExisting)
+                expectedLog.prepend(u"question: Die Datei "_s + name + u" existiert bereits. Übershreiben?"_s);
+            expectedLog.prepend(u"save dialog"_s);
+        }
+        QCOMPARE(ui.takeLog(), expectedLog);
+        // Once the new map has its name, only its durability is in doubt: it stays, but the
+        // save is not reported as done.
+        if (step == FileStep::SyncFolder)
+            QCOMPARE(fileBytes(name), mapBytes(variedBoard()));
+        else if (overExisting)
+            QCOMPARE(fileBytes(name), old);
+        QCOMPARE(commands.CurrentFileName(),
+                 command == SaveCommand::SaveToRememberedName ? rememberedBefore : QString());
+    }
+
+    void saveKeepsOwnerGroupAndMode()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString name = dir.filePath(u"karte.txt"_s);
+        QVERIFY(writeBytes(name, mapBytes(wallBoard())));
+        const QByteArray path = QFile::encodeName(name);
+        const bool root = ::geteuid() == 0;
+        // As root the map is handed to another user, as the editor run by root would find it.
+        const uid_t owner = root ? 65534 : ::geteuid();
+        const gid_t group = root ? 65534 : ::getegid();
+        QVERIFY(::chown(path.constData(), owner, group) == 0);
+        QVERIFY(::chmod(path.constData(), 0640) == 0);
+
+        ScriptedUi ui;
+        FileCommands commands(ui);
+        ui.saveAnswers.push_back(name);
+        ui.overwriteAnswers.push_back(true);
+        commands.save(variedBoard());
+        commands.save(Grid{});
+        QCOMPARE(ui.takeLog().size(), 2);
+        QCOMPARE(fileBytes(name), mapBytes(Grid{}));
+        const struct stat info = statOf(name);
+        QCOMPARE(info.st_uid, owner);
+        QCOMPARE(info.st_gid, group);
+        QCOMPARE(info.st_mode & 07777, mode_t(0640));
+        if (!root)
+            QSKIP("owner kept only as far as an ordinary user may set it; run as root for the whole check");
+    }
+
+    void longNames_data()
+    {
+        QTest::addColumn<int>("depth"); // folders of 200 bytes below the test folder
+        QTest::addColumn<int>("nameBytes"); // 0: as long as makes the whole path pathBytes
+        QTest::addColumn<int>("pathBytes");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("a name of 249 bytes") << 0 << 249 << 0 << true;
+        QTest::newRow("a name of 255 bytes") << 0 << 255 << 0 << true;
+        QTest::newRow("a name of 256 bytes") << 0 << 256 << 0 << false;
+        // PATH_MAX is 4,096 bytes with the terminating NUL.
+        QTest::newRow("a path of 4,095 bytes") << 20 << 0 << 4095 << true;
+        QTest::newRow("a path of 4,096 bytes") << 20 << 0 << 4096 << false;
+    }
+    void longNames()
+    {
+        QFETCH(int, depth);
+        QFETCH(int, nameBytes);
+        QFETCH(int, pathBytes);
+        QFETCH(bool, fits);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QString folder = dir.path();
+        for (int i = 0; i < depth; ++i)
+            folder += u'/' + QString(200, u'o');
+        QVERIFY(QDir().mkpath(folder));
+        if (nameBytes == 0)
+            nameBytes = pathBytes - int(QFile::encodeName(folder).size()) - 1;
+        QVERIFY2(pathBytes == 0 || (nameBytes >= 5 && nameBytes <= 255), "the temporary folder's own path does not suit this row");
+        const QString name = folder + u'/' + QString(nameBytes - 4, u'k') + u".txt"_s;
+        if (pathBytes > 0)
+            QCOMPARE(QFile::encodeName(name).size(), pathBytes);
+
+        ScriptedUi ui;
+        FileCommands commands(ui);
+        ui.saveAnswers.push_back(name);
+        commands.save(variedBoard());
+        if (!fits) {
+            QCOMPARE(ui.takeLog(), (QStringList{u"save dialog"_s, u"error: Datei "_s + name + u" kann nicht erstellt werden"_s}));
+            QVERIFY(tree(folder).isEmpty());
+            return;
+        }
+        // Saved again and again, each time over the last one.
+        for (const Grid& board : {Grid{}, wallBoard(), variedBoard()}) {
+            commands.save(board);
+            QCOMPARE(fileBytes(name), mapBytes(board));
+        }
+        QCOMPARE(ui.takeLog(), QStringList{u"save dialog"_s});
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    }
+
+    void saveThroughALink()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir().mkpath(dir.filePath(u"echt"_s)));
+        const QString real = dir.filePath(u"echt/karte.txt"_s);
+        const QString link = dir.filePath(u"verweis.txt"_s);
+        QVERIFY(writeBytes(real, mapBytes(wallBoard())));
+        QVERIFY(QFile::link(u"echt/karte.txt"_s, link));
+
+        ScriptedUi ui;
+        FileCommands commands(ui);
+        ui.saveAnswers.push_back(link);
+        ui.overwriteAnswers.push_back(true);
+        commands.save(variedBoard());
+        commands.save(Grid{});
+        QCOMPARE(ui.takeLog(), (QStringList{u"save dialog"_s,
+                                            u"question: Die Datei "_s + link + u" existiert bereits. Übershreiben?"_s}));
+        QCOMPARE(commands.CurrentFileName(), link);
+        QCOMPARE(fileBytes(real), mapBytes(Grid{}));
+        QCOMPARE(QFileInfo(link).symLinkTarget(), real);
+        QCOMPARE(tree(dir.path()), (QStringList{u"echt"_s, u"echt/karte.txt"_s, u"verweis.txt"_s}));
+    }
+
+    void saveRefusesLinks_data()
+    {
+        QTest::addColumn<bool>("plantedByAnotherUser");
+        QTest::addColumn<bool>("dangling");
+        QTest::newRow("a link loop") << false << false;
+        QTest::newRow("a dangling link") << false << true;
+        QTest::newRow("another user's link to a map in a sticky folder") << true << false;
+        QTest::newRow("another user's dangling link in a sticky folder") << true << true;
+    }
+    void saveRefusesLinks()
+    {
+        QFETCH(bool, plantedByAnotherUser);
+        QFETCH(bool, dangling);
+        std::optional<ProtectedSymlinks> protection;
+        if (plantedByAnotherUser) {
+            if (::geteuid() != 0)
+                QSKIP("planting another user's link needs root");
+            protection.emplace();
+            if (!protection->active())
+                QSKIP("cannot set fs.protected_symlinks = 1 here");
+        }
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString sticky = dir.filePath(u"tmp"_s);
+        QVERIFY(QDir().mkpath(sticky));
+        QVERIFY(::chmod(QFile::encodeName(sticky).constData(), 01777) == 0);
+        const QString victim = dir.filePath(u"opfer.txt"_s);
+        const QString link = sticky + u"/karte.txt"_s;
+        if (!dangling)
+            QVERIFY(writeBytes(victim, mapBytes(wallBoard())));
+        if (plantedByAnotherUser || dangling) {
+            QVERIFY(QFile::link(victim, link));
+            if (plantedByAnotherUser)
+                QVERIFY(::lchown(QFile::encodeName(link).constData(), 65534, 65534) == 0);
+        } else {
+            QVERIFY(QFile::link(u"karte2.txt"_s, link));
+            QVERIFY(QFile::link(u"karte.txt"_s, sticky + u"/karte2.txt"_s));
+        }
+        const QStringList before = tree(dir.path());
+
+        ScriptedUi ui;
+        FileCommands commands(ui);
+        ui.saveAnswers.push_back(link);
+        ui.overwriteAnswers.push_back(true);
+        commands.save(variedBoard());
+        const QStringList log = ui.takeLog();
+        QCOMPARE(log.last(), u"error: Datei "_s + link + u" kann nicht erstellt werden"_s);
+        QVERIFY(commands.CurrentFileName().isEmpty());
+        QCOMPARE(tree(dir.path()), before);
+        QVERIFY(QFileInfo(link).isSymLink());
+        if (!dangling)
+            QCOMPARE(fileBytes(victim), mapBytes(wallBoard()));
+    }
+
+    void openRace_data()
+    {
+        QTest::addColumn<FileStep>("step");
+        QTest::addColumn<bool>("becomesAPipe"); // else the read would block (EAGAIN)
+        QTest::newRow("the file becomes a named pipe just before it is opened") << FileStep::Open << true;
+        QTest::newRow("a read that would block, as on /proc/kmsg") << FileStep::Read << false;
+    }
+    void openRace()
+    {
+        QFETCH(FileStep, step);
+        QFETCH(bool, becomesAPipe);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString name = dir.filePath(u"karte.txt"_s);
+        QVERIFY(writeBytes(name, mapBytes(variedBoard())));
+
+        ScriptedUi ui;
+        FileCommands commands(ui);
+        Grid grid = wallBoard();
+        ui.openAnswers.push_back(name);
+        {
+            // The name is swapped after any check of it could have been made; the hook asks
+            // for no error, so the open itself goes ahead on the pipe.
+            const InjectedFault fault([&](FileStep now) {
+                if (now != step)
+                    return 0;
+                if (!becomesAPipe)
+                    return EAGAIN;
+                QFile::remove(name);
+                ::mkfifo(QFile::encodeName(name).constData(), 0600);
+                return 0;
+            });
+            QVERIFY(!commands.open(grid));
+        }
+        QCOMPARE(ui.takeLog(), (QStringList{u"open dialog"_s, u"error: Datei "_s + name + u" kann nicht geöffnet werden"_s}));
+        QCOMPARE(mapBytes(grid), mapBytes(wallBoard()));
+        if (becomesAPipe)
+            QVERIFY(QFileInfo(name).exists() && !QFileInfo(name).isFile());
+    }
+
+    void killDuringSave()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString name = dir.filePath(u"karte.txt"_s);
+        const QByteArray maps[] = {mapBytes(wallBoard()), mapBytes(variedBoard())};
+        QVERIFY(writeBytes(name, maps[0]));
+        const std::string path = QFile::encodeName(name).toStdString();
+        const std::string bytes[] = {maps[0].toStdString(), maps[1].toStdString()};
+        std::mt19937 random(7);
+        int leftovers = 0;
+        for (int round = 0; round < 200; ++round) {
+            const pid_t child = ::fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                // Saves for ever, alternating the two maps, until it is killed.
+                for (unsigned i = 0;; ++i)
+                    replaceFile(path, bytes[i % 2]);
+            }
+            ::usleep(useconds_t(200 + random() % 3000));
+            ::kill(child, SIGKILL);
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            const QByteArray now = fileBytes(name);
+            QVERIFY2(now == maps[0] || now == maps[1], qPrintable(u"round %1: a partial map"_s.arg(round)));
+            for (const QString& entry : tree(dir.path())) {
+                if (entry == u"karte.txt"_s)
+                    continue;
+                // The one leftover a kill can cause says what it is and is never the map's name.
+                QVERIFY2(QRegularExpression(u"^\\.irrgarten-[0-9a-f]{6}\\.tmp$"_s).match(entry).hasMatch(),
+                         qPrintable(entry));
+                QVERIFY(QFile::remove(dir.filePath(entry)));
+                ++leftovers;
+            }
+        }
+        qInfo("%d of 200 kills left a temporary file", leftovers);
+    }
+
 private:
     /// Sets up what the open tables name; empty when that failed.
     static QString prepareOpenSource(const QTemporaryDir& dir, OpenSource source)
@@ -607,7 +1033,7 @@ private:
         case OpenSource::OneByteOverTheLimit:
         case OpenSource::ExactlyTheLimit: {
             // Sparse: the map up front, zeros after it, almost nothing on disk.
-            const qint64 size = FileCommands::kMaxOpenBytes + (source == OpenSource::OneByteOverTheLimit);
+            const qint64 size = source == OpenSource::OneByteOverTheLimit ? 16777217 : 16777216;
             QFile file(name);
             const bool made = file.open(QIODevice::WriteOnly) && file.write(map) == map.size()
                 && file.resize(size) && file.size() == size;
