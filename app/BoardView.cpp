@@ -14,12 +14,11 @@ using namespace irrgarten;
 
 namespace {
 
+// Looked up once per cell painted, so kept as ready pixel values.
 const std::array<QRgb, 4> kRgb = [] {
     std::array<QRgb, 4> colors;
-    for (int k = 0; k < 4; ++k) {
-        const Rgb c = cellColor(static_cast<CellKind>(k));
-        colors[static_cast<std::size_t>(k)] = qRgb(c.r, c.g, c.b);
-    }
+    for (int k = 0; k < 4; ++k)
+        colors[static_cast<std::size_t>(k)] = BoardView::colorOf(static_cast<CellKind>(k)).rgb();
     return colors;
 }();
 
@@ -40,6 +39,12 @@ void BoardView::setGrid(Grid* grid)
     if (mGrid)
         mGrid->takeChanges();
     update();
+}
+
+QColor BoardView::colorOf(CellKind kind)
+{
+    const Rgb c = cellColor(kind);
+    return QColor(c.r, c.g, c.b);
 }
 
 QSize BoardView::sizeHint() const { return {kBoardWidth, kBoardHeight}; }

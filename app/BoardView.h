@@ -3,6 +3,7 @@
 #include "Grid.h"
 #include "MouseEditing.h"
 
+#include <QColor>
 #include <QImage>
 #include <QWidget>
 
@@ -25,6 +26,8 @@ public:
     static QRect cellRect(int index);
     /// The cell under a point in this widget's coordinates, or -1.
     static int cellAt(QPointF pos);
+    /// The colour a cell of this kind is shown in.
+    static QColor colorOf(irrgarten::CellKind kind);
 
     QSize sizeHint() const override;
 

@@ -1,6 +1,7 @@
 // Costs of the file commands on a full, varied map, through the real file system.
 #include "FileCommands.h"
 #include "MapText.h"
+#include "ScriptedUi.h"
 #include "TestBoards.h"
 
 #include <QFile>
@@ -9,35 +10,21 @@
 #include <benchmark/benchmark.h>
 
 using namespace irrgarten;
+using irrgarten::testing::ScriptedUi;
 using irrgarten::testing::variedBoard;
 using namespace Qt::StringLiterals;
 
 namespace {
 
-/// Always picks the same file and always answers "Ja"; an error stops the benchmark.
-class FixedUi : public FileUi {
-public:
-    explicit FixedUi(QString fileName)
-        : mFileName(std::move(fileName))
-    {
-    }
-    std::optional<QString> chooseOpenFile() override { return mFileName; }
-    std::optional<QString> chooseSaveFile() override { return mFileName; }
-    bool confirmOverwrite(const QString&) override { return true; }
-    void showError(const QString& message) override { mError = message; }
-
-    const QString& error() const { return mError; }
-
-private:
-    QString mFileName;
-    QString mError;
-};
-
-bool reportError(benchmark::State& state, const FixedUi& ui)
+/// The scripted answers are consumed by each command, so each round scripts its own; an
+/// error stops the benchmark.
+bool reportError(benchmark::State& state, ScriptedUi& ui)
 {
-    if (ui.error().isEmpty())
+    const QStringList errors = ui.errors();
+    ui.takeLog();
+    if (errors.isEmpty())
         return false;
-    state.SkipWithError(ui.error().toStdString().c_str());
+    state.SkipWithError(errors.first().toStdString().c_str());
     return true;
 }
 
@@ -47,15 +34,20 @@ void BM_Save(benchmark::State& state)
 {
     const bool saveAs = state.range(0) == 1;
     QTemporaryDir dir;
-    FixedUi ui(dir.filePath(u"karte.txt"_s));
+    const QString name = dir.filePath(u"karte.txt"_s);
+    ScriptedUi ui;
     FileCommands commands(ui);
     const Grid grid = variedBoard();
+    ui.saveAnswers << name;
     commands.save(grid);
     for (auto _ : state) {
-        if (saveAs)
+        if (saveAs) {
+            ui.saveAnswers << name;
+            ui.overwriteAnswers.push_back(true);
             commands.saveAs(grid);
-        else
+        } else {
             commands.save(grid);
+        }
         if (reportError(state, ui))
             break;
     }
@@ -67,12 +59,15 @@ BENCHMARK(BM_Save)->ArgName("saveAs")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosec
 void BM_Open(benchmark::State& state)
 {
     QTemporaryDir dir;
-    FixedUi ui(dir.filePath(u"karte.txt"_s));
+    const QString name = dir.filePath(u"karte.txt"_s);
+    ScriptedUi ui;
     FileCommands commands(ui);
+    ui.saveAnswers << name;
     commands.save(variedBoard());
     Grid grid;
     for (auto _ : state) {
         grid.reset();
+        ui.openAnswers << name;
         benchmark::DoNotOptimize(commands.open(grid));
         if (reportError(state, ui))
             break;

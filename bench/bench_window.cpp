@@ -1,6 +1,7 @@
 // Costs of the window's work per user event, on the real TForm1 shown offscreen: the handler
 // and the repaint it causes, as the event loop would paint it after the handler returns.
 #include "BoardView.h"
+#include "PaintCounter.h"
 #include "Unit1.h"
 #include "ui_Unit1.h"
 
@@ -15,27 +16,9 @@
 #include <vector>
 
 using namespace irrgarten;
+using irrgarten::testing::PaintCounter;
 
 namespace {
-
-/// Counts the board's paint events and the area they cover, to show that each step really
-/// paints what it should (and no more).
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            ++paints;
-            const QRect r = static_cast<QPaintEvent*>(event)->rect();
-            pixels += static_cast<double>(r.width()) * r.height();
-        }
-        return false;
-    }
-    void clear() { paints = 0; pixels = 0; }
-    int paints = 0;
-    double pixels = 0;
-};
 
 struct Window {
     TForm1 form;

@@ -3,6 +3,8 @@
 // when the board's counts or change record disagree with its cells, and when the text that
 // WriteMap makes of the result does not read back the same.
 #include "MapText.h"
+#include "ReferenceReader.h"
+#include "TestBoards.h"
 
 #include <algorithm>
 #include <array>
@@ -20,8 +22,6 @@ using namespace irrgarten;
 
 namespace {
 
-// Remembered indices before reading; not -1, so a reader that resets them instead of leaving
-// them alone is caught.
 constexpr int kStartBefore = 4321;
 constexpr int kGoalBefore = 1234;
 
@@ -33,13 +33,11 @@ void check(bool ok, const char* what, int index = -1)
     std::abort();
 }
 
-/// A board holding all four kinds in an irregular pattern, so that every digit both changes
-/// some cells and re-sets others to the kind they already have.
+/// The varied board with remembered indices that are not -1, so a reader that resets them
+/// instead of leaving them alone is caught.
 Grid startingBoard()
 {
-    Grid grid;
-    for (int i = 0; i < kCellCount; ++i)
-        grid.setKind(i, static_cast<CellKind>((i * 7 + i / kColumns) % 4));
+    Grid grid = testing::variedBoard();
     grid.setStartIndex(kStartBefore);
     grid.setGoalIndex(kGoalBefore);
     grid.takeChanges();
@@ -47,51 +45,23 @@ Grid startingBoard()
 }
 
 /// What the reader must do: the kind each cell's line names, if any, and the last start and
-/// goal lines. Written as a plain state machine over the bytes, sharing no code with ReadMap.
+/// goal lines, by the byte-by-byte reference that shares no code with ReadMap.
 struct Expected {
     std::array<std::optional<CellKind>, kCellCount> lineKind{};
     int start = -1;
     int goal = -1;
 };
 
-Expected model(const std::uint8_t* data, std::size_t size)
+Expected model(std::string_view text)
 {
     Expected expected;
-    int line = 0;
-    std::size_t length = 0;
-    std::uint8_t first = 0;
-    const auto endLine = [&] {
-        if (line < kCellCount && length == 1 && first >= '0' && first <= '3') {
-            const auto kind = static_cast<CellKind>(first - '0');
-            expected.lineKind[static_cast<std::size_t>(line)] = kind;
-            if (kind == CellKind::Start)
-                expected.start = line;
-            if (kind == CellKind::Goal)
-                expected.goal = line;
-        }
-        ++line;
-        length = 0;
-    };
-    for (std::size_t p = 0; p < size; ++p) {
-        const std::uint8_t c = data[p];
-        if (c == 0)
-            break;
-        if (c == '\n') {
-            endLine();
-        } else if (c == '\r') {
-            endLine();
-            if (p + 1 < size && data[p + 1] == '\n')
-                ++p;
-        } else {
-            if (length == 0)
-                first = c;
-            ++length;
-        }
-    }
-    // A text that ends without a break still has its last line; one that ends with a break
-    // has no empty line after it (which would change nothing anyway).
-    if (length > 0)
-        endLine();
+    testing::readByTheRules(text, [&](int line, CellKind kind) {
+        expected.lineKind[static_cast<std::size_t>(line)] = kind;
+        if (kind == CellKind::Start)
+            expected.start = line;
+        if (kind == CellKind::Goal)
+            expected.goal = line;
+    });
     return expected;
 }
 
@@ -156,7 +126,7 @@ void checkRoundTrip(const Grid& grid)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const Expected expected = model(data, size);
+    const Expected expected = model(text);
 
     static const Grid before = startingBoard();
     Grid grid = before;

@@ -197,7 +197,7 @@ struct stat statOf(const QString& path)
 /// The board after reading bytes by the reader's rules, worked out apart from MapText.
 Grid readByTheRules(Grid grid, const QByteArray& bytes)
 {
-    irrgarten::testing::readByTheRules(bytes, [&](int line, CellKind kind) {
+    irrgarten::testing::readByTheRules(std::string_view(bytes.constData(), std::size_t(bytes.size())), [&](int line, CellKind kind) {
         grid.setKind(line, kind);
         if (kind == CellKind::Start)
             grid.setStartIndex(line);
@@ -351,7 +351,7 @@ private slots:
             commands.save(varied);
         const QStringList expectedLog{
             u"save dialog"_s,
-            u"question: Die Datei "_s + target + u" existiert bereits. Übershreiben?"_s,
+            ScriptedUi::questionEntry(target),
         };
         QCOMPARE(ui.takeLog(), expectedLog);
 
@@ -664,7 +664,7 @@ private slots:
 
         QStringList expectedLog{u"error: Stream-Schreibfehler"_s};
         if (command != SaveCommand::SaveToRememberedName) {
-            expectedLog.prepend(u"question: Die Datei "_s + name + u" existiert bereits. Übershreiben?"_s);
+            expectedLog.prepend(ScriptedUi::questionEntry(name));
             expectedLog.prepend(u"save dialog"_s);
         }
         QCOMPARE(ui.takeLog(), expectedLog);
@@ -761,7 +761,7 @@ private slots:
                                                           : u"error: Stream-Schreibfehler"_s};
         if (command != SaveCommand::SaveToRememberedName) {
             if (overExisting)
-                expectedLog.prepend(u"question: Die Datei "_s + name + u" existiert bereits. Übershreiben?"_s);
+                expectedLog.prepend(ScriptedUi::questionEntry(name));
             expectedLog.prepend(u"save dialog"_s);
         }
         QCOMPARE(ui.takeLog(), expectedLog);
@@ -872,7 +872,7 @@ private slots:
         commands.save(variedBoard());
         commands.save(Grid{});
         QCOMPARE(ui.takeLog(), (QStringList{u"save dialog"_s,
-                                            u"question: Die Datei "_s + link + u" existiert bereits. Übershreiben?"_s}));
+                                            ScriptedUi::questionEntry(link)}));
         QCOMPARE(commands.CurrentFileName(), link);
         QCOMPARE(fileBytes(real), mapBytes(Grid{}));
         QCOMPARE(QFileInfo(link).symLinkTarget(), real);

@@ -1,7 +1,8 @@
-// The board at the scale factor given by QT_SCALE_FACTOR (CTest runs this at 1, 1.5 and 2):
+// The board at the scale factor given by QT_SCALE_FACTOR (CTest runs this at 1, 1.25, 1.5 and 2):
 // hit-testing finds the right cell, and the cells are drawn crisp, without gaps or blends.
 #include "BoardView.h"
 #include "Shell.h"
+#include "ScriptedUi.h"
 #include "Unit1.h"
 #include "ui_Unit1.h"
 
@@ -12,21 +13,14 @@
 #include <cmath>
 
 using namespace irrgarten;
+using irrgarten::testing::ScriptedUi;
 using namespace Qt::StringLiterals;
 
 namespace {
 
-class SilentUi : public FileUi {
-public:
-    std::optional<QString> chooseOpenFile() override { return std::nullopt; }
-    std::optional<QString> chooseSaveFile() override { return std::nullopt; }
-    bool confirmOverwrite(const QString&) override { return false; }
-    void showError(const QString&) override {}
-};
-
 /// A shown window with the tool "Mauer" in "Einzelfeld": a click on a cell makes it a wall.
 struct WallTool {
-    SilentUi ui;
+    ScriptedUi ui;
     TForm1 form{&ui};
     WallTool()
     {
@@ -36,11 +30,7 @@ struct WallTool {
     }
 };
 
-QRgb rgbOf(CellKind kind)
-{
-    const Rgb c = cellColor(kind);
-    return qRgb(c.r, c.g, c.b);
-}
+QRgb rgbOf(CellKind kind) { return BoardView::colorOf(kind).rgb(); }
 
 /// Every cell differs from its right and lower neighbours, so every cell edge shows.
 CellKind patternKind(int index) { return static_cast<CellKind>((columnOf(index) + 2 * rowOf(index)) % 4); }
@@ -105,7 +95,7 @@ private slots:
 
     void cellsAreCrisp()
     {
-        SilentUi ui;
+        ScriptedUi ui;
         TForm1 form(&ui);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));

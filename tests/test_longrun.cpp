@@ -42,11 +42,6 @@ constexpr int kActions = 100'000;
 constexpr int kBatch = 1'000;
 constexpr std::uint32_t kSeed = 0x1DEA5EED;
 
-QColor colorOf(CellKind kind)
-{
-    const Rgb c = cellColor(kind);
-    return QColor(c.r, c.g, c.b);
-}
 
 std::size_t at(CellKind kind) { return static_cast<std::size_t>(kind); }
 std::size_t at(int index) { return static_cast<std::size_t>(index); }
@@ -183,7 +178,7 @@ struct Model {
     /// Reads bytes by the map reader's rules, worked out apart from MapText.
     void read(const QByteArray& bytes)
     {
-        irrgarten::testing::readByTheRules(bytes, [this](int line, CellKind kind) {
+        irrgarten::testing::readByTheRules(std::string_view(bytes.constData(), std::size_t(bytes.size())), [this](int line, CellKind kind) {
             set(line, kind);
             if (kind == CellKind::Start)
                 start = line;
@@ -619,11 +614,6 @@ private:
         return {};
     }
 
-    QString question(const QString& name) const
-    {
-        return u"question: Die Datei "_s + name + u" existiert bereits. Übershreiben?"_s;
-    }
-
     /// The model of the dialog part of Save and Save as; returns the expected conversation.
     QStringList saveThroughDialog(bool saveAs, const QString& answer, bool yes)
     {
@@ -633,7 +623,7 @@ private:
         if (answer.isNull())
             return expected;
         if (mFiles.contains(answer)) {
-            expected << question(answer);
+            expected << ScriptedUi::questionEntry(answer);
             if (!yes)
                 return expected;
         }
@@ -739,7 +729,7 @@ private:
         for (int i : mModel.changed) {
             const QPoint p = mF.Board->mapTo(&mForm, BoardView::cellRect(i).center());
             const QColor shown = screen->grabWindow(mForm.winId(), p.x(), p.y(), 1, 1).toImage().pixelColor(0, 0);
-            if (shown != colorOf(mModel.kinds[at(i)]))
+            if (shown != BoardView::colorOf(mModel.kinds[at(i)]))
                 return u"screen: changed cell %1 shows %2, expected kind %3"_s.arg(i).arg(shown.name())
                     .arg(int(mModel.kinds[at(i)]));
         }
@@ -771,7 +761,7 @@ private:
             const QRect r = BoardView::cellRect(i);
             for (QPoint p : {r.center(), r.topLeft(), r.bottomRight()}) {
                 const QColor shown = image.pixelColor(int(p.x() * ratio), int(p.y() * ratio));
-                if (shown != colorOf(mModel.kinds[at(i)]))
+                if (shown != BoardView::colorOf(mModel.kinds[at(i)]))
                     return u"%1: cell %2 shows %3 at (%4,%5), expected kind %6"_s.arg(what).arg(i)
                         .arg(shown.name()).arg(p.x()).arg(p.y()).arg(int(mModel.kinds[at(i)]));
             }

@@ -6,6 +6,8 @@
 
 #include "DialogUi.h"
 #include "MapText.h"
+#include "PaintCounter.h"
+#include "ScriptedUi.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -37,59 +39,18 @@
 #include <stdexcept>
 
 using namespace irrgarten;
+using irrgarten::testing::PaintCounter;
+using irrgarten::testing::ScriptedUi;
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(irrgarten::CellKind)
 
 namespace {
 
-/// Answers nothing and records the errors the window reports; can make the dialogs fail.
-class RecordingUi : public FileUi {
-public:
-    std::optional<QString> chooseOpenFile() override
-    {
-        failIfAsked();
-        return openAnswer;
-    }
-    std::optional<QString> chooseSaveFile() override
-    {
-        failIfAsked();
-        return std::nullopt;
-    }
-    bool confirmOverwrite(const QString&) override { return false; }
-    void showError(const QString& message) override { errors << message; }
-    QStringList errors;
-    std::optional<QString> openAnswer;
-    bool dialogsFail = false;
-
-private:
-    void failIfAsked() const
-    {
-        if (dialogsFail)
-            throw std::runtime_error("Dialog nicht verfügbar");
-    }
-};
-
-/// Counts the board's paint events and collects the rectangles they paint.
-class PaintSpy : public QObject {
-public:
-    explicit PaintSpy(QWidget* widget) { widget->installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            ++paints;
-            region += static_cast<QPaintEvent*>(event)->region();
-        }
-        return false;
-    }
-    int paints = 0;
-    QRegion region;
-};
-
 /// One shown window per test, with helpers that send input through the window system, so the
 /// pointer grab after a press and the double-click sequence are Qt's own.
 struct Fixture {
-    RecordingUi ui;
+    ScriptedUi ui;
     TForm1 form{&ui};
     Ui::TForm1& f = form.form();
 
@@ -170,12 +131,6 @@ QByteArray fileBytes(const QString& name)
 {
     QFile file(name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QColor colorOf(CellKind kind)
-{
-    const Rgb c = cellColor(kind);
-    return QColor(c.r, c.g, c.b);
 }
 
 QString caption(QWidget* w)
@@ -350,7 +305,7 @@ private slots:
         QVERIFY(fx.f.RadioGroup2->isEnabled());
         QCOMPARE(fx.form.grid().count(CellKind::Path), kCellCount);
         QCOMPARE(fx.form.grid().StartIndex(), -1);
-        QCOMPARE(fx.shown(0), colorOf(CellKind::Path));
+        QCOMPARE(fx.shown(0), BoardView::colorOf(CellKind::Path));
         // Nothing selected: clicks and sweeps change nothing.
         fx.clickCell(100);
         for (int i = 0; i < 20; ++i)
@@ -364,13 +319,13 @@ private slots:
         fx.tool(ToolWall);
         fx.mode(ModeSingle);
         QCoreApplication::processEvents();
-        PaintSpy spy(fx.f.Board);
+        PaintCounter spy(fx.f.Board);
         fx.clickCell(indexOf(3, 4));
         QCOMPARE(fx.form.grid().kind(indexOf(3, 4)), CellKind::Wall);
         QTRY_COMPARE(spy.paints, 1);
         QCOMPARE(spy.region, QRegion(BoardView::cellRect(indexOf(3, 4))));
-        QCOMPARE(fx.shown(indexOf(3, 4)), colorOf(CellKind::Wall));
-        QCOMPARE(fx.shown(indexOf(3, 5)), colorOf(CellKind::Path));
+        QCOMPARE(fx.shown(indexOf(3, 4)), BoardView::colorOf(CellKind::Wall));
+        QCOMPARE(fx.shown(indexOf(3, 5)), BoardView::colorOf(CellKind::Path));
     }
 
     void clickNeedsPressAndReleaseOnTheSameCell()
@@ -430,7 +385,7 @@ private slots:
             fx.moveTo(fx.cellCentre(indexOf(10, c)));
         for (int c = 10; c < 20; ++c) {
             QCOMPARE(fx.form.grid().kind(indexOf(10, c)), CellKind::Wall);
-            QTRY_COMPARE(fx.shown(indexOf(10, c)), colorOf(CellKind::Wall));
+            QTRY_COMPARE(fx.shown(indexOf(10, c)), BoardView::colorOf(CellKind::Wall));
         }
         QCOMPARE(fx.form.grid().count(CellKind::Wall), 10);
         QCOMPARE(fx.form.grid().StartIndex(), indexOf(10, 12));
@@ -480,9 +435,9 @@ private slots:
         QCOMPARE(grid.kind(40), CellKind::Start);
         QCOMPARE(grid.kind(20), CellKind::Path);
         QCOMPARE(grid.StartIndex(), 40);
-        QTRY_COMPARE(fx.shown(40), colorOf(CellKind::Start));
-        QCOMPARE(fx.shown(20), colorOf(CellKind::Path));
-        QCOMPARE(fx.shown(30), colorOf(CellKind::Goal));
+        QTRY_COMPARE(fx.shown(40), BoardView::colorOf(CellKind::Start));
+        QCOMPARE(fx.shown(20), BoardView::colorOf(CellKind::Path));
+        QCOMPARE(fx.shown(30), BoardView::colorOf(CellKind::Goal));
     }
 
     void placingToolsLockTheMode()
@@ -510,17 +465,17 @@ private slots:
         QTest::mouseClick(fx.f.Button2, Qt::LeftButton);
         QCOMPARE(fx.form.grid().StartIndex(), 0);
         QCOMPARE(fx.form.grid().GoalIndex(), 226);
-        QTRY_COMPARE(fx.shown(226), colorOf(CellKind::Goal));
+        QTRY_COMPARE(fx.shown(226), BoardView::colorOf(CellKind::Goal));
         fx.f.TrackBar1->setValue(1000);
         QTest::mouseClick(fx.f.Button3, Qt::LeftButton);
         QVERIFY(fx.form.grid().count(CellKind::Wall) > 900);
-        PaintSpy spy(fx.f.Board);
+        PaintCounter spy(fx.f.Board);
         fx.f.zurcksetzen1->trigger();
         QCOMPARE(fx.form.grid().count(CellKind::Path), kCellCount);
         QCOMPARE(fx.form.grid().StartIndex(), 0);
         QCOMPARE(fx.form.grid().GoalIndex(), 226);
         QTRY_COMPARE(spy.paints, 1);
-        QCOMPARE(fx.shown(226), colorOf(CellKind::Path));
+        QCOMPARE(fx.shown(226), BoardView::colorOf(CellKind::Path));
     }
 
     void tabOrderSkipsRadioGroupsWithNothingSelected()
@@ -561,9 +516,9 @@ private slots:
             fx.form.grid().setKind(7, CellKind::Wall);
             throw std::runtime_error("Zugriffsverletzung");
         });
-        QCOMPARE(fx.ui.errors, QStringList{u"Zugriffsverletzung"_s});
+        QCOMPARE(fx.ui.errors(), QStringList{u"Zugriffsverletzung"_s});
         // What the handler changed before failing stays, and is shown.
-        QTRY_COMPARE(fx.shown(7), colorOf(CellKind::Wall));
+        QTRY_COMPARE(fx.shown(7), BoardView::colorOf(CellKind::Wall));
         fx.tool(ToolWall);
         fx.mode(ModeSingle);
         fx.clickCell(8);
@@ -571,11 +526,11 @@ private slots:
         QVERIFY(fx.form.isVisible());
 
         // The menu's own handlers run in the guard too.
-        fx.ui.errors.clear();
-        fx.ui.dialogsFail = true;
+        fx.ui.takeLog();
+        fx.ui.dialogsThrow = true;
         for (QAction* action : {fx.f.ffnen1, fx.f.Speichern1, fx.f.Speichernunter1})
             action->trigger();
-        QCOMPARE(fx.ui.errors, QStringList(3, u"Dialog nicht verfügbar"_s));
+        QCOMPARE(fx.ui.errors(), QStringList(3, u"Dialog nicht verfügbar"_s));
         QVERIFY(fx.form.isVisible());
     }
 
@@ -592,15 +547,15 @@ private slots:
         file.close();
 
         Fixture fx;
-        fx.ui.openAnswer = file.fileName();
+        fx.ui.openAnswers << file.fileName();
         fx.f.ffnen1->trigger();
-        QVERIFY(fx.ui.errors.isEmpty());
+        QVERIFY(fx.ui.errors().isEmpty());
         QCOMPARE(fx.form.grid().StartIndex(), 4000);
         QCOMPARE(fx.form.grid().count(CellKind::Wall), drawn.count(CellKind::Wall));
-        QTRY_COMPARE(fx.shown(4000), colorOf(CellKind::Start));
+        QTRY_COMPARE(fx.shown(4000), BoardView::colorOf(CellKind::Start));
         const QImage board = fx.f.Board->grab().toImage();
         for (int i : {0, 1, 3, 7223, 7224})
-            QCOMPARE(board.pixelColor(BoardView::cellRect(i).center()), colorOf(drawn.kind(i)));
+            QCOMPARE(board.pixelColor(BoardView::cellRect(i).center()), BoardView::colorOf(drawn.kind(i)));
     }
 
     void exitClosesAtOnce()
@@ -611,7 +566,7 @@ private slots:
         fx.clickCell(1);
         fx.f.Beenden1->trigger();
         QVERIFY(!fx.form.isVisible());
-        QVERIFY(fx.ui.errors.isEmpty());
+        QVERIFY(fx.ui.errors().isEmpty());
     }
 
     void realDialogsSaveAskAndRemember()
@@ -677,7 +632,7 @@ private slots:
         });
         form.form().Speichernunter1->trigger();
         QCOMPARE(title, u"Bestätigung"_s);
-        QCOMPARE(text, u"Die Datei "_s + target + u" existiert bereits. Übershreiben?"_s);
+        QCOMPARE(text, FileCommands::overwriteQuestion(target));
         QCOMPARE(icon, QMessageBox::Question);
         buttons.sort();
         QCOMPARE(buttons, (QStringList{u"&Ja"_s, u"&Nein"_s}));

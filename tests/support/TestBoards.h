@@ -5,7 +5,8 @@
 namespace irrgarten::testing {
 
 /// A board using all four kinds in an irregular pattern, with several start and goal cells,
-/// and no changes left on record.
+/// so that every digit both changes some cells and re-sets others to the kind they have; no
+/// changes are left on record.
 inline Grid variedBoard()
 {
     Grid grid;

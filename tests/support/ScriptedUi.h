@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 namespace irrgarten::testing {
@@ -13,24 +14,30 @@ namespace irrgarten::testing {
 using namespace Qt::StringLiterals;
 
 /// Answers the dialogs from queues and records every call, so a test compares the whole
-/// conversation. A call with nothing scripted answers "cancel" / "Nein" and still shows in the log.
+/// conversation. A call with nothing scripted answers "cancel" / "Nein" and still shows in the
+/// log, so an unscripted ScriptedUi is also the silent one a window test needs.
 class ScriptedUi : public FileUi {
 public:
     /// A dialog answer of kCancel cancels the dialog.
     static inline const QString kCancel;
+    /// What a dialog throws while dialogsThrow is set, as a broken platform dialog would.
+    static inline const char* const kDialogFailure = "Dialog nicht verfügbar";
 
     QStringList openAnswers;
     QStringList saveAnswers;
     std::deque<bool> overwriteAnswers;
+    bool dialogsThrow = false;
 
     std::optional<QString> chooseOpenFile() override
     {
         mLog << u"open dialog"_s;
+        throwIfAsked();
         return takeName(openAnswers);
     }
     std::optional<QString> chooseSaveFile() override
     {
         mLog << u"save dialog"_s;
+        throwIfAsked();
         return takeName(saveAnswers);
     }
     bool confirmOverwrite(const QString& question) override
@@ -44,12 +51,33 @@ public:
     }
     void showError(const QString& message) override { mLog << u"error: "_s + message; }
 
+    /// The log entry of the overwrite question for fileName.
+    static QString questionEntry(const QString& fileName)
+    {
+        return u"question: "_s + FileCommands::overwriteQuestion(fileName);
+    }
+
     /// The calls since the previous takeLog.
     const QStringList& log() const { return mLog; }
     /// The calls since the previous takeLog, which start the next record.
     QStringList takeLog() { return std::exchange(mLog, {}); }
+    /// The messages of the error boxes since the previous takeLog.
+    QStringList errors() const
+    {
+        QStringList messages;
+        for (const QString& entry : mLog)
+            if (entry.startsWith(u"error: "_s))
+                messages << entry.mid(7);
+        return messages;
+    }
 
 private:
+    void throwIfAsked() const
+    {
+        if (dialogsThrow)
+            throw std::runtime_error(kDialogFailure);
+    }
+
     // Null strings stand for "cancel" because std::optional<QString> in a container trips a
     // false maybe-uninitialized warning in g++ 12.
     static std::optional<QString> takeName(QStringList& queue)

@@ -2,7 +2,8 @@
 
 #include "Grid.h"
 
-#include <QByteArray>
+#include <algorithm>
+#include <string_view>
 
 namespace irrgarten::testing {
 
@@ -11,13 +12,11 @@ namespace irrgarten::testing {
 /// two); each of the first 7,225 lines that is exactly one of the four digits calls
 /// set(line, kind). Lines after them are not looked at.
 template <typename Set>
-void readByTheRules(const QByteArray& bytes, Set set)
+void readByTheRules(std::string_view bytes, Set set)
 {
-    qsizetype end = bytes.indexOf('\0');
-    if (end < 0)
-        end = bytes.size();
+    const std::size_t end = std::min(bytes.find('\0'), bytes.size());
     int line = 0;
-    qsizetype length = 0;
+    std::size_t length = 0;
     char first = 0;
     auto endLine = [&] {
         if (length == 1 && first >= '0' && first <= '3')
@@ -25,7 +24,7 @@ void readByTheRules(const QByteArray& bytes, Set set)
         ++line;
         length = 0;
     };
-    for (qsizetype i = 0; i < end && line < kCellCount; ++i) {
+    for (std::size_t i = 0; i < end && line < kCellCount; ++i) {
         const char c = bytes[i];
         if (c == '\r' || c == '\n') {
             endLine();
