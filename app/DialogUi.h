@@ -20,11 +20,11 @@ public:
     bool confirmOverwrite(const QString& question) override;
     void showError(const QString& message) override;
 
-    /// The two file dialogs, owned by the window.
+private:
+    /// The two file dialogs, made on first use and owned by the window.
     QFileDialog* OpenDialog1();
     QFileDialog* SaveDialog1();
 
-private:
     QWidget* mWindow;
     QFileDialog* mOpenDialog = nullptr;
     QFileDialog* mSaveDialog = nullptr;

@@ -113,6 +113,9 @@ TForm1::~TForm1() = default;
 
 int TForm1::RadioGroup1ItemIndex() const { return mToolGroup->checkedId(); }
 int TForm1::RadioGroup2ItemIndex() const { return mModeGroup->checkedId(); }
+// The groups' ids are the items' indices, -1 with nothing selected: exactly the enums' values.
+Tool TForm1::tool() const { return static_cast<Tool>(RadioGroup1ItemIndex()); }
+Mode TForm1::mode() const { return static_cast<Mode>(RadioGroup2ItemIndex()); }
 
 void TForm1::guarded(const std::function<void()>& work)
 {
@@ -140,21 +143,21 @@ void TForm1::FormCreate()
 
 void TForm1::Label1Click(int cell)
 {
-    guarded([&] { clickCell(mGrid, RadioGroup1ItemIndex(), RadioGroup2ItemIndex(), cell); });
+    guarded([&] { clickCell(mGrid, tool(), mode(), cell); });
 }
 
 void TForm1::Label1MouseMove(int cell)
 {
-    guarded([&] { moveOverCell(mGrid, RadioGroup1ItemIndex(), RadioGroup2ItemIndex(), cell); });
+    guarded([&] { moveOverCell(mGrid, tool(), mode(), cell); });
 }
 
 void TForm1::RadioGroup1Click()
 {
     guarded([this] {
-        const ModeCoupling coupling = modeCouplingFor(RadioGroup1ItemIndex());
-        if (coupling.forceSingle)
+        const bool locked = locksSingleCellMode(tool());
+        if (locked)
             mUi->RadioGroup2Item0->setChecked(true);
-        mUi->RadioGroup2->setEnabled(coupling.modeEnabled);
+        mUi->RadioGroup2->setEnabled(!locked);
         updateRadioFocus();
     });
 }

@@ -2,6 +2,7 @@
 
 #include "FileCommands.h"
 #include "Grid.h"
+#include "MouseEditing.h"
 #include "RandomTools.h"
 
 #include <QMainWindow>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class DialogUi;
 class QButtonGroup;
 namespace Ui {
 class TForm1;
@@ -30,8 +32,6 @@ public:
     irrgarten::RandomState& random() { return mRandom; }
     const irrgarten::FileCommands& fileCommands() const { return *mFiles; }
     Ui::TForm1& form() { return *mUi; }
-    /// The real dialogs, or null when a replacement was given.
-    class DialogUi* dialogs() const { return mDialogs.get(); }
 
     /// The selected items of the two radio groups, -1 for none.
     int RadioGroup1ItemIndex() const;
@@ -62,12 +62,15 @@ public slots:
     void zurcksetzen1Click();
 
 private:
+    /// The selections as the mouse rules take them.
+    irrgarten::Tool tool() const;
+    irrgarten::Mode mode() const;
     void updateRadioFocus();
 
     std::unique_ptr<Ui::TForm1> mUi;
     irrgarten::Grid mGrid;
     irrgarten::RandomState mRandom;
-    std::unique_ptr<class DialogUi> mDialogs;
+    std::unique_ptr<DialogUi> mDialogs;
     irrgarten::FileUi* mFileUi;
     std::unique_ptr<irrgarten::FileCommands> mFiles;
     QButtonGroup* mToolGroup;

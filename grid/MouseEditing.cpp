@@ -2,14 +2,12 @@
 
 namespace irrgarten {
 
-void clickCell(Grid& grid, int tool, int mode, int index)
+void clickCell(Grid& grid, Tool tool, Mode mode, int index)
 {
     if (mode != ModeSingle)
         return;
-    if (tool == ToolPath)
-        grid.setKind(index, CellKind::Path);
-    else if (tool == ToolWall)
-        grid.setKind(index, CellKind::Wall);
+    if (const std::optional<CellKind> kind = paintedKind(tool))
+        grid.setKind(index, *kind);
     const CellKind now = grid.kind(index);
     if (now == CellKind::Start || now == CellKind::Goal)
         return;
@@ -19,14 +17,12 @@ void clickCell(Grid& grid, int tool, int mode, int index)
         grid.markGoal(index);
 }
 
-void moveOverCell(Grid& grid, int tool, int mode, int index)
+void moveOverCell(Grid& grid, Tool tool, Mode mode, int index)
 {
     if (mode != ModeSweep)
         return;
-    if (tool == ToolPath)
-        grid.setKind(index, CellKind::Path);
-    else if (tool == ToolWall)
-        grid.setKind(index, CellKind::Wall);
+    if (const std::optional<CellKind> kind = paintedKind(tool))
+        grid.setKind(index, *kind);
 }
 
 void PointerCapture::press(int cell, bool left, bool doubleClick, bool anyHeldBefore)

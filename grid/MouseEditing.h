@@ -2,6 +2,8 @@
 
 #include "Grid.h"
 
+#include <optional>
+
 namespace irrgarten {
 
 /// Items of the tool choice; -1 (nothing selected) is a valid state too.
@@ -9,22 +11,25 @@ enum Tool : int { ToolNone = -1, ToolPath = 0, ToolWall = 1, ToolStart = 2, Tool
 /// Items of the painting mode; -1 (nothing selected) is a valid state too.
 enum Mode : int { ModeNone = -1, ModeSingle = 0, ModeSweep = 1 };
 
+/// The kind a painting tool makes a cell; none for the placing tools and for no tool.
+constexpr std::optional<CellKind> paintedKind(Tool tool)
+{
+    if (tool == ToolPath)
+        return CellKind::Path;
+    if (tool == ToolWall)
+        return CellKind::Wall;
+    return std::nullopt;
+}
+
+/// Start and goal are placed one click at a time: choosing their tools selects single-cell
+/// mode and locks the mode choice until a painting tool is chosen again.
+constexpr bool locksSingleCellMode(Tool tool) { return tool == ToolStart || tool == ToolGoal; }
+
 /// A click on a cell: paints or places in single-cell mode only.
-void clickCell(Grid& grid, int tool, int mode, int index);
+void clickCell(Grid& grid, Tool tool, Mode mode, int index);
 
 /// The pointer moved over a cell: paints path or wall in sweep mode only.
-void moveOverCell(Grid& grid, int tool, int mode, int index);
-
-/// What choosing a tool does to the painting mode.
-struct ModeCoupling {
-    bool forceSingle;  ///< select single-cell mode
-    bool modeEnabled;  ///< whether the mode choice stays usable
-};
-constexpr ModeCoupling modeCouplingFor(int tool)
-{
-    const bool placing = tool == ToolStart || tool == ToolGoal;
-    return {placing, !placing};
-}
+void moveOverCell(Grid& grid, Tool tool, Mode mode, int index);
 
 /// Turns raw pointer events into cell clicks and cell moves, as if the pressed cell captured
 /// the pointer: while any button is held, moves belong to the cell where the press began (or

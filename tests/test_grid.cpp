@@ -201,31 +201,31 @@ private slots:
 
     void click_data()
     {
-        QTest::addColumn<int>("tool");
-        QTest::addColumn<int>("mode");
-        QTest::addColumn<int>("cell"); // 0 path cell, 1 wall cell, 2 the start cell, 3 the goal cell
+        QTest::addColumn<Tool>("tool");
+        QTest::addColumn<Mode>("mode");
+        QTest::addColumn<int>("cell");
         QTest::addColumn<CellKind>("expected");
         QTest::addColumn<int>("startIndex");
         QTest::addColumn<int>("goalIndex");
-        const int p = 10, w = 11, s = 12, g = 13;
-        QTest::newRow("nothing selected") << -1 << -1 << p << CellKind::Path << s << g;
-        QTest::newRow("tool but no mode") << 1 << -1 << p << CellKind::Path << s << g;
-        QTest::newRow("sweep mode ignores clicks") << 1 << 1 << p << CellKind::Path << s << g;
-        QTest::newRow("mode but no tool") << -1 << 0 << p << CellKind::Path << s << g;
-        QTest::newRow("wall on path") << 1 << 0 << p << CellKind::Wall << s << g;
-        QTest::newRow("path on wall") << 0 << 0 << w << CellKind::Path << s << g;
-        QTest::newRow("wall over the start keeps the index") << 1 << 0 << s << CellKind::Wall << s << g;
-        QTest::newRow("path over the goal keeps the index") << 0 << 0 << g << CellKind::Path << s << g;
-        QTest::newRow("start on a wall") << 2 << 0 << w << CellKind::Start << w << g;
-        QTest::newRow("start on a path") << 2 << 0 << p << CellKind::Start << p << g;
-        QTest::newRow("start on the goal does nothing") << 2 << 0 << g << CellKind::Goal << s << g;
-        QTest::newRow("goal on the start does nothing") << 3 << 0 << s << CellKind::Start << s << g;
-        QTest::newRow("goal on a wall") << 3 << 0 << w << CellKind::Goal << s << w;
+        const int p = 10, w = 11, s = 12, g = 13; // a path, a wall, the start and the goal cell
+        QTest::newRow("nothing selected") << ToolNone << ModeNone << p << CellKind::Path << s << g;
+        QTest::newRow("tool but no mode") << ToolWall << ModeNone << p << CellKind::Path << s << g;
+        QTest::newRow("sweep mode ignores clicks") << ToolWall << ModeSweep << p << CellKind::Path << s << g;
+        QTest::newRow("mode but no tool") << ToolNone << ModeSingle << p << CellKind::Path << s << g;
+        QTest::newRow("wall on path") << ToolWall << ModeSingle << p << CellKind::Wall << s << g;
+        QTest::newRow("path on wall") << ToolPath << ModeSingle << w << CellKind::Path << s << g;
+        QTest::newRow("wall over the start keeps the index") << ToolWall << ModeSingle << s << CellKind::Wall << s << g;
+        QTest::newRow("path over the goal keeps the index") << ToolPath << ModeSingle << g << CellKind::Path << s << g;
+        QTest::newRow("start on a wall") << ToolStart << ModeSingle << w << CellKind::Start << w << g;
+        QTest::newRow("start on a path") << ToolStart << ModeSingle << p << CellKind::Start << p << g;
+        QTest::newRow("start on the goal does nothing") << ToolStart << ModeSingle << g << CellKind::Goal << s << g;
+        QTest::newRow("goal on the start does nothing") << ToolGoal << ModeSingle << s << CellKind::Start << s << g;
+        QTest::newRow("goal on a wall") << ToolGoal << ModeSingle << w << CellKind::Goal << s << w;
     }
     void click()
     {
-        QFETCH(int, tool);
-        QFETCH(int, mode);
+        QFETCH(Tool, tool);
+        QFETCH(Mode, mode);
         QFETCH(int, cell);
         QFETCH(CellKind, expected);
         QFETCH(int, startIndex);
@@ -252,21 +252,21 @@ private slots:
 
     void move_data()
     {
-        QTest::addColumn<int>("tool");
-        QTest::addColumn<int>("mode");
+        QTest::addColumn<Tool>("tool");
+        QTest::addColumn<Mode>("mode");
         QTest::addColumn<CellKind>("expected");
-        QTest::newRow("nothing selected") << -1 << -1 << CellKind::Start;
-        QTest::newRow("single mode ignores moves") << 1 << 0 << CellKind::Start;
-        QTest::newRow("sweep with no tool") << -1 << 1 << CellKind::Start;
-        QTest::newRow("sweep wall paints over the start") << 1 << 1 << CellKind::Wall;
-        QTest::newRow("sweep path paints over the start") << 0 << 1 << CellKind::Path;
-        QTest::newRow("sweep with the start tool does nothing") << 2 << 1 << CellKind::Start;
-        QTest::newRow("sweep with the goal tool does nothing") << 3 << 1 << CellKind::Start;
+        QTest::newRow("nothing selected") << ToolNone << ModeNone << CellKind::Start;
+        QTest::newRow("single mode ignores moves") << ToolWall << ModeSingle << CellKind::Start;
+        QTest::newRow("sweep with no tool") << ToolNone << ModeSweep << CellKind::Start;
+        QTest::newRow("sweep wall paints over the start") << ToolWall << ModeSweep << CellKind::Wall;
+        QTest::newRow("sweep path paints over the start") << ToolPath << ModeSweep << CellKind::Path;
+        QTest::newRow("sweep with the start tool does nothing") << ToolStart << ModeSweep << CellKind::Start;
+        QTest::newRow("sweep with the goal tool does nothing") << ToolGoal << ModeSweep << CellKind::Start;
     }
     void move()
     {
-        QFETCH(int, tool);
-        QFETCH(int, mode);
+        QFETCH(Tool, tool);
+        QFETCH(Mode, mode);
         QFETCH(CellKind, expected);
         Grid grid;
         grid.markStart(7);
@@ -277,11 +277,11 @@ private slots:
 
     void modeCoupling()
     {
-        QCOMPARE(modeCouplingFor(ToolStart).forceSingle, true);
-        QCOMPARE(modeCouplingFor(ToolGoal).modeEnabled, false);
-        QCOMPARE(modeCouplingFor(ToolWall).forceSingle, false);
-        QCOMPARE(modeCouplingFor(ToolPath).modeEnabled, true);
-        QCOMPARE(modeCouplingFor(ToolNone).modeEnabled, true);
+        QVERIFY(locksSingleCellMode(ToolStart));
+        QVERIFY(locksSingleCellMode(ToolGoal));
+        QVERIFY(!locksSingleCellMode(ToolWall));
+        QVERIFY(!locksSingleCellMode(ToolPath));
+        QVERIFY(!locksSingleCellMode(ToolNone));
     }
 
     void pointerCapture()
