@@ -52,7 +52,7 @@ QSize BoardView::sizeHint() const { return {kBoardWidth, kBoardHeight}; }
 QRect BoardView::cellRect(int index)
 {
     const PixelRect r = irrgarten::cellRect(index);
-    return {r.left - kBoardLeft, r.top - kBoardTop, r.width, r.height};
+    return {r.left, r.top, r.width, r.height};
 }
 
 int BoardView::cellAt(QPointF pos)
@@ -61,9 +61,10 @@ int BoardView::cellAt(QPointF pos)
     // it would hand a cell's last pixel row or column to its neighbour.
     const double x = std::floor(pos.x());
     const double y = std::floor(pos.y());
-    if (!(x >= 0 && y >= 0 && x < kBoardWidth && y < kBoardHeight))
+    // Outside the int range is outside the board too; the core checks the bounds.
+    if (!(std::abs(x) < 1e6 && std::abs(y) < 1e6))
         return -1;
-    return irrgarten::cellAt(int(x) + kBoardLeft, int(y) + kBoardTop);
+    return irrgarten::cellAt(int(x), int(y));
 }
 
 void BoardView::refresh()

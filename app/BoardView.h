@@ -8,8 +8,8 @@
 #include <QWidget>
 
 /// The maze board: one widget that paints all 7,225 cells itself (no widget per cell) and turns
-/// pointer events into cell clicks and cell moves. It sits in the board's group box at the
-/// origin of the cell area, so its own coordinates are the group box's minus that offset.
+/// pointer events into cell clicks and cell moves. Its own coordinates are the core's board
+/// coordinates; the form places it in the board's group box.
 class BoardView : public QWidget {
     Q_OBJECT
 

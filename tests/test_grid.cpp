@@ -64,12 +64,12 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<int>("left");
         QTest::addColumn<int>("top");
-        QTest::newRow("top-left") << 0 << 15 << 20;
-        QTest::newRow("top-right") << 84 << 855 << 20;
-        QTest::newRow("row 1 column 0") << 85 << 15 << 30;
-        QTest::newRow("row 2 column 56") << 226 << 575 << 40;
-        QTest::newRow("bottom-left") << 7140 << 15 << 860;
-        QTest::newRow("bottom-right") << 7224 << 855 << 860;
+        QTest::newRow("top-left") << 0 << 0 << 0;
+        QTest::newRow("top-right") << 84 << 840 << 0;
+        QTest::newRow("row 1 column 0") << 85 << 0 << 10;
+        QTest::newRow("row 2 column 56") << 226 << 560 << 20;
+        QTest::newRow("bottom-left") << 7140 << 0 << 840;
+        QTest::newRow("bottom-right") << 7224 << 840 << 840;
     }
     void geometry()
     {
@@ -85,11 +85,11 @@ private slots:
     {
         QTest::addColumn<int>("x");
         QTest::addColumn<int>("y");
-        QTest::newRow("left of the board") << 14 << 100;
-        QTest::newRow("above the board") << 100 << 19;
-        QTest::newRow("just left of column 0, rounding towards zero") << 10 << 25;
-        QTest::newRow("right edge") << 865 << 100;
-        QTest::newRow("bottom edge") << 100 << 870;
+        QTest::newRow("left of the board") << -1 << 100;
+        QTest::newRow("above the board") << 100 << -1;
+        QTest::newRow("just left of column 0, rounding towards zero") << -5 << 5;
+        QTest::newRow("right edge") << 850 << 100;
+        QTest::newRow("bottom edge") << 100 << 850;
         QTest::newRow("far negative") << -1000 << -1000;
     }
     void pointOutsideCellsIsNoCell()

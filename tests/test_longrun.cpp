@@ -394,17 +394,17 @@ private:
         // Mostly the ring of the board's group box around the cells, often right at their edge.
         const int w = mF.GroupBox1->width();
         const int h = mF.GroupBox1->height();
+        const QRect cells = mF.Board->geometry();
         QPoint p;
         switch (below(6)) {
-        case 0: p = {kBoardLeft - 1, below(h)}; break;
-        case 1: p = {kBoardLeft + kBoardWidth, below(h)}; break;
-        case 2: p = {below(w), kBoardTop - 1}; break;
-        case 3: p = {below(w), kBoardTop + kBoardHeight}; break;
+        case 0: p = {cells.left() - 1, below(h)}; break;
+        case 1: p = {cells.right() + 1, below(h)}; break;
+        case 2: p = {below(w), cells.top() - 1}; break;
+        case 3: p = {below(w), cells.bottom() + 1}; break;
         case 4:
             do
                 p = {below(w), below(h)};
-            while (p.x() >= kBoardLeft && p.x() < kBoardLeft + kBoardWidth && p.y() >= kBoardTop
-                   && p.y() < kBoardTop + kBoardHeight);
+            while (cells.contains(p));
             break;
         default:
             return {mF.GroupBox3->mapTo(&mForm, QPoint(10 + below(430), 20 + below(410))), -1};
