@@ -19,7 +19,20 @@ class TForm1;
 /// The one main window. It owns the controls of its form, the board, the random state and
 /// the file commands. Each handler reads the controls it needs, calls one core operation and
 /// lets the board repaint the cells that changed; a failure inside a handler shows the error
-/// box and leaves the window usable.
+/// box and leaves the window usable. Its place and size are set in the constructor, not in
+/// the form, since they depend on the menu bar.
+///
+/// Texts of this program that look like mistakes and are kept on purpose (users and their
+/// notes know them by these words; do not "fix" them):
+///
+/// | where                        | text / look                                  |
+/// |------------------------------|----------------------------------------------|
+/// | overwrite question           | "Übershreiben?" (without the c)              |
+/// | `Button4`                    | captioned "Button3", like `Button3` above it |
+/// | `Button5`                    | captioned "Button5"                          |
+/// | the two radio groups         | captioned "RadioGroup1" and "RadioGroup2"    |
+/// | `Panel1`                     | captioned "Panel1"                           |
+/// | value labels `Label1`…`Label4` | sized to their text, so "1000" runs into its slider |
 class TForm1 : public QMainWindow {
     Q_OBJECT
 

@@ -70,6 +70,7 @@ const QString& FileCommands::CurrentFileName() const
 
 QString FileCommands::overwriteQuestion(const QString& fileName)
 {
+    // "Übershreiben" is this program's own spelling, kept on purpose.
     return u"Die Datei "_s + fileName + u" existiert bereits. Übershreiben?"_s;
 }
 
