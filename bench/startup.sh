@@ -31,17 +31,9 @@ for exe in "$bare" "$app"; do
     [[ -x $exe ]] || { echo "missing $exe: build the targets irrgarten and bare_window first" >&2; exit 1; }
 done
 
-need=()
-command -v Xvfb >/dev/null || need+=(xvfb)
-{ command -v xev >/dev/null && command -v xprop >/dev/null; } || need+=(x11-utils)
-command -v stdbuf >/dev/null || need+=(coreutils)
-if ((${#need[@]})); then
-    echo "installing ${need[*]}" >&2
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get install -y -qq "${need[@]}" >/dev/null 2>&1 || {
-        apt-get update -qq >/dev/null && apt-get install -y -qq "${need[@]}" >/dev/null
-    }
-fi
+# The private X server and its tools, installed the way the project installs everything.
+source "$here/../scripts/common.sh"
+ensure_packages xvfb x11-utils coreutils
 
 tmp=$(mktemp -d)
 xvfb_pid="" xev_pid="" reader_pid="" child=""

@@ -39,8 +39,7 @@ xdotool windowfocus --sync "$dialog"
 sleep 0.3
 xdotool key ctrl+a
 xdotool type --delay 40 beispiel.map
-sleep 0.5
-sleep 0.3
+sleep 0.8
 # The first Return takes the completer's suggestion and closes its popup, if it shows one;
 # the next accepts the dialog.
 xdotool key Return
