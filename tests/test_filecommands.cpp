@@ -254,6 +254,28 @@ private slots:
         QCOMPARE(question.count(QChar(0x00DC)), 1);
     }
 
+    // The error box appends a full stop only after a character that sorts after it.
+    void fullStopRule_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letter") << u"Stream-Schreibfehler"_s << u"Stream-Schreibfehler."_s;
+        QTest::newRow("umlaut") << u"Datei ä"_s << u"Datei ä."_s;
+        QTest::newRow("digit") << u"Fehler 5"_s << u"Fehler 5."_s;
+        QTest::newRow("slash sorts after the full stop") << u"a/"_s << u"a/."_s;
+        QTest::newRow("full stop") << u"Fertig."_s << u"Fertig."_s;
+        QTest::newRow("exclamation mark") << u"Halt!"_s << u"Halt!"_s;
+        QTest::newRow("hyphen sorts before") << u"a-"_s << u"a-"_s;
+        QTest::newRow("blank") << u"a "_s << u"a "_s;
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void fullStopRule()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(withFullStop(message), shown);
+    }
+
     void saveRemembersTheName()
     {
         QTemporaryDir dir;

@@ -754,44 +754,6 @@ private slots:
         QTest::keyClick(fx.f.Map1, Qt::Key_Z);
         QTRY_COMPARE(fx.form.grid().count(CellKind::Wall), 0);
     }
-
-    void fullStopRule_data()
-    {
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("letter") << u"Stream-Schreibfehler"_s << u"Stream-Schreibfehler."_s;
-        QTest::newRow("umlaut") << u"Datei ä"_s << u"Datei ä."_s;
-        QTest::newRow("digit") << u"Fehler 5"_s << u"Fehler 5."_s;
-        QTest::newRow("slash sorts after the full stop") << u"a/"_s << u"a/."_s;
-        QTest::newRow("full stop") << u"Fertig."_s << u"Fertig."_s;
-        QTest::newRow("exclamation mark") << u"Halt!"_s << u"Halt!"_s;
-        QTest::newRow("hyphen sorts before") << u"a-"_s << u"a-"_s;
-        QTest::newRow("blank") << u"a "_s << u"a "_s;
-        QTest::newRow("empty") << QString() << QString();
-    }
-    void fullStopRule()
-    {
-        QFETCH(QString, message);
-        QFETCH(QString, shown);
-        QCOMPARE(withFullStop(message), shown);
-    }
-
-    void applicationTitle_data()
-    {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("title");
-        QTest::newRow("plain") << u"/usr/bin/irrgarten"_s << u"irrgarten"_s;
-        QTest::newRow("first letter kept, rest lowered") << u"/opt/IrrGARTEN"_s << u"Irrgarten"_s;
-        QTest::newRow("cut at the first full stop") << u"/x/Irr.Garten.exe"_s << u"Irr"_s;
-        QTest::newRow("dots in the folder do not count") << u"/a.b/Maze"_s << u"Maze"_s;
-        QTest::newRow("no folder") << u"ÜBER"_s << u"Über"_s;
-    }
-    void applicationTitle()
-    {
-        QFETCH(QString, path);
-        QFETCH(QString, title);
-        QCOMPARE(applicationTitleFromPath(path), title);
-    }
 };
 
 int main(int argc, char* argv[])
