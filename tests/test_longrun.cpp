@@ -474,102 +474,124 @@ private:
     QString perform(Action action)
     {
         switch (action) {
-        case Action::Tool: {
-            const int t = below(4);
-            note(u"tool %1"_s.arg(t));
-            QRadioButton* items[] = {mF.RadioGroup1Item0, mF.RadioGroup1Item1, mF.RadioGroup1Item2, mF.RadioGroup1Item3};
-            choose(items[t]);
-            mModel.chooseTool(t);
-            return {};
-        }
-        case Action::Mode: {
-            // Only in sweep mode do the many pointer moves paint, so it is chosen more often.
-            const int m = below(3) == 0 ? ModeSingle : ModeSweep;
-            note(u"mode %1"_s.arg(m));
-            choose(m == 0 ? mF.RadioGroup2Item0 : mF.RadioGroup2Item1);
-            mModel.chooseMode(m);
-            return {};
-        }
-        case Action::Click: {
-            const Spot s = anyCellSpot();
-            const Qt::MouseButton b = below(8) == 0 ? Qt::RightButton : Qt::LeftButton;
-            note(u"click %1 with the %2 button"_s.arg(describe(s)).arg(nameOf(b)));
-            moveTo(s);
-            press(s, b);
-            release(s, b);
-            return {};
-        }
-        case Action::Sweep: {
-            Spot s = anyCellSpot();
-            const int steps = 1 + below(20);
-            note(u"sweep of %1 from %2"_s.arg(steps).arg(describe(s)));
-            moveTo(s);
-            for (int k = 0; k < steps; ++k) {
-                s = near(s);
-                moveTo(s);
-            }
-            return {};
-        }
-        case Action::Drag: {
-            const Spot from = anyCellSpot();
-            const Qt::MouseButton b = someButton();
-            moveTo(from);
-            press(from, b);
-            Spot s = from;
-            const int steps = 1 + below(10);
-            for (int k = 0; k < steps; ++k) {
-                s = near(s);
-                moveTo(s);
-            }
-            // Now and then back onto the pressed cell, which makes the drag a click.
-            const Spot to = below(4) == 0 ? cellSpot(from.cell) : anySpot();
-            note(u"drag with the %1 button from %2 over %3 to %4"_s.arg(nameOf(b)).arg(describe(from)).arg(steps).arg(describe(to)));
-            moveTo(to);
-            release(to, b);
-            return {};
-        }
-        case Action::DoubleClick: {
-            const Spot s = below(6) == 0 ? offTheCells() : anyCellSpot();
-            note(u"double-click %1"_s.arg(describe(s)));
-            moveTo(s);
-            // Press, release, double-click, release: the first pair is a click, the rest none.
-            QTest::mouseDClick(window(), Qt::LeftButton, {}, s.pos);
-            pressed(s, Qt::LeftButton, false);
-            released(s, Qt::LeftButton);
-            pressed(s, Qt::LeftButton, true);
-            released(s, Qt::LeftButton);
-            return {};
-        }
-        case Action::PressOffTheCells: {
-            const Spot from = offTheCells();
-            const Qt::MouseButton b = someButton();
-            moveTo(from);
-            press(from, b);
-            Spot s = anyCellSpot();
-            const int steps = below(8);
-            for (int k = 0; k < steps; ++k) {
-                moveTo(s);
-                s = near(s);
-            }
-            const Spot to = anySpot();
-            note(u"press the %1 button at %2, %3 moves, release at %4"_s.arg(nameOf(b)).arg(describe(from)).arg(steps).arg(describe(to)));
-            moveTo(to);
-            release(to, b);
-            return {};
-        }
-        case Action::Slider:
-            return moveSlider();
-        case Action::Button:
-            return pressButton();
-        case Action::Reset:
-            note(u"reset"_s);
-            mF.zurcksetzen1->trigger();
-            mModel.reset();
-            return {};
-        case Action::File:
-            return fileCommand();
+        case Action::Tool: return pickTool();
+        case Action::Mode: return pickMode();
+        case Action::Click: return click();
+        case Action::Sweep: return sweep();
+        case Action::Drag: return drag();
+        case Action::DoubleClick: return doubleClick();
+        case Action::PressOffTheCells: return pressOffTheCells();
+        case Action::Slider: return moveSlider();
+        case Action::Button: return pressButton();
+        case Action::Reset: return resetBoard();
+        case Action::File: return fileCommand();
         }
         return u"unknown action"_s;
+    }
+
+    QString pickTool()
+    {
+        const int t = below(4);
+        note(u"tool %1"_s.arg(t));
+        QRadioButton* items[] = {mF.RadioGroup1Item0, mF.RadioGroup1Item1, mF.RadioGroup1Item2, mF.RadioGroup1Item3};
+        choose(items[t]);
+        mModel.chooseTool(t);
+        return {};
+    }
+
+    QString pickMode()
+    {
+        // Only in sweep mode do the many pointer moves paint, so it is chosen more often.
+        const int m = below(3) == 0 ? ModeSingle : ModeSweep;
+        note(u"mode %1"_s.arg(m));
+        choose(m == 0 ? mF.RadioGroup2Item0 : mF.RadioGroup2Item1);
+        mModel.chooseMode(m);
+        return {};
+    }
+
+    QString click()
+    {
+        const Spot s = anyCellSpot();
+        const Qt::MouseButton b = below(8) == 0 ? Qt::RightButton : Qt::LeftButton;
+        note(u"click %1 with the %2 button"_s.arg(describe(s)).arg(nameOf(b)));
+        moveTo(s);
+        press(s, b);
+        release(s, b);
+        return {};
+    }
+
+    QString sweep()
+    {
+        Spot s = anyCellSpot();
+        const int steps = 1 + below(20);
+        note(u"sweep of %1 from %2"_s.arg(steps).arg(describe(s)));
+        moveTo(s);
+        for (int k = 0; k < steps; ++k) {
+            s = near(s);
+            moveTo(s);
+        }
+        return {};
+    }
+
+    QString drag()
+    {
+        const Spot from = anyCellSpot();
+        const Qt::MouseButton b = someButton();
+        moveTo(from);
+        press(from, b);
+        Spot s = from;
+        const int steps = 1 + below(10);
+        for (int k = 0; k < steps; ++k) {
+            s = near(s);
+            moveTo(s);
+        }
+        // Now and then back onto the pressed cell, which makes the drag a click.
+        const Spot to = below(4) == 0 ? cellSpot(from.cell) : anySpot();
+        note(u"drag with the %1 button from %2 over %3 to %4"_s.arg(nameOf(b)).arg(describe(from)).arg(steps).arg(describe(to)));
+        moveTo(to);
+        release(to, b);
+        return {};
+    }
+
+    QString doubleClick()
+    {
+        const Spot s = below(6) == 0 ? offTheCells() : anyCellSpot();
+        note(u"double-click %1"_s.arg(describe(s)));
+        moveTo(s);
+        // Press, release, double-click, release: the first pair is a click, the rest none.
+        QTest::mouseDClick(window(), Qt::LeftButton, {}, s.pos);
+        pressed(s, Qt::LeftButton, false);
+        released(s, Qt::LeftButton);
+        pressed(s, Qt::LeftButton, true);
+        released(s, Qt::LeftButton);
+        return {};
+    }
+
+    QString pressOffTheCells()
+    {
+        const Spot from = offTheCells();
+        const Qt::MouseButton b = someButton();
+        moveTo(from);
+        press(from, b);
+        Spot s = anyCellSpot();
+        const int steps = below(8);
+        for (int k = 0; k < steps; ++k) {
+            moveTo(s);
+            s = near(s);
+        }
+        const Spot to = anySpot();
+        note(u"press the %1 button at %2, %3 moves, release at %4"_s.arg(nameOf(b)).arg(describe(from)).arg(steps).arg(describe(to)));
+        moveTo(to);
+        release(to, b);
+        return {};
+    }
+
+    QString resetBoard()
+    {
+        note(u"reset"_s);
+        mF.zurcksetzen1->trigger();
+        mModel.reset();
+        return {};
     }
 
     QString moveSlider()
