@@ -10,7 +10,8 @@ RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-qpa-plug
               qt6-translations-l10n fonts-liberation2)
 # ...and what the tests, the benchmarks, the fuzzer, the install check and the package add.
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" clang libclang-rt-14-dev libbenchmark-dev fonts-dejavu-core
-               desktop-file-utils dpkg-dev xvfb xdotool x11-utils)
+               desktop-file-utils dpkg-dev xvfb xdotool x11-utils
+               lintian)
 
 # ensure_packages PKG...: installs those of the given packages that are not installed yet.
 ensure_packages() {
