@@ -6,11 +6,13 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$ROOT"
 
 # What building and running the editor needs...
-RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
+RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland
               qt6-translations-l10n fonts-liberation2)
-# ...and what the tests, the benchmarks, the fuzzer, the install check and the package add.
+# ...and what the tests, the benchmarks, the fuzzer, the install and Wayland checks and the
+# package add.
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" clang libclang-rt-14-dev libbenchmark-dev fonts-dejavu-core
-               desktop-file-utils dpkg-dev xvfb xdotool x11-utils)
+               desktop-file-utils dpkg-dev xvfb xdotool x11-utils
+               lintian appstream weston)
 
 # ensure_packages PKG...: installs those of the given packages that are not installed yet.
 ensure_packages() {
