@@ -96,7 +96,8 @@ int runRender(const Invocation& invocation, Console& console)
 
     QString line = u"Bild %1 × %2 Pixel nach "_s.arg(image.width()).arg(image.height()) + pictureName + u" geschrieben"_s;
     if (invocation.solution && !routeMissing)
-        line += u", mit einer kürzesten Route (%1 gelbe Felder)"_s.arg(yellow.size());
+        line += yellow.size() == 1 ? u", mit einer kürzesten Route (1 gelbes Feld)"_s
+                                   : u", mit einer kürzesten Route (%1 gelbe Felder)"_s.arg(yellow.size());
     console.out(line + u'.');
     if (routeMissing) {
         console.err(mapName + u" ist nicht lösbar ("_s + whyNoRoute(grid) + u"): das Bild zeigt keine Route."_s);
