@@ -338,6 +338,18 @@ private slots:
         }
     }
 
+    void outputThatCannotBeWrittenFails()
+    {
+        QProcess process;
+        process.setWorkingDirectory(mInputs.path());
+        process.setStandardOutputFile(u"/dev/full"_s);
+        process.start(QStringLiteral(IRRGARTEN_KARTE), {u"check"_s, u"loesbar.map"_s});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 2);
+        QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+                 u"irrgarten-karte: Die Ausgabe kann nicht geschrieben werden.\n"_s);
+    }
+
     void checkJson_data()
     {
         QTest::addColumn<QByteArray>("bytes"); // empty: no such file
