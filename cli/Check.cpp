@@ -1,0 +1,94 @@
+#include "Karte.h"
+
+#include "Route.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using namespace Qt::StringLiterals;
+
+namespace irrgarten::karte {
+
+namespace {
+
+QJsonValue indexOrNull(int index)
+{
+    return index >= 0 ? QJsonValue(index) : QJsonValue(QJsonValue::Null);
+}
+
+QString jsonLine(const QJsonObject& object)
+{
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+QString unreadableJson(const QString& fileName, const QString& error)
+{
+    return jsonLine({{u"file"_s, fileName},
+                     {u"readable"_s, false},
+                     {u"error"_s, error},
+                     {u"canonical"_s, false},
+                     {u"cells"_s, QJsonValue::Null},
+                     {u"start"_s, QJsonValue::Null},
+                     {u"goal"_s, QJsonValue::Null},
+                     {u"distance"_s, QJsonValue::Null}});
+}
+
+QString mapJson(const QString& fileName, const LoadedMap& map, std::optional<int> distance)
+{
+    const Grid& grid = map.grid;
+    const QJsonObject cells{{u"path"_s, grid.count(CellKind::Path)},
+                            {u"wall"_s, grid.count(CellKind::Wall)},
+                            {u"start"_s, grid.count(CellKind::Start)},
+                            {u"goal"_s, grid.count(CellKind::Goal)}};
+    return jsonLine({{u"file"_s, fileName},
+                     {u"readable"_s, true},
+                     {u"error"_s, QJsonValue::Null},
+                     {u"canonical"_s, map.canonical},
+                     {u"cells"_s, cells},
+                     {u"start"_s, indexOrNull(grid.StartIndex())},
+                     {u"goal"_s, indexOrNull(grid.GoalIndex())},
+                     {u"distance"_s, distance ? QJsonValue(*distance) : QJsonValue(QJsonValue::Null)}});
+}
+
+QString mapSentence(const QString& fileName, const LoadedMap& map, std::optional<int> distance)
+{
+    const Grid& grid = map.grid;
+    QString line = fileName + u": "_s;
+    if (distance) {
+        line += u"lösbar, %1 %2 von Start (%3) bis Ziel (%4)"_s.arg(*distance)
+                    .arg(*distance == 1 ? u"Schritt"_s : u"Schritte"_s)
+                    .arg(placeText(grid.StartIndex()), placeText(grid.GoalIndex()));
+    } else {
+        line += u"nicht lösbar: "_s + whyNoRoute(grid);
+        if (grid.StartIndex() >= 0 && grid.GoalIndex() < 0)
+            line += u", Start in "_s + placeText(grid.StartIndex());
+        else if (grid.StartIndex() < 0 && grid.GoalIndex() >= 0)
+            line += u", Ziel in "_s + placeText(grid.GoalIndex());
+    }
+    line += map.canonical ? u"; Datei genau so, wie der Editor sie speichert."_s
+                          : u"; Datei nicht genau so, wie der Editor sie speichern würde."_s;
+    return line;
+}
+
+} // namespace
+
+int runCheck(const Invocation& invocation, Console& console)
+{
+    int status = kExitOk;
+    for (const QString& fileName : invocation.files) {
+        LoadedMap map;
+        if (const std::optional<QString> error = loadMap(fileName, map)) {
+            console.out(invocation.json ? unreadableJson(fileName, *error)
+                                        : fileName + u": nicht lesbar: "_s + *error);
+            status = kExitFailed;
+            continue;
+        }
+        const std::optional<int> distance = routeDistance(map.grid, map.grid.StartIndex(), map.grid.GoalIndex());
+        console.out(invocation.json ? mapJson(fileName, map, distance) : mapSentence(fileName, map, distance));
+        if (!distance && status == kExitOk)
+            status = kExitUnsolvable;
+    }
+    return status;
+}
+
+} // namespace irrgarten::karte

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+
+namespace irrgarten::karte {
+
+/// What the command line asks for.
+enum class Command { Help, Version, Check, Render, Generate };
+
+/// The command line, parsed and checked: every value is in its range.
+struct Invocation {
+    Command command = Command::Help;
+    bool json = false;                  ///< check --json
+    int cellSize = 10;                  ///< render --cell-size, 1 ... 64
+    bool solution = false;              ///< render --solution
+    std::optional<std::uint32_t> seed;  ///< generate --seed; none: taken from the clock
+    bool force = false;                 ///< generate --force
+    QStringList files;                  ///< the maps (and, for render, the picture last)
+};
+
+/// The result of parsing: the invocation, or the German message for a wrong command line.
+struct Parsed {
+    Invocation invocation;
+    QString error; ///< empty when the command line is right
+};
+
+/// Parses the arguments after the program name. The sub-command comes first; its options may
+/// stand before or after the names, as `--opt VALUE` or `--opt=VALUE`, and `--` ends the
+/// options. `--help` or `--version` anywhere before `--` wins over everything else.
+Parsed parseCommandLine(const QStringList& arguments);
+
+/// The German help text (`--help`), ending in a line break.
+QString helpText();
+
+/// The German line that follows every command-line error.
+QString helpHint();
+
+} // namespace irrgarten::karte

@@ -1,0 +1,49 @@
+// irrgarten-karte: checks, draws and generates the editor's maps from the command line.
+#include "CommandLine.h"
+#include "Karte.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+using namespace irrgarten::karte;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+int run(const Invocation& invocation, Console& console)
+{
+    switch (invocation.command) {
+    case Command::Help:
+        std::fputs(helpText().toUtf8().constData(), stdout);
+        return kExitOk;
+    case Command::Version:
+        console.out(u"irrgarten-karte "_s + QStringLiteral(IRRGARTEN_VERSION));
+        return kExitOk;
+    case Command::Check: return runCheck(invocation, console);
+    case Command::Render: return runRender(invocation, console);
+    case Command::Generate: return runGenerate(invocation, console);
+    }
+    return kExitFailed;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // QtCore only: rendering a PNG needs no display and no platform plugin.
+    QCoreApplication app(argc, argv);
+    Console console;
+    const Parsed parsed = parseCommandLine(QCoreApplication::arguments().mid(1));
+    if (!parsed.error.isEmpty()) {
+        console.err(parsed.error);
+        console.hint(helpHint());
+        return kExitFailed;
+    }
+    int status = run(parsed.invocation, console);
+    if (!console.finish()) {
+        console.err(u"Die Ausgabe kann nicht geschrieben werden."_s);
+        status = kExitFailed;
+    }
+    return status;
+}

@@ -1,0 +1,96 @@
+#include "Route.h"
+
+#include <array>
+#include <cstdint>
+
+namespace irrgarten {
+
+namespace {
+
+constexpr std::int16_t kUnreached = -1;
+
+/// Steps from every cell to `to`, by a breadth-first search outward from `to`, stopping once
+/// `from` is reached: cells further away than `from` are left unreached, which no caller needs.
+class Distances {
+public:
+    Distances(const Grid& grid, int from, int to)
+    {
+        mSteps.fill(kUnreached);
+        if (!isCellIndex(from) || !isCellIndex(to) || grid.kind(from) == CellKind::Wall
+            || grid.kind(to) == CellKind::Wall)
+            return;
+        std::array<std::int16_t, kCellCount> queue;
+        int head = 0;
+        int tail = 0;
+        mSteps[static_cast<std::size_t>(to)] = 0;
+        queue[static_cast<std::size_t>(tail++)] = static_cast<std::int16_t>(to);
+        while (head < tail) {
+            const int cell = queue[static_cast<std::size_t>(head++)];
+            if (cell == from)
+                return;
+            const auto next = static_cast<std::int16_t>(mSteps[static_cast<std::size_t>(cell)] + 1);
+            forEachNeighbour(cell, [&](int n) {
+                std::int16_t& steps = mSteps[static_cast<std::size_t>(n)];
+                if (steps == kUnreached && grid.kind(n) != CellKind::Wall) {
+                    steps = next;
+                    queue[static_cast<std::size_t>(tail++)] = static_cast<std::int16_t>(n);
+                }
+            });
+        }
+    }
+
+    int steps(int cell) const { return mSteps[static_cast<std::size_t>(cell)]; }
+
+    /// Calls f for the neighbours of a cell that lie on the board, in the order up, left, right, down.
+    template <typename F>
+    static void forEachNeighbour(int cell, F&& f)
+    {
+        const int row = rowOf(cell);
+        const int column = columnOf(cell);
+        if (row > 0)
+            f(cell - kColumns);
+        if (column > 0)
+            f(cell - 1);
+        if (column < kColumns - 1)
+            f(cell + 1);
+        if (row < kRows - 1)
+            f(cell + kColumns);
+    }
+
+private:
+    std::array<std::int16_t, kCellCount> mSteps;
+};
+
+} // namespace
+
+std::optional<int> routeDistance(const Grid& grid, int from, int to)
+{
+    const Distances distances(grid, from, to);
+    if (!isCellIndex(from) || distances.steps(from) == kUnreached)
+        return std::nullopt;
+    return distances.steps(from);
+}
+
+std::vector<int> shortestRoute(const Grid& grid, int from, int to)
+{
+    const Distances distances(grid, from, to);
+    if (!isCellIndex(from) || distances.steps(from) == kUnreached)
+        return {};
+    std::vector<int> route;
+    route.reserve(static_cast<std::size_t>(distances.steps(from)) + 1);
+    int cell = from;
+    route.push_back(cell);
+    while (cell != to) {
+        const int wanted = distances.steps(cell) - 1;
+        int chosen = -1;
+        Distances::forEachNeighbour(cell, [&](int n) {
+            if (chosen < 0 && distances.steps(n) == wanted)
+                chosen = n;
+        });
+        cell = chosen;
+        route.push_back(cell);
+    }
+    return route;
+}
+
+} // namespace irrgarten

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Grid.h"
+#include "RandomTools.h"
+
+namespace irrgarten {
+
+/// Rooms of a maze: the cells whose row and column are both even, 43 x 43 of them.
+inline constexpr int kMazeRoomsPerSide = (kColumns + 1) / 2;
+inline constexpr int kMazeRooms = kMazeRoomsPerSide * kMazeRoomsPerSide;
+
+/// A perfect maze drawn from `random`: every room a path, every cell whose row and column are
+/// both odd a wall, and of the cells between two neighbouring rooms exactly those open that join
+/// the rooms into one tree, each of the possible trees equally likely (Wilson's algorithm). The
+/// start is cell 0 and the goal cell 7224, both marked, so StartIndex and GoalIndex name them;
+/// no changes are left on record. The draws are made in a fixed order (given in Maze.cpp) that
+/// never changes, so one random state always gives the same maze.
+Grid makeMaze(RandomState& random);
+
+} // namespace irrgarten

@@ -1,0 +1,643 @@
+// irrgarten-karte as a user runs it: the built program in a process of its own.
+#include "MapText.h"
+#include "Maze.h"
+#include "Route.h"
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <set>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+using namespace irrgarten;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+/// Runs the program in `folder`; a process that does not end within a minute fails the test.
+Run karte(const QStringList& arguments, const QString& folder, std::function<void()> childSetup = {})
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    if (childSetup)
+        process.setChildProcessModifier(childSetup);
+    process.start(QStringLiteral(IRRGARTEN_KARTE), arguments);
+    Run run;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+QByteArray mapBytes(const Grid& grid)
+{
+    return QByteArray::fromStdString(WriteMap(grid));
+}
+
+Grid mazeOfSeed(std::uint32_t seed)
+{
+    RandomState random{seed};
+    return makeMaze(random);
+}
+
+/// Everything in a folder, hidden files included: name, kind, size, time and, for regular
+/// files up to 1 MiB, the content's hash. Equal snapshots mean nothing was written there.
+QStringList snapshot(const QString& folder)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat info {};
+        if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+            continue;
+        QString entry = u"%1 %2 %3 %4.%5"_s.arg(path).arg(info.st_mode).arg(info.st_size).arg(info.st_mtim.tv_sec).arg(
+            info.st_mtim.tv_nsec);
+        if (S_ISREG(info.st_mode) && info.st_size <= 1024 * 1024)
+            entry += u' '
+                     + QString::fromLatin1(QCryptographicHash::hash(fileBytes(path), QCryptographicHash::Sha256).toHex());
+        entries.append(entry);
+    }
+    entries.sort();
+    return entries;
+}
+
+bool areNeighbours(int a, int b)
+{
+    const int dr = rowOf(a) - rowOf(b);
+    const int dc = columnOf(a) - columnOf(b);
+    return dr * dr + dc * dc == 1;
+}
+
+QRgb colourOf(CellKind kind)
+{
+    const Rgb c = cellColor(kind);
+    return qRgb(c.r, c.g, c.b);
+}
+
+constexpr QRgb kYellow = qRgb(255, 255, 0);
+
+/// The colour of every cell of a picture, provided each cell is one solid square of cellSize
+/// pixels; fails the test otherwise.
+std::vector<QRgb> cellColours(const QImage& picture, int cellSize)
+{
+    std::vector<QRgb> colours;
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    [&] {
+        QCOMPARE(image.width(), 85 * cellSize);
+        QCOMPARE(image.height(), 85 * cellSize);
+        for (int i = 0; i < kCellCount; ++i) {
+            const int left = columnOf(i) * cellSize;
+            const int top = rowOf(i) * cellSize;
+            const QRgb colour = image.pixel(left, top);
+            for (int y = top; y < top + cellSize; ++y) {
+                const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+                for (int x = left; x < left + cellSize; ++x)
+                    if (line[x] != colour)
+                        QFAIL(qPrintable(u"cell %1 is not solid at (%2, %3)"_s.arg(i).arg(x).arg(y)));
+            }
+            colours.push_back(colour & 0xFFFFFFu);
+        }
+    }();
+    return colours;
+}
+
+/// A board of every kind in an irregular pattern: several start and goal cells.
+Grid variedBoard()
+{
+    Grid grid;
+    for (int i = 0; i < kCellCount; ++i)
+        grid.setKind(i, static_cast<CellKind>((i * 7 + i / kColumns) % 4));
+    return grid;
+}
+
+/// A fresh board with a few cells set: start 0 and goal 7224 unless told otherwise.
+QByteArray boardText(const std::vector<std::pair<int, CellKind>>& cells, bool withStart = true, bool withGoal = true)
+{
+    Grid grid;
+    if (withStart)
+        grid.setKind(0, CellKind::Start);
+    if (withGoal)
+        grid.setKind(kCellCount - 1, CellKind::Goal);
+    for (const auto& [index, kind] : cells)
+        grid.setKind(index, kind);
+    return mapBytes(grid);
+}
+
+constexpr qint64 kTooLarge = 16777217; // 16 MiB + 1: the first size Open refuses
+constexpr qint64 kLargest = 16777216;
+
+} // namespace
+
+class TestKarte : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir mInputs; ///< the maps every row of the tables reads, never written by the program
+    int mMazeDistance = 0;
+
+    QString input(const QString& name) const { return mInputs.filePath(name); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(mInputs.isValid());
+        const Grid maze = mazeOfSeed(1);
+        mMazeDistance = routeDistance(maze, 0, kCellCount - 1).value_or(-1);
+        QVERIFY(mMazeDistance > 168);
+        writeBytes(input(u"loesbar.map"_s), mapBytes(maze));
+        writeBytes(input(u"-strich.map"_s), mapBytes(maze));
+        writeBytes(input(u"nah.map"_s), boardText({{1, CellKind::Goal}}, true, false));
+        writeBytes(input(u"ohneziel.map"_s), boardText({}, true, false));
+        writeBytes(input(u"ohnestart.map"_s), boardText({}, false, true));
+        writeBytes(input(u"leer.map"_s), QByteArray());
+        writeBytes(input(u"mauer.map"_s), boardText({{1, CellKind::Wall}, {85, CellKind::Wall}}));
+        QVERIFY(QDir(mInputs.path()).mkdir(u"ordner"_s));
+        QCOMPARE(::mkfifo(QFile::encodeName(input(u"fifo"_s)).constData(), 0644), 0);
+
+        QFile large(input(u"gross.map"_s));
+        QVERIFY(large.open(QIODevice::WriteOnly) && large.resize(kTooLarge));
+        // The largest file Open takes: a map, then zero bytes, which end its text.
+        QFile largest(input(u"grenze.map"_s));
+        QVERIFY(largest.open(QIODevice::WriteOnly));
+        QCOMPARE(largest.write(mapBytes(maze)), qint64(kMapBytes));
+        QVERIFY(largest.resize(kLargest));
+    }
+
+    // Every row reads only: whatever the outcome, the folder of maps is left exactly as it was.
+    void exitStatusAndMessage_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out"); // a line the standard output must hold, or empty
+        QTest::addColumn<QString>("err"); // a line the standard error must hold, or empty
+
+        const auto row = [](const char* name, QStringList arguments, int status, QString out, QString err = {}) {
+            QTest::newRow(name) << arguments << status << out << err;
+        };
+        const QString tail = u"; Datei genau so, wie der Editor sie speichert."_s;
+        const QString noHelp = u"Mehr mit: irrgarten-karte --help"_s;
+
+        row("solvable", {u"check"_s, u"loesbar.map"_s}, 0,
+            u"loesbar.map: lösbar, %1 Schritte von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 85, Spalte 85)"_s.arg(
+                mMazeDistance) + tail);
+        row("one step", {u"check"_s, u"nah.map"_s}, 0,
+            u"nah.map: lösbar, 1 Schritt von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 1, Spalte 2)"_s + tail);
+        row("no goal", {u"check"_s, u"ohneziel.map"_s}, 1,
+            u"ohneziel.map: nicht lösbar: kein Ziel, Start in Zeile 1, Spalte 1"_s + tail);
+        row("no start", {u"check"_s, u"ohnestart.map"_s}, 1,
+            u"ohnestart.map: nicht lösbar: kein Start, Ziel in Zeile 85, Spalte 85"_s + tail);
+        row("empty file", {u"check"_s, u"leer.map"_s}, 1,
+            u"leer.map: nicht lösbar: weder Start noch Ziel; Datei nicht genau so, wie der Editor sie speichern würde."_s);
+        row("walled in", {u"check"_s, u"mauer.map"_s}, 1,
+            u"mauer.map: nicht lösbar: Mauern trennen Start (Zeile 1, Spalte 1) und Ziel (Zeile 85, Spalte 85)"_s
+                + tail);
+        row("solvable and not", {u"check"_s, u"loesbar.map"_s, u"mauer.map"_s, u"nah.map"_s}, 1, {});
+        row("missing file", {u"check"_s, u"fehlt.map"_s}, 2,
+            u"fehlt.map: nicht lesbar: Datei fehlt.map kann nicht geöffnet werden."_s);
+        row("unreadable wins over unsolvable", {u"check"_s, u"mauer.map"_s, u"fehlt.map"_s, u"loesbar.map"_s}, 2,
+            u"loesbar.map: lösbar, %1 Schritte von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 85, Spalte 85)"_s.arg(
+                mMazeDistance) + tail);
+        row("unreadable first", {u"check"_s, u"fehlt.map"_s, u"mauer.map"_s}, 2, {});
+        row("directory", {u"check"_s, u"ordner"_s}, 2,
+            u"ordner: nicht lesbar: Datei ordner kann nicht geöffnet werden."_s);
+        row("named pipe", {u"check"_s, u"fifo"_s}, 2, u"fifo: nicht lesbar: Datei fifo kann nicht geöffnet werden."_s);
+        row("16 MiB + 1", {u"check"_s, u"gross.map"_s}, 2, u"gross.map: nicht lesbar: Text überschreitet Memo-Kapazität."_s);
+        row("16 MiB exactly", {u"check"_s, u"grenze.map"_s}, 0,
+            u"grenze.map: lösbar, %1 Schritte von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 85, Spalte 85); "
+            u"Datei nicht genau so, wie der Editor sie speichern würde."_s.arg(mMazeDistance));
+        row("name after --", {u"check"_s, u"--"_s, u"-strich.map"_s}, 0, {});
+        row("option after the names", {u"check"_s, u"loesbar.map"_s, u"--json"_s}, 0, {});
+
+        row("render a directory", {u"render"_s, u"ordner"_s, u"bild.png"_s}, 2, {},
+            u"irrgarten-karte: Datei ordner kann nicht geöffnet werden."_s);
+        row("render a named pipe", {u"render"_s, u"fifo"_s, u"bild.png"_s}, 2, {},
+            u"irrgarten-karte: Datei fifo kann nicht geöffnet werden."_s);
+        row("render 16 MiB + 1", {u"render"_s, u"gross.map"_s, u"bild.png"_s}, 2, {},
+            u"irrgarten-karte: Text überschreitet Memo-Kapazität."_s);
+        row("render a missing map", {u"render"_s, u"--solution"_s, u"fehlt.map"_s, u"bild.png"_s}, 2, {},
+            u"irrgarten-karte: Datei fehlt.map kann nicht geöffnet werden."_s);
+        row("cell size 0", {u"render"_s, u"--cell-size"_s, u"0"_s, u"loesbar.map"_s, u"bild.png"_s}, 2, {},
+            u"irrgarten-karte: Ungültige Feldgröße „0“: erlaubt sind ganze Zahlen von 1 bis 64 (Pixel je Feld)."_s);
+        row("cell size 65", {u"render"_s, u"--cell-size=65"_s, u"loesbar.map"_s, u"bild.png"_s}, 2, {},
+            u"irrgarten-karte: Ungültige Feldgröße „65“: erlaubt sind ganze Zahlen von 1 bis 64 (Pixel je Feld)."_s);
+        row("cell size not a number", {u"render"_s, u"--cell-size"_s, u"1e1"_s, u"loesbar.map"_s, u"bild.png"_s}, 2,
+            {}, u"irrgarten-karte: Ungültige Feldgröße „1e1“: erlaubt sind ganze Zahlen von 1 bis 64 (Pixel je Feld)."_s);
+        row("cell size missing", {u"render"_s, u"loesbar.map"_s, u"bild.png"_s, u"--cell-size"_s}, 2, {},
+            u"irrgarten-karte: Nach --cell-size fehlt die Feldgröße: erlaubt sind ganze Zahlen von 1 bis 64 (Pixel je Feld)."_s);
+        row("picture in a missing folder", {u"render"_s, u"loesbar.map"_s, u"fehlt/bild.png"_s}, 2, {},
+            u"irrgarten-karte: Datei fehlt/bild.png kann nicht erstellt werden."_s);
+        row("picture onto a folder", {u"render"_s, u"loesbar.map"_s, u"ordner"_s}, 2, {},
+            u"irrgarten-karte: Datei ordner kann nicht erstellt werden."_s);
+        row("render one name", {u"render"_s, u"loesbar.map"_s}, 2, {},
+            u"irrgarten-karte: render braucht genau zwei Namen, KARTE und BILD.png, nicht 1."_s);
+
+        row("seed too large", {u"generate"_s, u"--seed"_s, u"4294967296"_s, u"neu.map"_s}, 2, {},
+            u"irrgarten-karte: Ungültiger Startwert „4294967296“: erlaubt sind ganze Zahlen von 0 bis 4294967295."_s);
+        row("negative seed", {u"generate"_s, u"--seed=-1"_s, u"neu.map"_s}, 2, {},
+            u"irrgarten-karte: Ungültiger Startwert „-1“: erlaubt sind ganze Zahlen von 0 bis 4294967295."_s);
+        row("generate over a map", {u"generate"_s, u"--seed"_s, u"5"_s, u"loesbar.map"_s}, 2, {},
+            u"irrgarten-karte: Datei loesbar.map gibt es schon; mit --force wird sie ersetzt."_s);
+        row("generate over a folder", {u"generate"_s, u"ordner"_s}, 2, {},
+            u"irrgarten-karte: Datei ordner gibt es schon; mit --force wird sie ersetzt."_s);
+        row("generate onto a folder, forced", {u"generate"_s, u"--force"_s, u"ordner"_s}, 2, {},
+            u"irrgarten-karte: Datei ordner kann nicht erstellt werden."_s);
+        row("generate into a missing folder", {u"generate"_s, u"fehlt/neu.map"_s}, 2, {},
+            u"irrgarten-karte: Datei fehlt/neu.map kann nicht erstellt werden."_s);
+        row("switch with a value", {u"generate"_s, u"--force=ja"_s, u"neu.map"_s}, 2, {},
+            u"irrgarten-karte: Die Option --force nimmt keinen Wert."_s);
+
+        row("unknown option", {u"check"_s, u"--bogus"_s, u"loesbar.map"_s}, 2, {},
+            u"irrgarten-karte: Unbekannte Option „--bogus“ für check."_s);
+        row("option of another command", {u"check"_s, u"--force"_s, u"loesbar.map"_s}, 2, {},
+            u"irrgarten-karte: Unbekannte Option „--force“ für check."_s);
+        row("unknown command", {u"pruefe"_s, u"loesbar.map"_s}, 2, {},
+            u"irrgarten-karte: Unbekannter Befehl „pruefe“: erlaubt sind check, render und generate."_s);
+        row("option before the command", {u"--json"_s, u"check"_s, u"loesbar.map"_s}, 2, {},
+            u"irrgarten-karte: Vor der Option „--json“ fehlt der Befehl: check, render oder generate."_s);
+        row("nothing", {}, 2, {}, u"irrgarten-karte: Kein Befehl angegeben: check, render oder generate."_s);
+        row("check without maps", {u"check"_s, u"--json"_s}, 2, {}, noHelp);
+        row("help", {u"--help"_s}, 0, u"Aufruf:"_s);
+        row("help wins", {u"render"_s, u"--cell-size"_s, u"0"_s, u"-h"_s}, 0, u"Aufruf:"_s);
+        row("version", {u"--version"_s}, 0, u"irrgarten-karte 1.0.0"_s);
+    }
+    void exitStatusAndMessage()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+
+        const QStringList before = snapshot(mInputs.path());
+        const Run run = karte(arguments, mInputs.path());
+        QCOMPARE(run.status, status);
+        if (!out.isEmpty())
+            QVERIFY2(run.out.split(u'\n').contains(out), qPrintable(run.out));
+        if (!err.isEmpty())
+            QVERIFY2(run.err.split(u'\n').contains(err), qPrintable(run.err));
+        // Errors go to standard error and results to standard output, never the other way round.
+        if (status == 2 && arguments.value(0) != u"check")
+            QVERIFY2(run.out.isEmpty(), qPrintable(run.out));
+        if (status != 2)
+            QVERIFY2(run.err.isEmpty() || arguments.value(0) == u"render", qPrintable(run.err));
+        QCOMPARE(snapshot(mInputs.path()), before);
+    }
+
+    void checkOneLinePerMap()
+    {
+        const QStringList maps{u"loesbar.map"_s, u"fehlt.map"_s, u"mauer.map"_s, u"loesbar.map"_s};
+        for (const bool json : {false, true}) {
+            const Run run = karte((json ? QStringList{u"check"_s, u"--json"_s} : QStringList{u"check"_s}) + maps,
+                                  mInputs.path());
+            QStringList lines = run.out.split(u'\n');
+            QCOMPARE(lines.takeLast(), QString()); // every line ends with a line break
+            QCOMPARE(lines.size(), maps.size());
+            for (qsizetype k = 0; k < maps.size(); ++k) {
+                const QString expected = json ? u"{"_s : maps[k] + u": "_s;
+                QVERIFY2(lines[k].startsWith(expected) && (!json || lines[k].contains(u"\"file\":\""_s + maps[k] + u'"')),
+                         qPrintable(lines[k]));
+            }
+        }
+    }
+
+    void outputThatCannotBeWrittenFails()
+    {
+        QProcess process;
+        process.setWorkingDirectory(mInputs.path());
+        process.setStandardOutputFile(u"/dev/full"_s);
+        process.start(QStringLiteral(IRRGARTEN_KARTE), {u"check"_s, u"loesbar.map"_s});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 2);
+        QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+                 u"irrgarten-karte: Die Ausgabe kann nicht geschrieben werden.\n"_s);
+    }
+
+    void checkJson_data()
+    {
+        QTest::addColumn<QByteArray>("bytes"); // empty: no such file
+        QTest::addColumn<QJsonObject>("expected");
+
+        const auto cells = [](int path, int wall, int start, int goal) {
+            return QJsonObject{{u"path"_s, path}, {u"wall"_s, wall}, {u"start"_s, start}, {u"goal"_s, goal}};
+        };
+        const auto readable = [](bool canonical, const QJsonObject& cells, QJsonValue start, QJsonValue goal,
+                                 QJsonValue distance) {
+            return QJsonObject{{u"readable"_s, true},  {u"error"_s, QJsonValue::Null}, {u"canonical"_s, canonical},
+                               {u"cells"_s, cells},   {u"start"_s, start},             {u"goal"_s, goal},
+                               {u"distance"_s, distance}};
+        };
+
+        const Grid maze = mazeOfSeed(1);
+        const int walls = maze.count(CellKind::Wall);
+        const QByteArray mazeText = mapBytes(maze);
+        QTest::newRow("a maze") << mazeText
+                                << readable(true, cells(kCellCount - walls - 2, walls, 1, 1), 0, 7224, mMazeDistance);
+        QByteArray lineFeeds = mazeText;
+        lineFeeds.replace("\r\n", "\n");
+        QTest::newRow("the maze with lone line feeds")
+            << lineFeeds << readable(false, cells(kCellCount - walls - 2, walls, 1, 1), 0, 7224, mMazeDistance);
+        QTest::newRow("one step") << boardText({{1, CellKind::Goal}}, true, false)
+                                  << readable(true, cells(7223, 0, 1, 1), 0, 1, 1);
+        // Lines "2" at cells 0 and 170, "3" at 7224 and 86: the last of each is remembered.
+        QTest::newRow("several starts and goals")
+            << boardText({{170, CellKind::Start}, {86, CellKind::Goal}})
+            << readable(true, cells(7221, 0, 2, 2), 170, 7224, 82 + 84);
+        QTest::newRow("no goal") << boardText({}, true, false)
+                                 << readable(true, cells(7224, 0, 1, 0), 0, QJsonValue::Null, QJsonValue::Null);
+        QTest::newRow("walled in") << boardText({{1, CellKind::Wall}, {85, CellKind::Wall}})
+                                   << readable(true, cells(7221, 2, 1, 1), 0, 7224, QJsonValue::Null);
+        QTest::newRow("a short file") << QByteArray("0\r\n2\r\n1\r\n3")
+                                      << readable(false, cells(7222, 1, 1, 1), 1, 3, 4);
+        QTest::newRow("no such file") << QByteArray()
+                                      << QJsonObject{{u"readable"_s, false},
+                                                     {u"error"_s, u"Datei karte.map kann nicht geöffnet werden."_s},
+                                                     {u"canonical"_s, false},
+                                                     {u"cells"_s, QJsonValue::Null},
+                                                     {u"start"_s, QJsonValue::Null},
+                                                     {u"goal"_s, QJsonValue::Null},
+                                                     {u"distance"_s, QJsonValue::Null}};
+    }
+    void checkJson()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QJsonObject, expected);
+        QTemporaryDir folder;
+        if (!bytes.isEmpty())
+            writeBytes(folder.filePath(u"karte.map"_s), bytes);
+
+        const Run run = karte({u"check"_s, u"--json"_s, u"karte.map"_s}, folder.path());
+        const bool solvable = expected.value(u"distance"_s).isDouble();
+        QCOMPARE(run.status, bytes.isEmpty() ? 2 : solvable ? 0 : 1);
+        QVERIFY(run.out.endsWith(u'\n'));
+        QCOMPARE(run.out.count(u'\n'), 1);
+        QJsonParseError error{};
+        const QJsonDocument document = QJsonDocument::fromJson(run.out.toUtf8(), &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QVERIFY(document.isObject());
+        expected.insert(u"file"_s, u"karte.map"_s);
+        QCOMPARE(document.object(), expected); // exactly these fields, none more
+        QVERIFY(run.err.isEmpty());
+    }
+
+    void generateWritesTheSeedsMaze_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("0") << QStringList{u"generate"_s, u"--seed"_s, u"0"_s, u"neu.map"_s} << u"maze_seed_0.map"_s;
+        QTest::newRow("largest") << QStringList{u"generate"_s, u"neu.map"_s, u"--seed=4294967295"_s}
+                                 << u"maze_seed_4294967295.map"_s;
+        QTest::newRow("leading zeros") << QStringList{u"generate"_s, u"--seed"_s, u"00001"_s, u"neu.map"_s}
+                                       << u"maze_seed_1.map"_s;
+    }
+    void generateWritesTheSeedsMaze()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, fixture);
+        QTemporaryDir folder;
+        const Run run = karte(arguments, folder.path());
+        QCOMPARE(run.status, 0);
+        const QString seed = fixture.section(u'_', 2).section(u'.', 0, 0);
+        QCOMPARE(run.out, u"Irrgarten mit Startwert "_s + seed + u" nach neu.map geschrieben.\n"_s);
+        QCOMPARE(fileBytes(folder.filePath(u"neu.map"_s)), fileBytes(QStringLiteral(IRRGARTEN_TEST_DATA "/") + fixture));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{u"neu.map"_s});
+
+        // What generate writes, check finds solvable and in the editor's exact form.
+        const Run checked = karte({u"check"_s, u"--json"_s, u"neu.map"_s}, folder.path());
+        QCOMPARE(checked.status, 0);
+        const QJsonObject result = QJsonDocument::fromJson(checked.out.toUtf8()).object();
+        QCOMPARE(result.value(u"canonical"_s), QJsonValue(true));
+        QCOMPARE(result.value(u"start"_s), QJsonValue(0));
+        QCOMPARE(result.value(u"goal"_s), QJsonValue(7224));
+    }
+
+    void generateReplacesOnlyWithForce()
+    {
+        QTemporaryDir folder;
+        const QString map = folder.filePath(u"alt.map"_s);
+        writeBytes(map, "1\r\n2\r\n");
+        const QStringList before = snapshot(folder.path());
+
+        const Run refused = karte({u"generate"_s, u"--seed"_s, u"1"_s, u"alt.map"_s}, folder.path());
+        QCOMPARE(refused.status, 2);
+        QVERIFY(refused.out.isEmpty());
+        QVERIFY2(refused.err.contains(u"alt.map"_s) && refused.err.contains(u"--force"_s), qPrintable(refused.err));
+        QCOMPARE(snapshot(folder.path()), before);
+
+        const Run forced = karte({u"generate"_s, u"--seed"_s, u"1"_s, u"--force"_s, u"alt.map"_s}, folder.path());
+        QCOMPARE(forced.status, 0);
+        QCOMPARE(fileBytes(map), fileBytes(QStringLiteral(IRRGARTEN_TEST_DATA "/maze_seed_1.map")));
+    }
+
+    void generateTakesTheSeedFromTheClock()
+    {
+        QTemporaryDir folder;
+        const Run run = karte({u"generate"_s, u"uhr.map"_s}, folder.path());
+        QCOMPARE(run.status, 0);
+        const QRegularExpressionMatch match =
+            QRegularExpression(u"^Irrgarten mit Startwert (\\d+) \\(von der Uhr\\) nach uhr.map geschrieben.\n$"_s)
+                .match(run.out);
+        QVERIFY2(match.hasMatch(), qPrintable(run.out));
+        // The seed it names gives the same maze again.
+        const Run again = karte({u"generate"_s, u"--seed"_s, match.captured(1), u"wieder.map"_s}, folder.path());
+        QCOMPARE(again.status, 0);
+        QCOMPARE(fileBytes(folder.filePath(u"wieder.map"_s)), fileBytes(folder.filePath(u"uhr.map"_s)));
+    }
+
+    // A write that fails midway (the file size limit) leaves the old file whole and no other file.
+    void failedWriteKeepsTheOldFile_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("render") << QStringList{u"render"_s, u"karte.map"_s, u"ziel"_s};
+        QTest::newRow("generate") << QStringList{u"generate"_s, u"--force"_s, u"ziel"_s};
+    }
+    void failedWriteKeepsTheOldFile()
+    {
+        QFETCH(QStringList, arguments);
+        QTemporaryDir folder;
+        writeBytes(folder.filePath(u"karte.map"_s), mapBytes(variedBoard()));
+        writeBytes(folder.filePath(u"ziel"_s), QByteArray(2000, 'x'));
+        const QStringList before = snapshot(folder.path());
+
+        const Run run = karte(arguments, folder.path(), [] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{4096, 4096};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        QCOMPARE(run.status, 2);
+        QCOMPARE(run.err, u"irrgarten-karte: Stream-Schreibfehler.\n"_s);
+        QCOMPARE(snapshot(folder.path()), before);
+    }
+
+    void renderPixels_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("cellSize");
+        QTest::newRow("default") << QStringList{} << 10;
+        QTest::newRow("1") << QStringList{u"--cell-size"_s, u"1"_s} << 1;
+        QTest::newRow("3") << QStringList{u"--cell-size=3"_s} << 3;
+        QTest::newRow("64") << QStringList{u"--cell-size"_s, u"64"_s} << 64;
+    }
+    void renderPixels()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(int, cellSize);
+        QTemporaryDir folder;
+        const Grid board = variedBoard();
+        writeBytes(folder.filePath(u"karte.map"_s), mapBytes(board));
+        writeBytes(folder.filePath(u"bild.png"_s), "altes Bild");
+
+        const Run run = karte(QStringList{u"render"_s} + options + QStringList{u"karte.map"_s, u"bild.png"_s},
+                              folder.path());
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, u"Bild %1 × %1 Pixel nach bild.png geschrieben.\n"_s.arg(85 * cellSize));
+        QVERIFY(run.err.isEmpty());
+        const QByteArray png = fileBytes(folder.filePath(u"bild.png"_s));
+        QVERIFY(png.startsWith("\x89PNG\r\n\x1a\n"));
+        const std::vector<QRgb> colours = cellColours(QImage::fromData(png, "PNG"), cellSize);
+        if (QTest::currentTestFailed())
+            return;
+        for (int i = 0; i < kCellCount; ++i)
+            QCOMPARE(colours[std::size_t(i)], colourOf(board.kind(i)) & 0xFFFFFFu);
+    }
+
+    void renderSolution_data()
+    {
+        QTest::addColumn<QByteArray>("map");
+        QTest::addColumn<int>("cellSize");
+        QTest::newRow("maze") << mapBytes(mazeOfSeed(1)) << 2;
+        QTest::newRow("another maze") << mapBytes(mazeOfSeed(20240601)) << 10;
+        // Many shortest routes across the open board; any one of them will do.
+        QTest::newRow("open board") << boardText({}) << 1;
+        QTest::newRow("side by side") << boardText({{1, CellKind::Goal}}, true, false) << 4;
+        // The route walks over start- and goal-coloured cells that are not remembered.
+        // Walls leave the remembered start (86, the last "2") one way out: over the start-coloured
+        // cell 1 and the goal-coloured cell 2, neither of them remembered.
+        QTest::newRow("over other start and goal cells")
+            << boardText({{86, CellKind::Start}, {1, CellKind::Start}, {2, CellKind::Goal}, {0, CellKind::Wall},
+                          {85, CellKind::Wall}, {87, CellKind::Wall}, {171, CellKind::Wall}},
+                         false, true)
+            << 3;
+        QTest::newRow("one cell between") << QByteArray("2\r\n0\r\n3\r\n") << 7;
+        QTest::newRow("detour") << QByteArray("2\r\n1\r\n3\r\n") << 5;
+    }
+    void renderSolution()
+    {
+        QFETCH(QByteArray, map);
+        QFETCH(int, cellSize);
+        QTemporaryDir folder;
+        writeBytes(folder.filePath(u"karte.map"_s), map);
+        Grid board;
+        ReadMap(map.toStdString(), board);
+        const int start = board.StartIndex();
+        const int goal = board.GoalIndex();
+        const int distance = routeDistance(board, start, goal).value_or(-1);
+        QVERIFY(distance >= 1);
+
+        const Run run = karte({u"render"_s, u"--solution"_s, u"--cell-size"_s, QString::number(cellSize),
+                               u"karte.map"_s, u"bild.png"_s},
+                              folder.path());
+        QCOMPARE(run.status, 0);
+        const QString yellowCells = distance == 2 ? u"1 gelbes Feld"_s : u"%1 gelbe Felder"_s.arg(distance - 1);
+        QVERIFY2(run.out.contains(u"mit einer kürzesten Route ("_s + yellowCells + u")."_s), qPrintable(run.out));
+        const std::vector<QRgb> colours = cellColours(QImage(folder.filePath(u"bild.png"_s)), cellSize);
+        if (QTest::currentTestFailed())
+            return;
+
+        std::set<int> yellow;
+        for (int i = 0; i < kCellCount; ++i) {
+            if (colours[std::size_t(i)] == (kYellow & 0xFFFFFFu)) {
+                yellow.insert(i);
+                QVERIFY2(board.kind(i) != CellKind::Wall, qPrintable(u"yellow wall at %1"_s.arg(i)));
+            } else {
+                QCOMPARE(colours[std::size_t(i)], colourOf(board.kind(i)) & 0xFFFFFFu);
+            }
+        }
+        QCOMPARE(int(yellow.size()), distance - 1);
+        QVERIFY(!yellow.count(start) && !yellow.count(goal));
+        // Walk from the start: on a shortest route each cell has exactly one unvisited
+        // neighbour on it (any other would be a short cut), and the walk ends at the goal.
+        std::set<int> ahead = yellow;
+        ahead.insert(goal);
+        int cell = start;
+        for (int step = 0; step < distance; ++step) {
+            std::vector<int> next;
+            for (const int n : ahead)
+                if (areNeighbours(cell, n))
+                    next.push_back(n);
+            QCOMPARE(int(next.size()), 1);
+            cell = next.front();
+            ahead.erase(cell);
+        }
+        QCOMPARE(cell, goal);
+        QVERIFY(ahead.empty());
+    }
+
+    void renderSolutionWithoutRoute_data()
+    {
+        QTest::addColumn<QString>("map");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("walled in") << u"mauer.map"_s
+                                   << u"Mauern trennen Start (Zeile 1, Spalte 1) und Ziel (Zeile 85, Spalte 85)"_s;
+        QTest::newRow("no goal") << u"ohneziel.map"_s << u"kein Ziel"_s;
+        QTest::newRow("empty") << u"leer.map"_s << u"weder Start noch Ziel"_s;
+    }
+    void renderSolutionWithoutRoute()
+    {
+        QFETCH(QString, map);
+        QFETCH(QString, why);
+        QTemporaryDir folder;
+        const Run run = karte({u"render"_s, u"--solution"_s, input(map), folder.filePath(u"bild.png"_s)}, folder.path());
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.err, u"irrgarten-karte: "_s + input(map) + u" ist nicht lösbar ("_s + why
+                              + u"): das Bild zeigt keine Route.\n"_s);
+        Grid board;
+        ReadMap(fileBytes(input(map)).toStdString(), board);
+        const std::vector<QRgb> colours = cellColours(QImage(folder.filePath(u"bild.png"_s)), 10);
+        if (QTest::currentTestFailed())
+            return;
+        for (int i = 0; i < kCellCount; ++i)
+            QCOMPARE(colours[std::size_t(i)], colourOf(board.kind(i)) & 0xFFFFFFu);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestKarte)
+#include "test_karte.moc"

@@ -1,0 +1,183 @@
+#include "MapText.h"
+#include "Route.h"
+
+#include <QTest>
+
+#include <vector>
+
+using namespace irrgarten;
+
+namespace {
+
+/// A board drawn in its top-left corner, everything else wall: '#' wall, '.' path, 'S' and 'Z'
+/// the remembered start and goal, 's' and 'z' start- and goal-coloured cells that are not
+/// remembered, 'X' a remembered start since painted over as a wall.
+Grid board(const std::vector<const char*>& picture)
+{
+    Grid grid;
+    for (int i = 0; i < kCellCount; ++i)
+        grid.setKind(i, CellKind::Wall);
+    for (int row = 0; row < int(picture.size()); ++row) {
+        for (int column = 0; picture[std::size_t(row)][column] != '\0'; ++column) {
+            const int i = indexOf(row, column);
+            switch (picture[std::size_t(row)][column]) {
+            case '.': grid.setKind(i, CellKind::Path); break;
+            case 'S': grid.markStart(i); break;
+            case 'Z': grid.markGoal(i); break;
+            case 's': grid.setKind(i, CellKind::Start); break;
+            case 'z': grid.setKind(i, CellKind::Goal); break;
+            case 'X': grid.markStart(i); grid.setKind(i, CellKind::Wall); break;
+            default: break;
+            }
+        }
+    }
+    return grid;
+}
+
+bool areNeighbours(int a, int b)
+{
+    const int dr = rowOf(a) - rowOf(b);
+    const int dc = columnOf(a) - columnOf(b);
+    return dr * dr + dc * dc == 1;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(irrgarten::Grid)
+
+class TestRoute : public QObject {
+    Q_OBJECT
+
+private slots:
+    void distanceAndRoute_data()
+    {
+        QTest::addColumn<Grid>("grid");
+        QTest::addColumn<int>("distance"); // -1: no route
+
+        QTest::newRow("straight corridor") << board({"S.....Z"}) << 6;
+        QTest::newRow("side by side") << board({"SZ"}) << 1;
+        QTest::newRow("one above the other") << board({"S", "Z"}) << 1;
+        QTest::newRow("detour round a wall") << board({"S#Z",
+                                                       ".#.",
+                                                       "..."}) << 6;
+        QTest::newRow("past a dead end") << board({"S..#Z",
+                                                   ".#.#.",
+                                                   ".#...",
+                                                   ".####"}) << 8;
+        QTest::newRow("the shorter of two ways") << board({"S.....",
+                                                           ".####.",
+                                                           "...Z..",
+                                                           "######"}) << 5;
+        QTest::newRow("walled in") << board({"S....",
+                                             ".###.",
+                                             ".#Z#.",
+                                             ".###.",
+                                             "....."}) << -1;
+        QTest::newRow("gap of one wall") << board({"S.#.Z"}) << -1;
+        QTest::newRow("other start cells are walked on") << board({"S.s.Z"}) << 4;
+        QTest::newRow("other goal cells are walked on") << board({"S.z.Z"}) << 4;
+        QTest::newRow("only the remembered start counts") << board({"s..S.Z"}) << 2;
+        QTest::newRow("a start cell nearer the goal does not count") << board({"S#s.Z"}) << -1;
+        QTest::newRow("only the remembered goal counts") << board({"Z.z...S"}) << 6;
+        QTest::newRow("remembered start painted over") << board({"X.Z"}) << -1;
+    }
+    void distanceAndRoute()
+    {
+        QFETCH(Grid, grid);
+        QFETCH(int, distance);
+        const int start = grid.StartIndex();
+        const int goal = grid.GoalIndex();
+
+        const std::optional<int> found = routeDistance(grid, start, goal);
+        QCOMPARE(found.value_or(-1), distance);
+
+        const std::vector<int> route = shortestRoute(grid, start, goal);
+        if (distance < 0) {
+            QVERIFY(route.empty());
+            return;
+        }
+        QCOMPARE(int(route.size()), distance + 1);
+        QCOMPARE(route.front(), start);
+        QCOMPARE(route.back(), goal);
+        for (std::size_t k = 1; k < route.size(); ++k) {
+            QVERIFY2(areNeighbours(route[k - 1], route[k]), qPrintable(QString::number(int(k))));
+            QVERIFY(grid.kind(route[k]) != CellKind::Wall);
+        }
+    }
+
+    void noStartOrNoGoalHasNoRoute_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("no start") << -1 << 5;
+        QTest::newRow("no goal") << 5 << -1;
+        QTest::newRow("neither") << -1 << -1;
+        QTest::newRow("past the last cell") << 0 << 7225;
+    }
+    void noStartOrNoGoalHasNoRoute()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        const Grid open;
+        QVERIFY(!routeDistance(open, from, to));
+        QVERIFY(shortestRoute(open, from, to).empty());
+    }
+
+    void acrossTheOpenBoard()
+    {
+        const Grid open;
+        QCOMPARE(routeDistance(open, 0, 7224).value_or(-1), 168);
+        QCOMPARE(routeDistance(open, 84, 7140).value_or(-1), 168);
+        QCOMPARE(routeDistance(open, 3000, 3000).value_or(-1), 0);
+        QCOMPARE(shortestRoute(open, 3000, 3000), std::vector<int>{3000});
+        // Ties are broken up, left, right, down from the walking end: here up first.
+        const std::vector<int> route = shortestRoute(open, 86, 0);
+        QCOMPARE(route, (std::vector<int>{86, 1, 0}));
+    }
+
+    // Boards as the program reads them: a fresh board, then the map text. The remembered start
+    // and goal are the last "2" and "3" lines; other start- and goal-coloured cells are walked on.
+    void boardReadFromAShortFile_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("goal");
+        QTest::addColumn<int>("distance");
+        QTest::newRow("start, wall, goal") << QByteArray("2\r\n1\r\n3\r\n") << 0 << 2 << 4;
+        QTest::newRow("lone line feeds") << QByteArray("2\n1\n3\n") << 0 << 2 << 4;
+        QTest::newRow("the last start counts") << QByteArray("2\r\n1\r\n3\r\n0\r\n2\r\n") << 4 << 2 << 2;
+        QTest::newRow("the last goal counts") << QByteArray("3\r\n2\r\n0\r\n3\r\n") << 1 << 3 << 2;
+        QTest::newRow("no goal line") << QByteArray("2\r\n0\r\n") << 0 << -1 << -1;
+        QTest::newRow("no start line") << QByteArray("0\r\n3\r\n") << -1 << 1 << -1;
+        QTest::newRow("a blank before the digit is no start") << QByteArray(" 2\r\n0\r\n3\r\n") << -1 << 2 << -1;
+        // Lines 3 to 84 empty (cells unchanged), then line 85, the cell below the start, a wall.
+        QByteArray corner = "2\r\n1\r\n3\r\n";
+        for (int line = 3; line < 85; ++line)
+            corner += "\r\n";
+        QTest::newRow("start walled into the corner") << (corner + "1\r\n") << 0 << 2 << -1;
+    }
+    void boardReadFromAShortFile()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, start);
+        QFETCH(int, goal);
+        QFETCH(int, distance);
+        Grid grid;
+        ReadMap(text.toStdString(), grid);
+        QCOMPARE(grid.StartIndex(), start);
+        QCOMPARE(grid.GoalIndex(), goal);
+        QCOMPARE(routeDistance(grid, grid.StartIndex(), grid.GoalIndex()).value_or(-1), distance);
+        QCOMPARE(int(shortestRoute(grid, grid.StartIndex(), grid.GoalIndex()).size()), distance + 1);
+    }
+
+    void routeOnAShortFileBoard()
+    {
+        // Round the wall below it: the route is exactly this one by the tie rule.
+        Grid grid;
+        ReadMap("2\r\n1\r\n3\r\n", grid);
+        QCOMPARE(shortestRoute(grid, 0, 2), (std::vector<int>{0, 85, 86, 87, 2}));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestRoute)
+#include "test_route.moc"
