@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes docs/irrgarten.png, the picture at the top of README.md: starts the editor under its
-# own Xvfb, opens docs/beispiel.map through the real open dialog, places a random start and
-# goal with the buttons, and takes a picture of the window. Needs a build (scripts/run or
-# scripts/test) and the packages xvfb, xdotool and imagemagick.
+# own Xvfb (1920 × 1200, a screen on which the window keeps its place and size), opens
+# docs/beispiel.map through the real open dialog and takes a picture of the window. Needs a
+# build (scripts/run or scripts/test) and the packages xvfb, xdotool and imagemagick.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 program=${1:-$root/build/irrgarten}
@@ -13,7 +13,7 @@ done
 
 display=90
 while [ -e /tmp/.X11-unix/X$display ] || [ -e /tmp/.X$display-lock ]; do display=$((display + 1)); done
-Xvfb :$display -screen 0 1600x1100x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb :$display -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 app=
 scratch=
