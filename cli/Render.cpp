@@ -6,9 +6,12 @@
 #include "Route.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageWriter>
 
 #include <cstring>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -21,6 +24,14 @@ constexpr int kRouteEntry = 4; // colour table entry after the four kinds
 QRgb toQRgb(Rgb c)
 {
     return qRgb(c.r, c.g, c.b);
+}
+
+// Whether both names are one file, however they are spelled (links, "./", hard links).
+bool sameFile(const QString& a, const QString& b)
+{
+    struct stat first {}, second {};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0 && ::stat(QFile::encodeName(b).constData(), &second) == 0
+           && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 } // namespace
@@ -70,6 +81,11 @@ int runRender(const Invocation& invocation, Console& console)
         console.err(*error);
         return kExitFailed;
     }
+    // A picture written over its own map would lose the map.
+    if (sameFile(mapName, pictureName)) {
+        console.err(u"Datei "_s + pictureName + u" ist die Karte selbst; das Bild braucht einen anderen Namen."_s);
+        return kExitFailed;
+    }
     const Grid& grid = map.grid;
 
     std::vector<int> yellow;
@@ -96,8 +112,9 @@ int runRender(const Invocation& invocation, Console& console)
 
     QString line = u"Bild %1 × %2 Pixel nach "_s.arg(image.width()).arg(image.height()) + pictureName + u" geschrieben"_s;
     if (invocation.solution && !routeMissing)
-        line += yellow.size() == 1 ? u", mit einer kürzesten Route (1 gelbes Feld)"_s
-                                   : u", mit einer kürzesten Route (%1 gelbe Felder)"_s.arg(yellow.size());
+        line += yellow.empty()       ? u", mit einer kürzesten Route (Start und Ziel liegen nebeneinander)"_s
+                : yellow.size() == 1 ? u", mit einer kürzesten Route (1 gelbes Feld)"_s
+                                     : u", mit einer kürzesten Route (%1 gelbe Felder)"_s.arg(yellow.size());
     console.out(line + u'.');
     if (routeMissing) {
         console.err(mapName + u" ist nicht lösbar ("_s + whyNoRoute(grid) + u"): das Bild zeigt keine Route."_s);

@@ -34,6 +34,16 @@ int main(int argc, char* argv[])
     // QtCore only: rendering a PNG needs no display and no platform plugin.
     QCoreApplication app(argc, argv);
     Console console;
+    // Qt turns bytes that are not UTF-8 into U+FFFD: such a name would read or write another
+    // file than the one given, so it is refused.
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray raw(argv[i]);
+        if (QString::fromUtf8(raw).toUtf8() != raw) {
+            console.err(u"Der Name „"_s + QString::fromUtf8(raw)
+                        + u"“ ist kein gültiges UTF-8; solche Namen kann irrgarten-karte weder lesen noch schreiben."_s);
+            return kExitFailed;
+        }
+    }
     const Parsed parsed = parseCommandLine(QCoreApplication::arguments().mid(1));
     if (!parsed.error.isEmpty()) {
         console.err(parsed.error);

@@ -108,10 +108,16 @@ bool areNeighbours(int a, int b)
     return dr * dr + dc * dc == 1;
 }
 
+// The editor's colours, written out here so that a wrong colour in the program shows.
 QRgb colourOf(CellKind kind)
 {
-    const Rgb c = cellColor(kind);
-    return qRgb(c.r, c.g, c.b);
+    switch (kind) {
+    case CellKind::Path: return qRgb(0, 128, 0);
+    case CellKind::Wall: return qRgb(255, 0, 0);
+    case CellKind::Start: return qRgb(128, 0, 128);
+    case CellKind::Goal: return qRgb(0, 0, 255);
+    }
+    return qRgb(0, 0, 0);
 }
 
 constexpr QRgb kYellow = qRgb(255, 255, 0);
@@ -267,6 +273,8 @@ private slots:
             u"irrgarten-karte: Datei fehlt/bild.png kann nicht erstellt werden."_s);
         row("picture onto a folder", {u"render"_s, u"loesbar.map"_s, u"ordner"_s}, 2, {},
             u"irrgarten-karte: Datei ordner kann nicht erstellt werden."_s);
+        row("picture onto its own map", {u"render"_s, u"loesbar.map"_s, u"./loesbar.map"_s}, 2, {},
+            u"irrgarten-karte: Datei ./loesbar.map ist die Karte selbst; das Bild braucht einen anderen Namen."_s);
         row("render one name", {u"render"_s, u"loesbar.map"_s}, 2, {},
             u"irrgarten-karte: render braucht genau zwei Namen, KARTE und BILD.png, nicht 1."_s);
 
@@ -336,6 +344,31 @@ private slots:
                          qPrintable(lines[k]));
             }
         }
+    }
+
+    // Qt would read such a name as another one (U+FFFD for the odd byte): refused, nothing written.
+    void namesThatAreNotUtf8AreRefused_data()
+    {
+        QTest::addColumn<QString>("command"); // the arguments before the name, for the shell
+        QTest::newRow("check") << u"check"_s;
+        QTest::newRow("generate") << u"generate --seed 3"_s;
+        QTest::newRow("render") << u"render loesbar.map"_s;
+    }
+    void namesThatAreNotUtf8AreRefused()
+    {
+        QFETCH(QString, command);
+        const QStringList before = snapshot(mInputs.path());
+        QProcess process;
+        process.setWorkingDirectory(mInputs.path());
+        // "k\344rte.map": "kärte.map" in Latin-1.
+        process.start(u"sh"_s, {u"-c"_s, u"exec \"$0\" "_s + command + u" \"$(printf 'k\\344rte.map')\""_s,
+                                QStringLiteral(IRRGARTEN_KARTE)});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 2);
+        QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+                 u"irrgarten-karte: Der Name „k\uFFFDrte.map“ ist kein gültiges UTF-8; solche Namen kann irrgarten-karte "
+                 u"weder lesen noch schreiben.\n"_s);
+        QCOMPARE(snapshot(mInputs.path()), before);
     }
 
     void outputThatCannotBeWrittenFails()
@@ -576,7 +609,9 @@ private slots:
                                u"karte.map"_s, u"bild.png"_s},
                               folder.path());
         QCOMPARE(run.status, 0);
-        const QString yellowCells = distance == 2 ? u"1 gelbes Feld"_s : u"%1 gelbe Felder"_s.arg(distance - 1);
+        const QString yellowCells = distance == 1   ? u"Start und Ziel liegen nebeneinander"_s
+                                    : distance == 2 ? u"1 gelbes Feld"_s
+                                                    : u"%1 gelbe Felder"_s.arg(distance - 1);
         QVERIFY2(run.out.contains(u"mit einer kürzesten Route ("_s + yellowCells + u")."_s), qPrintable(run.out));
         const std::vector<QRgb> colours = cellColours(QImage(folder.filePath(u"bild.png"_s)), cellSize);
         if (QTest::currentTestFailed())
