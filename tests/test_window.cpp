@@ -651,6 +651,53 @@ private slots:
         QCOMPARE(form.fileCommands().CurrentFileName(), target);
     }
 
+    // Each dialog offers the name last chosen in it; a name typed in and then cancelled is
+    // forgotten.
+    void cancelledNameIsNotOfferedAgain_data()
+    {
+        QTest::addColumn<bool>("saving");
+        QTest::newRow("save dialog") << true;
+        QTest::newRow("open dialog") << false;
+    }
+    void cancelledNameIsNotOfferedAgain()
+    {
+        QFETCH(bool, saving);
+        QTemporaryDir dir;
+        const QString chosen = dir.filePath(u"erste.map"_s);
+        const QString typed = dir.filePath(u"zweite.map"_s);
+        if (!saving) {
+            QFile file(chosen);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray::fromStdString(WriteMap(Grid{})));
+        }
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QAction* command = saving ? form.form().Speichernunter1 : form.form().ffnen1;
+
+        answerModal([&](QWidget* modal) { typeFileName(modal, chosen); });
+        command->trigger();
+        QVERIFY(QFile::exists(chosen));
+
+        answerModal([&](QWidget* modal) {
+            modal->findChild<QLineEdit*>(u"fileNameEdit"_s)->setText(typed);
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        command->trigger();
+
+        QStringList offered;
+        QString shown;
+        answerModal([&](QWidget* modal) {
+            offered = qobject_cast<QFileDialog*>(modal)->selectedFiles();
+            shown = modal->findChild<QLineEdit*>(u"fileNameEdit"_s)->text();
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        command->trigger();
+        QCOMPARE(offered, QStringList{chosen});
+        QCOMPARE(shown, u"erste.map"_s);
+        QVERIFY(!QFile::exists(typed));
+    }
+
     void completerPopupCloses()
     {
         // The name completer's popup, shown while typing, must not stay behind over the board
