@@ -325,6 +325,14 @@ private slots:
         QCOMPARE(capture.release(10, true, true), -1);
         QCOMPARE(capture.release(10, false, false), -1);
         QCOMPARE(capture.move(10, false), 10);
+
+        // A right click during a left hold: the capture and the click both survive it.
+        capture.press(11, true, false, false);
+        capture.press(11, false, false, true);
+        QCOMPARE(capture.release(11, false, true), -1);
+        QCOMPARE(capture.move(12, true), 11);
+        QCOMPARE(capture.release(11, true, false), 11);
+        QCOMPARE(capture.move(12, false), 12);
     }
 };
 

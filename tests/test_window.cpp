@@ -418,6 +418,42 @@ private slots:
         QCOMPARE(fx.form.grid().kind(indexOf(41, 0)), CellKind::Wall);
     }
 
+    // A right click while the left button holds the pressed cell: the left button still holds
+    // it. The pointer waits on the cell before any mode is chosen, so only moves that belong to
+    // the pressed cell can paint it.
+    void releasingOneOfTwoButtonsKeepsTheCapture()
+    {
+        Fixture fx;
+        const int pressed = indexOf(30, 30);
+        fx.moveTo(fx.cellCentre(pressed));
+        fx.f.RadioGroup2Item1->setChecked(true);
+        fx.f.RadioGroup1Item1->setChecked(true);
+        fx.press(fx.cellCentre(pressed));
+        fx.press(fx.cellCentre(pressed), Qt::RightButton);
+        fx.release(fx.cellCentre(pressed), Qt::RightButton);
+        QCOMPARE(fx.form.grid().kind(pressed), CellKind::Path);
+        for (int c = 31; c < 36; ++c)
+            fx.moveTo(fx.cellCentre(indexOf(31, c)));
+        QCOMPARE(fx.form.grid().kind(pressed), CellKind::Wall);
+        QCOMPARE(fx.form.grid().count(CellKind::Wall), 1);
+        fx.release(fx.cellCentre(indexOf(31, 35)));
+    }
+
+    void rightClickDuringALeftHoldKeepsTheClick()
+    {
+        Fixture fx;
+        fx.tool(ToolWall);
+        fx.mode(ModeSingle);
+        const int cell = indexOf(12, 60);
+        fx.press(fx.cellCentre(cell));
+        fx.press(fx.cellCentre(cell), Qt::RightButton);
+        fx.release(fx.cellCentre(cell), Qt::RightButton);
+        QCOMPARE(fx.form.grid().kind(cell), CellKind::Path);
+        fx.release(fx.cellCentre(cell));
+        QCOMPARE(fx.form.grid().kind(cell), CellKind::Wall);
+        QCOMPARE(fx.form.grid().count(CellKind::Wall), 1);
+    }
+
     void placingStartAndGoalByClicks()
     {
         Fixture fx;
