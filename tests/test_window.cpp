@@ -255,6 +255,20 @@ private slots:
                                      u"zurcksetzen1=&zurücksetzen"_s}));
     }
 
+    // On a screen the window fits, it opens at its place, its client area the panel below the
+    // menu bar; the window frame, where there is one, lies around that.
+    void placeAndClientSizeOnAScreenItFits()
+    {
+        Fixture fx;
+        QVERIFY2(fx.form.screen()->availableGeometry().contains(QRect(188, 192, 1369, 948)),
+                 "needs a screen of at least 1557 x 1140");
+        QCOMPARE(fx.form.pos(), QPoint(188, 192));
+        QCOMPARE(fx.form.frameGeometry().topLeft(), QPoint(188, 192));
+        QCOMPARE(fx.form.width(), 1353);
+        QCOMPARE(fx.form.centralWidget()->size(), QSize(1353, 889));
+        QCOMPARE(fx.form.height() - fx.form.menuBar()->height(), 889);
+    }
+
     void slidersAndLabels_data()
     {
         QTest::addColumn<QString>("slider");
