@@ -197,6 +197,32 @@ private slots:
         QCOMPARE(grid.takeChanges().count, 1);
     }
 
+    // Every cell of the board, the corners included, becomes a path again, whatever it showed.
+    void resetReachesEveryCell_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<CellKind>("kind");
+        QTest::newRow("first cell, a wall") << 0 << CellKind::Wall;
+        QTest::newRow("end of row 0, the goal") << 84 << CellKind::Goal;
+        QTest::newRow("start of the last row, the start") << 7140 << CellKind::Start;
+        QTest::newRow("last cell, a wall") << 7224 << CellKind::Wall;
+        QTest::newRow("last cell, the goal") << 7224 << CellKind::Goal;
+    }
+    void resetReachesEveryCell()
+    {
+        QFETCH(int, index);
+        QFETCH(CellKind, kind);
+        Grid grid;
+        grid.setKind(index, kind);
+        grid.takeChanges();
+        grid.reset();
+        QCOMPARE(grid.kind(index), CellKind::Path);
+        QCOMPARE(grid.count(CellKind::Path), 7225);
+        const ChangedCells changes = grid.takeChanges();
+        QCOMPARE(changes.count, 1);
+        QCOMPARE(changes.indices[0], index);
+    }
+
     // ---- mouse rules -------------------------------------------------------------------------
 
     void click_data()

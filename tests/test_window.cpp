@@ -519,6 +519,9 @@ private slots:
         fx.f.TrackBar1->setValue(1000);
         QTest::mouseClick(fx.f.Button3, Qt::LeftButton);
         QVERIFY(fx.form.grid().count(CellKind::Wall) > 900);
+        fx.form.grid().setKind(7224, CellKind::Wall);
+        fx.f.Board->refresh();
+        QTRY_COMPARE(fx.shown(7224), BoardView::colorOf(CellKind::Wall));
         PaintCounter spy(fx.f.Board);
         fx.f.zurcksetzen1->trigger();
         QCOMPARE(fx.form.grid().count(CellKind::Path), kCellCount);
@@ -526,6 +529,46 @@ private slots:
         QCOMPARE(fx.form.grid().GoalIndex(), 226);
         QTRY_COMPARE(spy.paints, 1);
         QCOMPARE(fx.shown(226), BoardView::colorOf(CellKind::Path));
+        QCOMPARE(fx.shown(7224), BoardView::colorOf(CellKind::Path));
+    }
+
+    // Each button reads its own sliders, all four set to different values. The cells are those
+    // of the first draws of the generator: 0, 226, 6221, 1463, 1971, 4852, ...
+    void randomButtonsReadTheirOwnSliders_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<CellKind>("board");   // every cell before the press
+        QTest::addColumn<CellKind>("changed"); // what the listed cells become
+        QTest::addColumn<QList<int>>("cells");
+        QTest::newRow("upper Button3 scatters walls by TrackBar1")
+            << u"Button3"_s << CellKind::Path << CellKind::Wall << QList<int>{0, 226, 1463, 1971, 4852, 6221};
+        QTest::newRow("lower Button3 scatters openings by TrackBar2")
+            << u"Button4"_s << CellKind::Wall << CellKind::Path << QList<int>{0, 226, 6221};
+        QTest::newRow("Button5 draws lines by TrackBar3 and TrackBar4")
+            << u"Button5"_s << CellKind::Path << CellKind::Wall
+            << QList<int>{0, 85, 224, 309, 1463, 1464, 1971, 1972, 4852, 4853, 6147, 6232};
+    }
+    void randomButtonsReadTheirOwnSliders()
+    {
+        QFETCH(QString, button);
+        QFETCH(CellKind, board);
+        QFETCH(CellKind, changed);
+        QFETCH(QList<int>, cells);
+        Fixture fx;
+        for (int i = 0; i < kCellCount; ++i)
+            fx.form.grid().setKind(i, board);
+        fx.f.TrackBar1->setValue(5); // six attempts
+        fx.f.TrackBar2->setValue(2); // three attempts
+        fx.f.TrackBar3->setValue(6); // three lines each way
+        fx.f.TrackBar4->setValue(1); // two cells long
+        QTest::mouseClick(fx.form.findChild<QPushButton*>(button), Qt::LeftButton);
+        QList<int> found;
+        for (int i = 0; i < kCellCount; ++i)
+            if (fx.form.grid().kind(i) != board)
+                found << i;
+        QCOMPARE(found, cells);
+        for (int i : cells)
+            QCOMPARE(fx.form.grid().kind(i), changed);
     }
 
     void tabOrderSkipsRadioGroupsWithNothingSelected()
