@@ -51,6 +51,15 @@ protected:
     }
 };
 
+/// Qt's own first size cuts the columns of the detail view; this shows them whole, on a
+/// small screen within most of its free area.
+QSize firstDialogSize(const QWidget* window)
+{
+    const QSize comfortable(960, 600);
+    const QScreen* screen = window ? window->screen() : QGuiApplication::primaryScreen();
+    return screen ? comfortable.boundedTo(screen->availableGeometry().size() * 0.9) : comfortable;
+}
+
 } // namespace
 
 DialogUi::DialogUi(QWidget* window) : mWindow(window) {}
@@ -67,6 +76,7 @@ QFileDialog* DialogUi::OpenDialog1()
         mOpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
         // A name typed in that does not exist is accepted; opening it then reports the error.
         mOpenDialog->setFileMode(QFileDialog::AnyFile);
+        mOpenDialog->resize(firstDialogSize(mWindow));
     }
     return mOpenDialog;
 }
@@ -80,6 +90,7 @@ QFileDialog* DialogUi::SaveDialog1()
         mSaveDialog->setFileMode(QFileDialog::AnyFile);
         // The save command asks its own overwrite question.
         mSaveDialog->setOption(QFileDialog::DontConfirmOverwrite);
+        mSaveDialog->resize(firstDialogSize(mWindow));
     }
     return mSaveDialog;
 }

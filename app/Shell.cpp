@@ -9,6 +9,8 @@
 #include <QMessageBox>
 #include <QTranslator>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace irrgarten {
@@ -19,6 +21,16 @@ QString applicationTitleFromPath(const QString& path)
     if (const qsizetype dot = name.indexOf(u'.'); dot >= 0)
         name.truncate(dot);
     return name.left(1) + name.mid(1).toLower();
+}
+
+QRect fitOnScreen(QRect frame, const QRect& available)
+{
+    frame.setSize(frame.size().boundedTo(available.size()));
+    frame.moveRight(std::min(frame.right(), available.right()));
+    frame.moveBottom(std::min(frame.bottom(), available.bottom()));
+    frame.moveLeft(std::max(frame.left(), available.left()));
+    frame.moveTop(std::max(frame.top(), available.top()));
+    return frame;
 }
 
 void showErrorBox(QWidget* parent, const QString& message)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 class QWidget;
@@ -9,6 +10,11 @@ namespace irrgarten {
 /// The application title derived from the program file's path: without its folder, cut at its
 /// first full stop, every character after the first in lower case.
 QString applicationTitleFromPath(const QString& path);
+
+/// Where a window's frame goes so that it lies in `available`: where it is if it fits there,
+/// otherwise moved up and left just enough (and down or right onto the area if it starts
+/// before it), and shrunk to the area where even that is not enough.
+QRect fitOnScreen(QRect frame, const QRect& available);
 
 /// The application-wide error box: error icon, application name as title, the message with
 /// the full-stop rule applied. Modal.

@@ -269,6 +269,68 @@ private slots:
         QCOMPARE(fx.form.height() - fx.form.menuBar()->height(), 889);
     }
 
+    // The window lies on its screen: at its place and size where it fits, moved up and left
+    // just enough where it does not, and shrunk to the screen where even that is not enough,
+    // so that the scroll bars reach every cell. Only the row of the current screen runs; CTest
+    // runs this once per screen and scale factor.
+    void windowLiesOnTheScreen_data()
+    {
+        QTest::addColumn<QRect>("frame"); // logical pixels; the offscreen frame is 2 pixels wide
+        QTest::addColumn<QSize>("dialog");
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const qreal scale = screen->devicePixelRatio();
+        const QString current = u"%1x%2 at %3"_s.arg(qRound(screen->geometry().width() * scale))
+                                    .arg(qRound(screen->geometry().height() * scale))
+                                    .arg(scale);
+        const auto row = [&](const char* tag, QRect frame, QSize dialog) {
+            if (current == QLatin1StringView(tag))
+                QTest::newRow(tag) << frame << dialog;
+        };
+        row("1920x1200 at 1", QRect(188, 192, 1357, 911), QSize(960, 600));
+        row("1920x1080 at 1", QRect(188, 169, 1357, 911), QSize(960, 600));
+        row("1366x768 at 1", QRect(9, 0, 1357, 768), QSize(960, 600));
+        row("1920x1200 at 1.25", QRect(179, 49, 1357, 911), QSize(960, 600));
+        row("1920x1200 at 2", QRect(0, 0, 960, 600), QSize(864, 540));
+    }
+    void windowLiesOnTheScreen()
+    {
+        QFETCH(QRect, frame);
+        Fixture fx;
+        QCOMPARE(fx.form.frameGeometry(), frame);
+        QVERIFY(fx.form.screen()->availableGeometry().contains(fx.form.frameGeometry()));
+        QScrollArea* area = fx.f.ScrollArea;
+        const auto shows = [&](int cell) {
+            const QRect rect(fx.f.Board->mapTo(area->viewport(), BoardView::cellRect(cell).topLeft()), QSize(10, 10));
+            return area->viewport()->rect().contains(rect);
+        };
+        QVERIFY(shows(0));
+        area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        QVERIFY(shows(7224));
+    }
+
+    // The file dialogs open at a size that shows their columns, within the window's screen.
+    void fileDialogsFitTheScreen_data() { windowLiesOnTheScreen_data(); }
+    void fileDialogsFitTheScreen()
+    {
+        QFETCH(QSize, dialog);
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        for (QAction* command : {form.form().ffnen1, form.form().Speichernunter1}) {
+            QSize shown;
+            bool onScreen = false;
+            answerModal([&](QWidget* modal) {
+                shown = modal->size();
+                onScreen = form.screen()->availableGeometry().contains(modal->frameGeometry());
+                QTest::keyClick(modal, Qt::Key_Escape);
+            });
+            command->trigger();
+            QCOMPARE(shown, dialog);
+            QVERIFY(onScreen);
+        }
+    }
+
     void slidersAndLabels_data()
     {
         QTest::addColumn<QString>("slider");
