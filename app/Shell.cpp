@@ -41,12 +41,20 @@ void showErrorBox(QWidget* parent, const QString& message)
     box.exec();
 }
 
+QIcon applicationIcon()
+{
+    QIcon compiledIn;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        compiledIn.addFile(u":/icons/irrgarten-%1.png"_s.arg(size), QSize(size, size));
+    return QIcon::fromTheme(u"irrgarten"_s, compiledIn);
+}
+
 void initApplication()
 {
     QCoreApplication::setApplicationName(applicationTitleFromPath(QCoreApplication::applicationFilePath()));
     // Lets the desktop match the running window to the installed launcher and its icon.
     QGuiApplication::setDesktopFileName(u"irrgarten"_s);
-    QGuiApplication::setWindowIcon(QIcon(u":/icons/irrgarten.png"_s));
+    QGuiApplication::setWindowIcon(applicationIcon());
     installGermanQtTranslation();
 }
 

@@ -3,6 +3,7 @@
 #include <QRect>
 #include <QString>
 
+class QIcon;
 class QWidget;
 
 namespace irrgarten {
@@ -19,6 +20,10 @@ QRect fitOnScreen(QRect frame, const QRect& available);
 /// The application-wide error box: error icon, application name as title, the message with
 /// the full-stop rule applied. Modal.
 void showErrorBox(QWidget* parent, const QString& message);
+
+/// The application's icon: the icon theme's "irrgarten" where the theme has it (installed),
+/// otherwise the copy compiled into the program.
+QIcon applicationIcon();
 
 /// The start-up steps before the window: the application name from the program file's name
 /// and Qt's German translation. Call once, after the QApplication exists.

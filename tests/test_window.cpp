@@ -255,6 +255,28 @@ private slots:
                                      u"zurcksetzen1=&zurücksetzen"_s}));
     }
 
+    // The window carries the program's icon, at every size a desktop asks for, also where the
+    // icon theme does not know it (as here, in the build folder).
+    void windowCarriesTheIcon_data()
+    {
+        QTest::addColumn<int>("size");
+        for (int size : {16, 32, 48, 64, 128, 256})
+            QTest::addRow("%d pixels", size) << size;
+    }
+    void windowCarriesTheIcon()
+    {
+        QFETCH(int, size);
+        Fixture fx;
+        const QIcon icon = fx.form.windowIcon();
+        QVERIFY(!icon.isNull());
+        QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+        const QImage drawn = icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage file = QImage(QStringLiteral(IRRGARTEN_TEST_DATA "/../../icons/irrgarten-%1.png").arg(size))
+                                .convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!file.isNull());
+        QCOMPARE(drawn, file);
+    }
+
     // On a screen the window fits, it opens at its place, its client area the panel below the
     // menu bar; the window frame, where there is one, lies around that.
     void placeAndClientSizeOnAScreenItFits()
