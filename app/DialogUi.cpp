@@ -1,5 +1,6 @@
 #include "DialogUi.h"
 
+#include "FileDialogModels.h"
 #include "Shell.h"
 
 #include <QAbstractItemView>
@@ -64,33 +65,41 @@ QSize firstDialogSize(const QWidget* window)
 
 DialogUi::DialogUi(QWidget* window) : mWindow(window) {}
 
-DialogUi::~DialogUi() = default;
+DialogUi::~DialogUi()
+{
+    // The dialogs go before the icon provider they use.
+    delete mOpenDialog;
+    delete mSaveDialog;
+}
+
+QFileDialog* DialogUi::makeDialog(const QString& name, QFileDialog::AcceptMode mode)
+{
+    auto* dialog = new QFileDialog(mWindow);
+    dialog->setObjectName(name);
+    dialog->setAcceptMode(mode);
+    // A name typed in that does not exist is accepted; opening it then reports the error.
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setIconProvider(&mIcons);
+    dialog->setProxyModel(new DefaultLocaleFileModel(dialog));
+    dialog->resize(firstDialogSize(mWindow));
+    return dialog;
+}
 
 // Made on first use, so the file dialogs cost nothing at start-up; from then on each is the
 // same object for the window's life.
 QFileDialog* DialogUi::OpenDialog1()
 {
-    if (!mOpenDialog) {
-        mOpenDialog = new QFileDialog(mWindow);
-        mOpenDialog->setObjectName(u"OpenDialog1"_s);
-        mOpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
-        // A name typed in that does not exist is accepted; opening it then reports the error.
-        mOpenDialog->setFileMode(QFileDialog::AnyFile);
-        mOpenDialog->resize(firstDialogSize(mWindow));
-    }
+    if (!mOpenDialog)
+        mOpenDialog = makeDialog(u"OpenDialog1"_s, QFileDialog::AcceptOpen);
     return mOpenDialog;
 }
 
 QFileDialog* DialogUi::SaveDialog1()
 {
     if (!mSaveDialog) {
-        mSaveDialog = new QFileDialog(mWindow);
-        mSaveDialog->setObjectName(u"SaveDialog1"_s);
-        mSaveDialog->setAcceptMode(QFileDialog::AcceptSave);
-        mSaveDialog->setFileMode(QFileDialog::AnyFile);
+        mSaveDialog = makeDialog(u"SaveDialog1"_s, QFileDialog::AcceptSave);
         // The save command asks its own overwrite question.
         mSaveDialog->setOption(QFileDialog::DontConfirmOverwrite);
-        mSaveDialog->resize(firstDialogSize(mWindow));
     }
     return mSaveDialog;
 }

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QTranslator>
 
@@ -55,6 +56,9 @@ void initApplication()
     // Lets the desktop match the running window to the installed launcher and its icon.
     QGuiApplication::setDesktopFileName(u"irrgarten"_s);
     QGuiApplication::setWindowIcon(applicationIcon());
+    // Dates and sizes in the file dialogs are German whatever the system locale; Qt's German
+    // translation gives the texts.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     installGermanQtTranslation();
 }
 

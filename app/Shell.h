@@ -25,8 +25,9 @@ void showErrorBox(QWidget* parent, const QString& message);
 /// otherwise the copy compiled into the program.
 QIcon applicationIcon();
 
-/// The start-up steps before the window: the application name from the program file's name
-/// and Qt's German translation. Call once, after the QApplication exists.
+/// The start-up steps before the window: the application name from the program file's name,
+/// the icon, German as the default locale and Qt's German translation. Call once, after the
+/// QApplication exists.
 void initApplication();
 
 /// Loads Qt's own German translation of its standard dialogs and installs it in the

@@ -5,6 +5,7 @@
 #include "ui_Unit1.h"
 
 #include "DialogUi.h"
+#include "FileDialogModels.h"
 #include "MapText.h"
 #include "PaintCounter.h"
 #include "ScriptedUi.h"
@@ -32,11 +33,16 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTreeView>
 
 #include <QElapsedTimer>
 #include <functional>
 #include <memory>
 #include <stdexcept>
+
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace irrgarten;
 using irrgarten::testing::PaintCounter;
@@ -125,6 +131,47 @@ void typeFileName(QWidget* modal, const QString& name)
     QVERIFY(edit);
     edit->setText(name);
     QTest::keyClick(edit, Qt::Key_Return);
+}
+
+/// The names of the files in a folder that were opened while it watched (inotify).
+class OpenWatch {
+public:
+    explicit OpenWatch(const QString& folder) : mFd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (mFd < 0 || inotify_add_watch(mFd, QFile::encodeName(folder).constData(), IN_OPEN) < 0)
+            qFatal("inotify not available");
+    }
+    ~OpenWatch() { ::close(mFd); }
+    OpenWatch(const OpenWatch&) = delete;
+    OpenWatch& operator=(const OpenWatch&) = delete;
+
+    QStringList opened()
+    {
+        QStringList names;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(mFd, buffer, sizeof buffer)) > 0;) {
+            for (char* p = buffer; p < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(p);
+                if (event->len > 0) // 0: the folder itself, listed
+                    names << QString::fromUtf8(event->name);
+                p += sizeof(inotify_event) + event->len;
+            }
+        }
+        names.removeDuplicates();
+        return names;
+    }
+
+private:
+    int mFd;
+};
+
+/// Makes the file at `path`: a named pipe for a null `content`, otherwise a file holding it.
+bool makeFile(const QString& path, const QByteArray& content)
+{
+    if (content.isNull())
+        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
 QByteArray fileBytes(const QString& name)
@@ -901,6 +948,86 @@ private slots:
         form.form().ffnen1->trigger();
         QVERIFY(popup);
         QVERIFY(!popup->isVisible());
+    }
+
+    // The dialogs' types and icons come from a file's name and kind; the file is never opened,
+    // so a named pipe or a /proc file cannot block the dialog. Content that Qt's own provider
+    // would sniff (a script, text) does not change the type.
+    void iconProviderGoesByNameOnly_data()
+    {
+        QTest::addColumn<QString>("name"); // in a fresh folder, or an absolute path
+        QTest::addColumn<QByteArray>("content"); // null: a named pipe
+        QTest::addColumn<QString>("type");
+        QTest::newRow("script without extension") << u"skript"_s << "#!/bin/sh\necho hallo\n"_ba << u"unbekannt"_s;
+        QTest::newRow("text named as a picture") << u"bild.png"_s << "kein Bild\n"_ba << u"PNG-Bild"_s;
+        QTest::newRow("map") << u"karte.map"_s << "0\n"_ba << u"unbekannt"_s;
+        QTest::newRow("named pipe") << u"rohr"_s << QByteArray() << u"Unbekannt"_s;
+        QTest::newRow("file under /proc") << u"/proc/self/status"_s << QByteArray() << u"unbekannt"_s;
+    }
+    void iconProviderGoesByNameOnly()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, type);
+        QTemporaryDir dir;
+        const QString path = name.startsWith(u'/') ? name : dir.filePath(name);
+        if (path != name)
+            QVERIFY(makeFile(path, content));
+        OpenWatch watch(dir.path());
+        NameOnlyIconProvider provider;
+        const QFileInfo info(path);
+        QCOMPARE(provider.type(info), type);
+        QVERIFY(!provider.icon(info).isNull());
+        QCOMPARE(watch.opened(), QStringList());
+    }
+
+    // Under LANG=C (CTest sets it) the dialogs still write sizes and dates in German, and they
+    // show a folder with a script and a named pipe (which Qt leaves out of the list) without
+    // opening either.
+    void fileDialogsShowGermanDetailsAndOpenNoFile()
+    {
+        QVERIFY2(QLocale::system().name() == u"C"_s, "runs under LC_ALL=C.UTF-8");
+        QTemporaryDir dir;
+        QVERIFY(makeFile(dir.filePath(u"karte.map"_s), QByteArray(2048, '0')));
+        {
+            QFile file(dir.filePath(u"karte.map"_s));
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime(QDate(2024, 3, 1), QTime(14, 5)), QFileDevice::FileModificationTime));
+        }
+        QVERIFY(makeFile(dir.filePath(u"skript"_s), "#!/bin/sh\necho hallo\n"_ba));
+        QVERIFY(makeFile(dir.filePath(u"rohr"_s), QByteArray()));
+        OpenWatch watch(dir.path());
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        for (QAction* command : {form.form().ffnen1, form.form().Speichernunter1}) {
+            bool ours = false, listed = false;
+            QMap<QString, QStringList> rows; // name: size, type, date
+            answerModal([&](QWidget* modal) {
+                auto* dialog = qobject_cast<QFileDialog*>(modal);
+                ours = dynamic_cast<const NameOnlyIconProvider*>(dialog->iconProvider()) != nullptr;
+                dialog->setDirectory(dir.path());
+                auto* view = dialog->findChild<QTreeView*>(u"treeView"_s);
+                listed = QTest::qWaitFor([&] {
+                    const QAbstractItemModel* model = view->model();
+                    const QModelIndex root = view->rootIndex();
+                    rows.clear();
+                    for (int row = 0; row < model->rowCount(root); ++row) {
+                        QStringList& details = rows[model->index(row, 0, root).data().toString()];
+                        for (int column : {1, 2, 3})
+                            details << model->index(row, column, root).data().toString();
+                    }
+                    return rows.size() == 2 && !rows[u"karte.map"_s][1].isEmpty() && !rows[u"skript"_s][1].isEmpty();
+                });
+                QTest::keyClick(modal, Qt::Key_Escape);
+            });
+            command->trigger();
+            QVERIFY(ours);
+            QVERIFY(listed);
+            QCOMPARE(rows[u"karte.map"_s], (QStringList{u"2,00 KiB"_s, u"unbekannt"_s, u"01.03.24 14:05"_s}));
+            QCOMPARE(rows[u"skript"_s].value(1), u"unbekannt"_s);
+        }
+        QCOMPARE(watch.opened(), QStringList());
     }
 
     void realErrorBoxOnOpeningAMissingFile()
