@@ -2,6 +2,7 @@
 
 #include <QFileSystemModel>
 #include <QLocale>
+#include <QPixmap>
 
 QMimeType NameOnlyIconProvider::typeByName(const QFileInfo& info) const
 {
@@ -31,6 +32,21 @@ QString NameOnlyIconProvider::type(const QFileInfo& info) const
         return QFileIconProvider::type(info);
     const QMimeType type = typeByName(info);
     return type.comment().isEmpty() ? type.name() : type.comment();
+}
+
+DefaultLocaleFileModel::DefaultLocaleFileModel(QObject* parent) : QIdentityProxyModel(parent)
+{
+    // As wide as Qt's own blank: it lines the header's text up with the names after their icons.
+    QPixmap blank(16, 1);
+    blank.fill(Qt::transparent);
+    mBlankHeaderIcon = QIcon(blank);
+}
+
+QVariant DefaultLocaleFileModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (section == 0 && orientation == Qt::Horizontal && role == Qt::DecorationRole)
+        return mBlankHeaderIcon;
+    return QIdentityProxyModel::headerData(section, orientation, role);
 }
 
 QVariant DefaultLocaleFileModel::data(const QModelIndex& index, int role) const

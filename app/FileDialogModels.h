@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFileIconProvider>
+#include <QIcon>
 #include <QIdentityProxyModel>
 #include <QMimeDatabase>
 
@@ -22,8 +23,16 @@ private:
 /// The file dialog's model with sizes and dates written in the default locale. Qt's model
 /// writes them in the system locale, which under LANG=C is English whatever the program's
 /// language.
+///
+/// It also gives the name column's header one blank icon for good. Qt's model makes a new
+/// blank image on every call, so each repaint of the header put another pixmap into Qt's
+/// pixmap cache: about a kilobyte more with every opening of a dialog, up to the cache's limit.
 class DefaultLocaleFileModel : public QIdentityProxyModel {
 public:
-    using QIdentityProxyModel::QIdentityProxyModel;
+    explicit DefaultLocaleFileModel(QObject* parent = nullptr);
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    QIcon mBlankHeaderIcon;
 };

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QCompleter>
 #include <QAbstractItemView>
@@ -1028,6 +1029,19 @@ private slots:
             QCOMPARE(rows[u"skript"_s].value(1), u"unbekannt"_s);
         }
         QCOMPARE(watch.opened(), QStringList());
+    }
+
+    // The dialogs' name header shows one blank icon for good: a new one for every repaint
+    // grew Qt's pixmap cache by about a kilobyte with every opening of a dialog.
+    void fileDialogHeaderIconIsTheSameEachTime()
+    {
+        QFileSystemModel files;
+        DefaultLocaleFileModel model;
+        model.setSourceModel(&files);
+        const auto icon = [&] { return model.headerData(0, Qt::Horizontal, Qt::DecorationRole).value<QIcon>(); };
+        QVERIFY(!icon().isNull());
+        QCOMPARE(icon().cacheKey(), icon().cacheKey());
+        QCOMPARE(icon().availableSizes(), QList<QSize>{QSize(16, 1)});
     }
 
     void realErrorBoxOnOpeningAMissingFile()
