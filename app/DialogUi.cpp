@@ -7,9 +7,11 @@
 #include <QCompleter>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTreeView>
 
 using namespace Qt::StringLiterals;
 
@@ -82,6 +84,10 @@ QFileDialog* DialogUi::makeDialog(const QString& name, QFileDialog::AcceptMode m
     dialog->setIconProvider(&mIcons);
     dialog->setProxyModel(new DefaultLocaleFileModel(dialog));
     dialog->resize(firstDialogSize(mWindow));
+    // Size, type and date as wide as what they show: Qt's fixed widths cut German types.
+    if (auto* view = dialog->findChild<QTreeView*>(u"treeView"_s))
+        for (int column : {1, 2, 3})
+            view->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     return dialog;
 }
 
