@@ -1,14 +1,17 @@
 #include "DialogUi.h"
 
+#include "FileDialogModels.h"
 #include "Shell.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTreeView>
 
 using namespace Qt::StringLiterals;
 
@@ -51,33 +54,56 @@ protected:
     }
 };
 
+/// Qt's own first size cuts the columns of the detail view; this shows them whole, on a
+/// small screen within most of its free area.
+QSize firstDialogSize(const QWidget* window)
+{
+    const QSize comfortable(960, 600);
+    const QScreen* screen = window ? window->screen() : QGuiApplication::primaryScreen();
+    return screen ? comfortable.boundedTo(screen->availableGeometry().size() * 0.9) : comfortable;
+}
+
 } // namespace
 
 DialogUi::DialogUi(QWidget* window) : mWindow(window) {}
 
-DialogUi::~DialogUi() = default;
+DialogUi::~DialogUi()
+{
+    // The dialogs go before the icon provider they use.
+    delete mOpenDialog;
+    delete mSaveDialog;
+}
+
+QFileDialog* DialogUi::makeDialog(const QString& name, QFileDialog::AcceptMode mode)
+{
+    auto* dialog = new QFileDialog(mWindow);
+    dialog->setObjectName(name);
+    dialog->setAcceptMode(mode);
+    // A name typed in that does not exist is accepted; opening it then reports the error.
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setIconProvider(&mIcons);
+    dialog->setProxyModel(new DefaultLocaleFileModel(dialog));
+    dialog->resize(firstDialogSize(mWindow));
+    // Size, type and date as wide as what they show: Qt's fixed widths cut German types.
+    if (auto* view = dialog->findChild<QTreeView*>(u"treeView"_s))
+        for (int column : {1, 2, 3})
+            view->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    return dialog;
+}
 
 // Made on first use, so the file dialogs cost nothing at start-up; from then on each is the
 // same object for the window's life.
 QFileDialog* DialogUi::OpenDialog1()
 {
-    if (!mOpenDialog) {
-        mOpenDialog = new QFileDialog(mWindow);
-        mOpenDialog->setObjectName(u"OpenDialog1"_s);
-        mOpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
-        // A name typed in that does not exist is accepted; opening it then reports the error.
-        mOpenDialog->setFileMode(QFileDialog::AnyFile);
-    }
+    if (!mOpenDialog)
+        mOpenDialog = makeDialog(u"OpenDialog1"_s, QFileDialog::AcceptOpen);
     return mOpenDialog;
 }
 
 QFileDialog* DialogUi::SaveDialog1()
 {
     if (!mSaveDialog) {
-        mSaveDialog = new QFileDialog(mWindow);
-        mSaveDialog->setObjectName(u"SaveDialog1"_s);
-        mSaveDialog->setAcceptMode(QFileDialog::AcceptSave);
-        mSaveDialog->setFileMode(QFileDialog::AnyFile);
+        mSaveDialog = makeDialog(u"SaveDialog1"_s, QFileDialog::AcceptSave);
         // The save command asks its own overwrite question.
         mSaveDialog->setOption(QFileDialog::DontConfirmOverwrite);
     }

@@ -1,15 +1,18 @@
 #pragma once
 
 #include "FileCommands.h"
+#include "FileDialogModels.h"
 
+#include <QFileDialog>
+#include <QPointer>
 #include <QString>
 
-class QFileDialog;
 class QWidget;
 
 /// The file commands' user interface made of real dialogs: one open and one save dialog for the
 /// window's whole life (each offers again the name last chosen in it), the overwrite question
-/// and the error box.
+/// and the error box. The dialogs judge files by their names only and write sizes and dates
+/// in the default locale.
 class DialogUi : public irrgarten::FileUi {
 public:
     explicit DialogUi(QWidget* window);
@@ -24,10 +27,12 @@ private:
     /// The two file dialogs, made on first use and owned by the window.
     QFileDialog* OpenDialog1();
     QFileDialog* SaveDialog1();
+    QFileDialog* makeDialog(const QString& name, QFileDialog::AcceptMode mode);
 
     QWidget* mWindow;
-    QFileDialog* mOpenDialog = nullptr;
-    QFileDialog* mSaveDialog = nullptr;
+    NameOnlyIconProvider mIcons;
+    QPointer<QFileDialog> mOpenDialog;
+    QPointer<QFileDialog> mSaveDialog;
     QString mLastOpened;
     QString mLastSaved;
 };

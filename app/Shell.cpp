@@ -6,8 +6,11 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QTranslator>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -21,6 +24,16 @@ QString applicationTitleFromPath(const QString& path)
     return name.left(1) + name.mid(1).toLower();
 }
 
+QRect fitOnScreen(QRect frame, const QRect& available)
+{
+    frame.setSize(frame.size().boundedTo(available.size()));
+    frame.moveRight(std::min(frame.right(), available.right()));
+    frame.moveBottom(std::min(frame.bottom(), available.bottom()));
+    frame.moveLeft(std::max(frame.left(), available.left()));
+    frame.moveTop(std::max(frame.top(), available.top()));
+    return frame;
+}
+
 void showErrorBox(QWidget* parent, const QString& message)
 {
     QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), withFullStop(message),
@@ -29,12 +42,23 @@ void showErrorBox(QWidget* parent, const QString& message)
     box.exec();
 }
 
+QIcon applicationIcon()
+{
+    QIcon compiledIn;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        compiledIn.addFile(u":/icons/irrgarten-%1.png"_s.arg(size), QSize(size, size));
+    return QIcon::fromTheme(u"irrgarten"_s, compiledIn);
+}
+
 void initApplication()
 {
     QCoreApplication::setApplicationName(applicationTitleFromPath(QCoreApplication::applicationFilePath()));
     // Lets the desktop match the running window to the installed launcher and its icon.
     QGuiApplication::setDesktopFileName(u"irrgarten"_s);
-    QGuiApplication::setWindowIcon(QIcon(u":/icons/irrgarten.png"_s));
+    QGuiApplication::setWindowIcon(applicationIcon());
+    // Dates and sizes in the file dialogs are German whatever the system locale; Qt's German
+    // translation gives the texts.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     installGermanQtTranslation();
 }
 

@@ -2,12 +2,17 @@
 
 #include "DialogUi.h"
 #include "MapText.h"
+#include "Shell.h"
 #include "ui_Unit1.h"
 
 #include <QButtonGroup>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScreen>
+#include <QShowEvent>
 #include <QSlider>
+#include <QWindow>
 
 #include <exception>
 #include <optional>
@@ -16,6 +21,9 @@ using namespace irrgarten;
 using namespace Qt::StringLiterals;
 
 namespace {
+
+/// The window frame's top-left corner on the screen.
+constexpr QPoint kPlace{188, 192};
 
 QButtonGroup* exclusiveGroup(QObject* owner, std::initializer_list<QAbstractButton*> buttons)
 {
@@ -67,8 +75,9 @@ TForm1::TForm1(FileUi* ui, QWidget* parent)
         box->setPalette(palette);
     }
     // The client area is exactly the panel; the window manager adds its frame around it.
-    resize(mUi->Panel1->minimumSize() + QSize(0, menuBar()->sizeHint().height()));
-    move(188, 192);
+    mClientSize = mUi->Panel1->minimumSize() + QSize(0, menuBar()->sizeHint().height());
+    resize(mClientSize);
+    move(kPlace);
 
     auto& f = *mUi;
     for (QLabel* label : {f.Label1, f.Label2, f.Label3, f.Label4})
@@ -110,6 +119,39 @@ TForm1::TForm1(FileUi* ui, QWidget* parent)
 }
 
 TForm1::~TForm1() = default;
+
+// Placed when first shown, when the platform knows the frame it draws around the window.
+void TForm1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!mPlaced && !event->spontaneous()) {
+        mPlaced = true;
+        placeOnScreen();
+    }
+}
+
+// A window manager tells its frame only once it has framed the window: placed again then,
+// once, so the frame too lies on the screen.
+void TForm1::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    if (mPlaced && windowHandle() && windowHandle()->frameMargins() != mPlacedWithFrame)
+        placeOnScreen();
+}
+
+// The place and size asked for where they fit the screen's free area; otherwise moved up and
+// left, then shrunk, so that the scroll bars reach every cell.
+void TForm1::placeOnScreen()
+{
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    mPlacedWithFrame = frame;
+    const QScreen* screen = QGuiApplication::screenAt(kPlace);
+    if (!screen)
+        screen = this->screen();
+    const QRect fitted = fitOnScreen(QRect(kPlace, mClientSize.grownBy(frame)), screen->availableGeometry());
+    resize(fitted.size().shrunkBy(frame));
+    move(fitted.topLeft());
+}
 
 int TForm1::RadioGroup1ItemIndex() const { return mToolGroup->checkedId(); }
 int TForm1::RadioGroup2ItemIndex() const { return mModeGroup->checkedId(); }

@@ -6,6 +6,7 @@
 #include "RandomTools.h"
 
 #include <QMainWindow>
+#include <QMargins>
 
 #include <functional>
 #include <memory>
@@ -20,7 +21,7 @@ class TForm1;
 /// the file commands. Each handler reads the controls it needs, calls one core operation and
 /// lets the board repaint the cells that changed; a failure inside a handler shows the error
 /// box and leaves the window usable. Its place and size are set in the constructor, not in
-/// the form, since they depend on the menu bar.
+/// the form, since they depend on the menu bar; when first shown it is fitted onto its screen.
 ///
 /// Texts of this program that look like mistakes and are kept on purpose (users and their
 /// notes know them by these words; do not "fix" them):
@@ -74,11 +75,16 @@ public slots:
     void Beenden1Click();
     void zurcksetzen1Click();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
 private:
     /// The selections as the mouse rules take them.
     irrgarten::Tool tool() const;
     irrgarten::Mode mode() const;
     void updateRadioFocus();
+    void placeOnScreen();
 
     std::unique_ptr<Ui::TForm1> mUi;
     irrgarten::Grid mGrid;
@@ -88,4 +94,7 @@ private:
     std::unique_ptr<irrgarten::FileCommands> mFiles;
     QButtonGroup* mToolGroup;
     QButtonGroup* mModeGroup;
+    QSize mClientSize;          ///< the panel below the menu bar: the size the window asks for
+    bool mPlaced = false;
+    QMargins mPlacedWithFrame;  ///< the frame known when the window was last placed
 };

@@ -197,6 +197,32 @@ private slots:
         QCOMPARE(grid.takeChanges().count, 1);
     }
 
+    // Every cell of the board, the corners included, becomes a path again, whatever it showed.
+    void resetReachesEveryCell_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<CellKind>("kind");
+        QTest::newRow("first cell, a wall") << 0 << CellKind::Wall;
+        QTest::newRow("end of row 0, the goal") << 84 << CellKind::Goal;
+        QTest::newRow("start of the last row, the start") << 7140 << CellKind::Start;
+        QTest::newRow("last cell, a wall") << 7224 << CellKind::Wall;
+        QTest::newRow("last cell, the goal") << 7224 << CellKind::Goal;
+    }
+    void resetReachesEveryCell()
+    {
+        QFETCH(int, index);
+        QFETCH(CellKind, kind);
+        Grid grid;
+        grid.setKind(index, kind);
+        grid.takeChanges();
+        grid.reset();
+        QCOMPARE(grid.kind(index), CellKind::Path);
+        QCOMPARE(grid.count(CellKind::Path), 7225);
+        const ChangedCells changes = grid.takeChanges();
+        QCOMPARE(changes.count, 1);
+        QCOMPARE(changes.indices[0], index);
+    }
+
     // ---- mouse rules -------------------------------------------------------------------------
 
     void click_data()
@@ -325,6 +351,14 @@ private slots:
         QCOMPARE(capture.release(10, true, true), -1);
         QCOMPARE(capture.release(10, false, false), -1);
         QCOMPARE(capture.move(10, false), 10);
+
+        // A right click during a left hold: the capture and the click both survive it.
+        capture.press(11, true, false, false);
+        capture.press(11, false, false, true);
+        QCOMPARE(capture.release(11, false, true), -1);
+        QCOMPARE(capture.move(12, true), 11);
+        QCOMPARE(capture.release(11, true, false), 11);
+        QCOMPARE(capture.move(12, false), 12);
     }
 };
 

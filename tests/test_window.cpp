@@ -5,6 +5,7 @@
 #include "ui_Unit1.h"
 
 #include "DialogUi.h"
+#include "FileDialogModels.h"
 #include "MapText.h"
 #include "PaintCounter.h"
 #include "ScriptedUi.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QCompleter>
 #include <QAbstractItemView>
@@ -32,11 +34,16 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTreeView>
 
 #include <QElapsedTimer>
 #include <functional>
 #include <memory>
 #include <stdexcept>
+
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace irrgarten;
 using irrgarten::testing::PaintCounter;
@@ -125,6 +132,47 @@ void typeFileName(QWidget* modal, const QString& name)
     QVERIFY(edit);
     edit->setText(name);
     QTest::keyClick(edit, Qt::Key_Return);
+}
+
+/// The names of the files in a folder that were opened while it watched (inotify).
+class OpenWatch {
+public:
+    explicit OpenWatch(const QString& folder) : mFd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (mFd < 0 || inotify_add_watch(mFd, QFile::encodeName(folder).constData(), IN_OPEN) < 0)
+            qFatal("inotify not available");
+    }
+    ~OpenWatch() { ::close(mFd); }
+    OpenWatch(const OpenWatch&) = delete;
+    OpenWatch& operator=(const OpenWatch&) = delete;
+
+    QStringList opened()
+    {
+        QStringList names;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(mFd, buffer, sizeof buffer)) > 0;) {
+            for (char* p = buffer; p < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(p);
+                if (event->len > 0) // 0: the folder itself, listed
+                    names << QString::fromUtf8(event->name);
+                p += sizeof(inotify_event) + event->len;
+            }
+        }
+        names.removeDuplicates();
+        return names;
+    }
+
+private:
+    int mFd;
+};
+
+/// Makes the file at `path`: a named pipe for a null `content`, otherwise a file holding it.
+bool makeFile(const QString& path, const QByteArray& content)
+{
+    if (content.isNull())
+        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
 QByteArray fileBytes(const QString& name)
@@ -253,6 +301,104 @@ private slots:
         QCOMPARE(items, (QStringList{u"ffnen1=Ö&ffnen"_s, u"Speichern1=&Speichern"_s,
                                      u"Speichernunter1=Speichern &unter"_s, u"Beenden1=&Beenden"_s,
                                      u"zurcksetzen1=&zurücksetzen"_s}));
+    }
+
+    // The window carries the program's icon, at every size a desktop asks for, also where the
+    // icon theme does not know it (as here, in the build folder).
+    void windowCarriesTheIcon_data()
+    {
+        QTest::addColumn<int>("size");
+        for (int size : {16, 32, 48, 64, 128, 256})
+            QTest::addRow("%d pixels", size) << size;
+    }
+    void windowCarriesTheIcon()
+    {
+        QFETCH(int, size);
+        Fixture fx;
+        const QIcon icon = fx.form.windowIcon();
+        QVERIFY(!icon.isNull());
+        QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+        const QImage drawn = icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage file = QImage(QStringLiteral(IRRGARTEN_TEST_DATA "/../../icons/irrgarten-%1.png").arg(size))
+                                .convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!file.isNull());
+        QCOMPARE(drawn, file);
+    }
+
+    // On a screen the window fits, it opens at its place, its client area the panel below the
+    // menu bar; the window frame, where there is one, lies around that.
+    void placeAndClientSizeOnAScreenItFits()
+    {
+        Fixture fx;
+        QVERIFY2(fx.form.screen()->availableGeometry().contains(QRect(188, 192, 1369, 948)),
+                 "needs a screen of at least 1557 x 1140");
+        QCOMPARE(fx.form.pos(), QPoint(188, 192));
+        QCOMPARE(fx.form.frameGeometry().topLeft(), QPoint(188, 192));
+        QCOMPARE(fx.form.width(), 1353);
+        QCOMPARE(fx.form.centralWidget()->size(), QSize(1353, 889));
+        QCOMPARE(fx.form.height() - fx.form.menuBar()->height(), 889);
+    }
+
+    // The window lies on its screen: at its place and size where it fits, moved up and left
+    // just enough where it does not, and shrunk to the screen where even that is not enough,
+    // so that the scroll bars reach every cell. Only the row of the current screen runs; CTest
+    // runs this once per screen and scale factor.
+    void windowLiesOnTheScreen_data()
+    {
+        QTest::addColumn<QRect>("frame"); // logical pixels; the offscreen frame is 2 pixels wide
+        QTest::addColumn<QSize>("dialog");
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const qreal scale = screen->devicePixelRatio();
+        const QString current = u"%1x%2 at %3"_s.arg(qRound(screen->geometry().width() * scale))
+                                    .arg(qRound(screen->geometry().height() * scale))
+                                    .arg(scale);
+        const auto row = [&](const char* tag, QRect frame, QSize dialog) {
+            if (current == QLatin1StringView(tag))
+                QTest::newRow(tag) << frame << dialog;
+        };
+        row("1920x1200 at 1", QRect(188, 192, 1357, 911), QSize(960, 600));
+        row("1920x1080 at 1", QRect(188, 169, 1357, 911), QSize(960, 600));
+        row("1366x768 at 1", QRect(9, 0, 1357, 768), QSize(960, 600));
+        row("1920x1200 at 1.25", QRect(179, 49, 1357, 911), QSize(960, 600));
+        row("1920x1200 at 2", QRect(0, 0, 960, 600), QSize(864, 540));
+    }
+    void windowLiesOnTheScreen()
+    {
+        QFETCH(QRect, frame);
+        Fixture fx;
+        QCOMPARE(fx.form.frameGeometry(), frame);
+        QVERIFY(fx.form.screen()->availableGeometry().contains(fx.form.frameGeometry()));
+        QScrollArea* area = fx.f.ScrollArea;
+        const auto shows = [&](int cell) {
+            const QRect rect(fx.f.Board->mapTo(area->viewport(), BoardView::cellRect(cell).topLeft()), QSize(10, 10));
+            return area->viewport()->rect().contains(rect);
+        };
+        QVERIFY(shows(0));
+        area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        QVERIFY(shows(7224));
+    }
+
+    // The file dialogs open at a size that shows their columns, within the window's screen.
+    void fileDialogsFitTheScreen_data() { windowLiesOnTheScreen_data(); }
+    void fileDialogsFitTheScreen()
+    {
+        QFETCH(QSize, dialog);
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        for (QAction* command : {form.form().ffnen1, form.form().Speichernunter1}) {
+            QSize shown;
+            bool onScreen = false;
+            answerModal([&](QWidget* modal) {
+                shown = modal->size();
+                onScreen = form.screen()->availableGeometry().contains(modal->frameGeometry());
+                QTest::keyClick(modal, Qt::Key_Escape);
+            });
+            command->trigger();
+            QCOMPARE(shown, dialog);
+            QVERIFY(onScreen);
+        }
     }
 
     void slidersAndLabels_data()
@@ -418,6 +564,42 @@ private slots:
         QCOMPARE(fx.form.grid().kind(indexOf(41, 0)), CellKind::Wall);
     }
 
+    // A right click while the left button holds the pressed cell: the left button still holds
+    // it. The pointer waits on the cell before any mode is chosen, so only moves that belong to
+    // the pressed cell can paint it.
+    void releasingOneOfTwoButtonsKeepsTheCapture()
+    {
+        Fixture fx;
+        const int pressed = indexOf(30, 30);
+        fx.moveTo(fx.cellCentre(pressed));
+        fx.f.RadioGroup2Item1->setChecked(true);
+        fx.f.RadioGroup1Item1->setChecked(true);
+        fx.press(fx.cellCentre(pressed));
+        fx.press(fx.cellCentre(pressed), Qt::RightButton);
+        fx.release(fx.cellCentre(pressed), Qt::RightButton);
+        QCOMPARE(fx.form.grid().kind(pressed), CellKind::Path);
+        for (int c = 31; c < 36; ++c)
+            fx.moveTo(fx.cellCentre(indexOf(31, c)));
+        QCOMPARE(fx.form.grid().kind(pressed), CellKind::Wall);
+        QCOMPARE(fx.form.grid().count(CellKind::Wall), 1);
+        fx.release(fx.cellCentre(indexOf(31, 35)));
+    }
+
+    void rightClickDuringALeftHoldKeepsTheClick()
+    {
+        Fixture fx;
+        fx.tool(ToolWall);
+        fx.mode(ModeSingle);
+        const int cell = indexOf(12, 60);
+        fx.press(fx.cellCentre(cell));
+        fx.press(fx.cellCentre(cell), Qt::RightButton);
+        fx.release(fx.cellCentre(cell), Qt::RightButton);
+        QCOMPARE(fx.form.grid().kind(cell), CellKind::Path);
+        fx.release(fx.cellCentre(cell));
+        QCOMPARE(fx.form.grid().kind(cell), CellKind::Wall);
+        QCOMPARE(fx.form.grid().count(CellKind::Wall), 1);
+    }
+
     void placingStartAndGoalByClicks()
     {
         Fixture fx;
@@ -469,6 +651,9 @@ private slots:
         fx.f.TrackBar1->setValue(1000);
         QTest::mouseClick(fx.f.Button3, Qt::LeftButton);
         QVERIFY(fx.form.grid().count(CellKind::Wall) > 900);
+        fx.form.grid().setKind(7224, CellKind::Wall);
+        fx.f.Board->refresh();
+        QTRY_COMPARE(fx.shown(7224), BoardView::colorOf(CellKind::Wall));
         PaintCounter spy(fx.f.Board);
         fx.f.zurcksetzen1->trigger();
         QCOMPARE(fx.form.grid().count(CellKind::Path), kCellCount);
@@ -476,6 +661,46 @@ private slots:
         QCOMPARE(fx.form.grid().GoalIndex(), 226);
         QTRY_COMPARE(spy.paints, 1);
         QCOMPARE(fx.shown(226), BoardView::colorOf(CellKind::Path));
+        QCOMPARE(fx.shown(7224), BoardView::colorOf(CellKind::Path));
+    }
+
+    // Each button reads its own sliders, all four set to different values. The cells are those
+    // of the first draws of the generator: 0, 226, 6221, 1463, 1971, 4852, ...
+    void randomButtonsReadTheirOwnSliders_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<CellKind>("board");   // every cell before the press
+        QTest::addColumn<CellKind>("changed"); // what the listed cells become
+        QTest::addColumn<QList<int>>("cells");
+        QTest::newRow("upper Button3 scatters walls by TrackBar1")
+            << u"Button3"_s << CellKind::Path << CellKind::Wall << QList<int>{0, 226, 1463, 1971, 4852, 6221};
+        QTest::newRow("lower Button3 scatters openings by TrackBar2")
+            << u"Button4"_s << CellKind::Wall << CellKind::Path << QList<int>{0, 226, 6221};
+        QTest::newRow("Button5 draws lines by TrackBar3 and TrackBar4")
+            << u"Button5"_s << CellKind::Path << CellKind::Wall
+            << QList<int>{0, 85, 224, 309, 1463, 1464, 1971, 1972, 4852, 4853, 6147, 6232};
+    }
+    void randomButtonsReadTheirOwnSliders()
+    {
+        QFETCH(QString, button);
+        QFETCH(CellKind, board);
+        QFETCH(CellKind, changed);
+        QFETCH(QList<int>, cells);
+        Fixture fx;
+        for (int i = 0; i < kCellCount; ++i)
+            fx.form.grid().setKind(i, board);
+        fx.f.TrackBar1->setValue(5); // six attempts
+        fx.f.TrackBar2->setValue(2); // three attempts
+        fx.f.TrackBar3->setValue(6); // three lines each way
+        fx.f.TrackBar4->setValue(1); // two cells long
+        QTest::mouseClick(fx.form.findChild<QPushButton*>(button), Qt::LeftButton);
+        QList<int> found;
+        for (int i = 0; i < kCellCount; ++i)
+            if (fx.form.grid().kind(i) != board)
+                found << i;
+        QCOMPARE(found, cells);
+        for (int i : cells)
+            QCOMPARE(fx.form.grid().kind(i), changed);
     }
 
     void tabOrderSkipsRadioGroupsWithNothingSelected()
@@ -651,6 +876,53 @@ private slots:
         QCOMPARE(form.fileCommands().CurrentFileName(), target);
     }
 
+    // Each dialog offers the name last chosen in it; a name typed in and then cancelled is
+    // forgotten.
+    void cancelledNameIsNotOfferedAgain_data()
+    {
+        QTest::addColumn<bool>("saving");
+        QTest::newRow("save dialog") << true;
+        QTest::newRow("open dialog") << false;
+    }
+    void cancelledNameIsNotOfferedAgain()
+    {
+        QFETCH(bool, saving);
+        QTemporaryDir dir;
+        const QString chosen = dir.filePath(u"erste.map"_s);
+        const QString typed = dir.filePath(u"zweite.map"_s);
+        if (!saving) {
+            QFile file(chosen);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray::fromStdString(WriteMap(Grid{})));
+        }
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QAction* command = saving ? form.form().Speichernunter1 : form.form().ffnen1;
+
+        answerModal([&](QWidget* modal) { typeFileName(modal, chosen); });
+        command->trigger();
+        QVERIFY(QFile::exists(chosen));
+
+        answerModal([&](QWidget* modal) {
+            modal->findChild<QLineEdit*>(u"fileNameEdit"_s)->setText(typed);
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        command->trigger();
+
+        QStringList offered;
+        QString shown;
+        answerModal([&](QWidget* modal) {
+            offered = qobject_cast<QFileDialog*>(modal)->selectedFiles();
+            shown = modal->findChild<QLineEdit*>(u"fileNameEdit"_s)->text();
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        command->trigger();
+        QCOMPARE(offered, QStringList{chosen});
+        QCOMPARE(shown, u"erste.map"_s);
+        QVERIFY(!QFile::exists(typed));
+    }
+
     void completerPopupCloses()
     {
         // The name completer's popup, shown while typing, must not stay behind over the board
@@ -677,6 +949,99 @@ private slots:
         form.form().ffnen1->trigger();
         QVERIFY(popup);
         QVERIFY(!popup->isVisible());
+    }
+
+    // The dialogs' types and icons come from a file's name and kind; the file is never opened,
+    // so a named pipe or a /proc file cannot block the dialog. Content that Qt's own provider
+    // would sniff (a script, text) does not change the type.
+    void iconProviderGoesByNameOnly_data()
+    {
+        QTest::addColumn<QString>("name"); // in a fresh folder, or an absolute path
+        QTest::addColumn<QByteArray>("content"); // null: a named pipe
+        QTest::addColumn<QString>("type");
+        QTest::newRow("script without extension") << u"skript"_s << "#!/bin/sh\necho hallo\n"_ba << u"unbekannt"_s;
+        QTest::newRow("text named as a picture") << u"bild.png"_s << "kein Bild\n"_ba << u"PNG-Bild"_s;
+        QTest::newRow("map") << u"karte.map"_s << "0\n"_ba << u"unbekannt"_s;
+        QTest::newRow("named pipe") << u"rohr"_s << QByteArray() << u"Unbekannt"_s;
+        QTest::newRow("file under /proc") << u"/proc/self/status"_s << QByteArray() << u"unbekannt"_s;
+    }
+    void iconProviderGoesByNameOnly()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, type);
+        QTemporaryDir dir;
+        const QString path = name.startsWith(u'/') ? name : dir.filePath(name);
+        if (path != name)
+            QVERIFY(makeFile(path, content));
+        OpenWatch watch(dir.path());
+        NameOnlyIconProvider provider;
+        const QFileInfo info(path);
+        QCOMPARE(provider.type(info), type);
+        QVERIFY(!provider.icon(info).isNull());
+        QCOMPARE(watch.opened(), QStringList());
+    }
+
+    // Under LANG=C (CTest sets it) the dialogs still write sizes and dates in German, and they
+    // show a folder with a script and a named pipe (which Qt leaves out of the list) without
+    // opening either.
+    void fileDialogsShowGermanDetailsAndOpenNoFile()
+    {
+        QVERIFY2(QLocale::system().name() == u"C"_s, "runs under LC_ALL=C.UTF-8");
+        QTemporaryDir dir;
+        QVERIFY(makeFile(dir.filePath(u"karte.map"_s), QByteArray(2048, '0')));
+        {
+            QFile file(dir.filePath(u"karte.map"_s));
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime(QDate(2024, 3, 1), QTime(14, 5)), QFileDevice::FileModificationTime));
+        }
+        QVERIFY(makeFile(dir.filePath(u"skript"_s), "#!/bin/sh\necho hallo\n"_ba));
+        QVERIFY(makeFile(dir.filePath(u"rohr"_s), QByteArray()));
+        OpenWatch watch(dir.path());
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        for (QAction* command : {form.form().ffnen1, form.form().Speichernunter1}) {
+            bool ours = false, listed = false;
+            QMap<QString, QStringList> rows; // name: size, type, date
+            answerModal([&](QWidget* modal) {
+                auto* dialog = qobject_cast<QFileDialog*>(modal);
+                ours = dynamic_cast<const NameOnlyIconProvider*>(dialog->iconProvider()) != nullptr;
+                dialog->setDirectory(dir.path());
+                auto* view = dialog->findChild<QTreeView*>(u"treeView"_s);
+                listed = QTest::qWaitFor([&] {
+                    const QAbstractItemModel* model = view->model();
+                    const QModelIndex root = view->rootIndex();
+                    rows.clear();
+                    for (int row = 0; row < model->rowCount(root); ++row) {
+                        QStringList& details = rows[model->index(row, 0, root).data().toString()];
+                        for (int column : {1, 2, 3})
+                            details << model->index(row, column, root).data().toString();
+                    }
+                    return rows.size() == 2 && !rows[u"karte.map"_s][1].isEmpty() && !rows[u"skript"_s][1].isEmpty();
+                });
+                QTest::keyClick(modal, Qt::Key_Escape);
+            });
+            command->trigger();
+            QVERIFY(ours);
+            QVERIFY(listed);
+            QCOMPARE(rows[u"karte.map"_s], (QStringList{u"2,00 KiB"_s, u"unbekannt"_s, u"01.03.24 14:05"_s}));
+            QCOMPARE(rows[u"skript"_s].value(1), u"unbekannt"_s);
+        }
+        QCOMPARE(watch.opened(), QStringList());
+    }
+
+    // The dialogs' name header shows one blank icon for good: a new one for every repaint
+    // grew Qt's pixmap cache by about a kilobyte with every opening of a dialog.
+    void fileDialogHeaderIconIsTheSameEachTime()
+    {
+        QFileSystemModel files;
+        DefaultLocaleFileModel model;
+        model.setSourceModel(&files);
+        const auto icon = [&] { return model.headerData(0, Qt::Horizontal, Qt::DecorationRole).value<QIcon>(); };
+        QVERIFY(!icon().isNull());
+        QCOMPARE(icon().cacheKey(), icon().cacheKey());
+        QCOMPARE(icon().availableSizes(), QList<QSize>{QSize(16, 1)});
     }
 
     void realErrorBoxOnOpeningAMissingFile()

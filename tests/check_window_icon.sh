@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Under X11 the window carries its icon as _NET_WM_ICON, which window managers, task bars and
+# Alt+Tab show: starts the editor on an Xvfb of its own and reads the property back.
+#   check_window_icon.sh PROGRAM
+set -u
+program=$1
+for tool in Xvfb xdotool xprop; do
+  command -v $tool >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+d=90; while [ -e /tmp/.X11-unix/X$d ] || [ -e /tmp/.X$d-lock ]; do d=$((d + 1)); done
+Xvfb :$d -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
+app=
+trap '[ -n "$app" ] && kill $app 2>/dev/null; kill $xvfb 2>/dev/null; wait 2>/dev/null' EXIT
+for _ in $(seq 100); do [ -e /tmp/.X11-unix/X$d ] && break; sleep 0.1; done
+export DISPLAY=:$d
+QT_QPA_PLATFORM=xcb "$program" >/dev/null 2>&1 & app=$!
+window=
+for _ in $(seq 200); do
+  window=$(xdotool search --onlyvisible --pid $app 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+  kill -0 $app 2>/dev/null || { echo "the editor exited"; exit 1; }
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "no window appeared"; exit 1; }
+icon=$(xprop -id "$window" _NET_WM_ICON)
+for size in 16 32 48 64 128; do
+  grep -q "Icon ($size x $size)" <<<"$icon" || { echo "no ${size}x${size} icon in _NET_WM_ICON: ${icon:0:200}"; exit 1; }
+done
+echo "_NET_WM_ICON holds the icon at 16 to 128 pixels (Qt leaves out larger sizes)"
