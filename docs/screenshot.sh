@@ -2,14 +2,14 @@
 # Makes docs/irrgarten.png, the picture at the top of README.md: starts the editor under its
 # own Xvfb (1920 × 1200, a screen on which the window keeps its place and size), opens
 # docs/beispiel.map through the real open dialog and takes a picture of the window. Needs a
-# build (scripts/run or scripts/test) and the packages xvfb, xdotool and imagemagick.
+# build (scripts/run or scripts/test); installs xvfb, xdotool and imagemagick where missing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 program=${1:-$root/build/irrgarten}
 out=$root/docs/irrgarten.png
-for tool in Xvfb xdotool import; do
-  command -v $tool >/dev/null || { echo "missing $tool: apt-get install xvfb xdotool imagemagick" >&2; exit 2; }
-done
+# Installs what is missing the way the project's scripts do.
+source "$root/scripts/common.sh"
+ensure_packages xvfb xdotool imagemagick
 
 display=90
 while [ -e /tmp/.X11-unix/X$display ] || [ -e /tmp/.X$display-lock ]; do display=$((display + 1)); done
