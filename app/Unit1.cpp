@@ -135,7 +135,9 @@ void TForm1::showEvent(QShowEvent* event)
 void TForm1::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
-    if (mPlaced && windowHandle() && windowHandle()->frameMargins() != mPlacedWithFrame)
+    // Only that once: later frame changes (maximizing, a new theme) are the user's business.
+    if (mPlaced && !mPlacedWithFrame && windowHandle() && windowHandle()->frameMargins() != QMargins()
+        && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         placeOnScreen();
 }
 
@@ -144,7 +146,7 @@ void TForm1::moveEvent(QMoveEvent* event)
 void TForm1::placeOnScreen()
 {
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    mPlacedWithFrame = frame;
+    mPlacedWithFrame = frame != QMargins();
     const QScreen* screen = QGuiApplication::screenAt(kPlace);
     if (!screen)
         screen = this->screen();

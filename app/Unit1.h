@@ -6,7 +6,6 @@
 #include "RandomTools.h"
 
 #include <QMainWindow>
-#include <QMargins>
 
 #include <functional>
 #include <memory>
@@ -96,5 +95,5 @@ private:
     QButtonGroup* mModeGroup;
     QSize mClientSize;          ///< the panel below the menu bar: the size the window asks for
     bool mPlaced = false;
-    QMargins mPlacedWithFrame;  ///< the frame known when the window was last placed
+    bool mPlacedWithFrame = false; ///< placed once the window manager's frame was known
 };
