@@ -4,6 +4,7 @@
 #include "SafeFile.h"
 #include "ScriptedUi.h"
 #include "TestBoards.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -30,6 +31,9 @@
 using namespace irrgarten;
 using irrgarten::testing::ScriptedUi;
 using irrgarten::testing::variedBoard;
+using irrgarten::testing::fileBytes;
+using irrgarten::testing::mapBytes;
+using irrgarten::testing::writeBytes;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -55,21 +59,6 @@ int lastIndexOf(const Grid& grid, CellKind kind)
     return -1;
 }
 
-QByteArray mapBytes(const Grid& grid) { return QByteArray::fromStdString(WriteMap(grid)); }
-
-QByteArray fileBytes(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<cannot read>";
-    return file.readAll();
-}
-
-bool writeBytes(const QString& fileName, const QByteArray& bytes)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
-}
 
 /// Every entry below dir, hidden ones included, relative to it: stray temporary files show here.
 QStringList tree(const QString& dir)

@@ -2,6 +2,8 @@
 #include "MapText.h"
 #include "Maze.h"
 #include "Route.h"
+#include "TestBoards.h"
+#include "TestFiles.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -22,6 +24,7 @@
 #include <sys/stat.h>
 
 using namespace irrgarten;
+using namespace irrgarten::testing;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -52,25 +55,8 @@ Run karte(const QStringList& arguments, const QString& folder, std::function<voi
     return run;
 }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
 
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
 
-QByteArray mapBytes(const Grid& grid)
-{
-    return QByteArray::fromStdString(WriteMap(grid));
-}
 
 Grid mazeOfSeed(std::uint32_t seed)
 {
@@ -147,15 +133,6 @@ std::vector<QRgb> cellColours(const QImage& picture, int cellSize)
     return colours;
 }
 
-/// A board of every kind in an irregular pattern: several start and goal cells.
-Grid variedBoard()
-{
-    Grid grid;
-    for (int i = 0; i < kCellCount; ++i)
-        grid.setKind(i, static_cast<CellKind>((i * 7 + i / kColumns) % 4));
-    return grid;
-}
-
 /// A fresh board with a few cells set: start 0 and goal 7224 unless told otherwise.
 QByteArray boardText(const std::vector<std::pair<int, CellKind>>& cells, bool withStart = true, bool withGoal = true)
 {
@@ -189,13 +166,13 @@ private slots:
         const Grid maze = mazeOfSeed(1);
         mMazeDistance = routeDistance(maze, 0, kCellCount - 1).value_or(-1);
         QVERIFY(mMazeDistance > 168);
-        writeBytes(input(u"loesbar.map"_s), mapBytes(maze));
-        writeBytes(input(u"-strich.map"_s), mapBytes(maze));
-        writeBytes(input(u"nah.map"_s), boardText({{1, CellKind::Goal}}, true, false));
-        writeBytes(input(u"ohneziel.map"_s), boardText({}, true, false));
-        writeBytes(input(u"ohnestart.map"_s), boardText({}, false, true));
-        writeBytes(input(u"leer.map"_s), QByteArray());
-        writeBytes(input(u"mauer.map"_s), boardText({{1, CellKind::Wall}, {85, CellKind::Wall}}));
+        QVERIFY(writeBytes(input(u"loesbar.map"_s), mapBytes(maze)));
+        QVERIFY(writeBytes(input(u"-strich.map"_s), mapBytes(maze)));
+        QVERIFY(writeBytes(input(u"nah.map"_s), boardText({{1, CellKind::Goal}}, true, false)));
+        QVERIFY(writeBytes(input(u"ohneziel.map"_s), boardText({}, true, false)));
+        QVERIFY(writeBytes(input(u"ohnestart.map"_s), boardText({}, false, true)));
+        QVERIFY(writeBytes(input(u"leer.map"_s), QByteArray()));
+        QVERIFY(writeBytes(input(u"mauer.map"_s), boardText({{1, CellKind::Wall}, {85, CellKind::Wall}})));
         QVERIFY(QDir(mInputs.path()).mkdir(u"ordner"_s));
         QCOMPARE(::mkfifo(QFile::encodeName(input(u"fifo"_s)).constData(), 0644), 0);
 
@@ -434,7 +411,7 @@ private slots:
         QFETCH(QJsonObject, expected);
         QTemporaryDir folder;
         if (!bytes.isEmpty())
-            writeBytes(folder.filePath(u"karte.map"_s), bytes);
+            QVERIFY(writeBytes(folder.filePath(u"karte.map"_s), bytes));
 
         const Run run = karte({u"check"_s, u"--json"_s, u"karte.map"_s}, folder.path());
         const bool solvable = expected.value(u"distance"_s).isDouble();
@@ -486,7 +463,7 @@ private slots:
     {
         QTemporaryDir folder;
         const QString map = folder.filePath(u"alt.map"_s);
-        writeBytes(map, "1\r\n2\r\n");
+        QVERIFY(writeBytes(map, "1\r\n2\r\n"));
         const QStringList before = snapshot(folder.path());
 
         const Run refused = karte({u"generate"_s, u"--seed"_s, u"1"_s, u"alt.map"_s}, folder.path());
@@ -526,8 +503,8 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         QTemporaryDir folder;
-        writeBytes(folder.filePath(u"karte.map"_s), mapBytes(variedBoard()));
-        writeBytes(folder.filePath(u"ziel"_s), QByteArray(2000, 'x'));
+        QVERIFY(writeBytes(folder.filePath(u"karte.map"_s), mapBytes(variedBoard())));
+        QVERIFY(writeBytes(folder.filePath(u"ziel"_s), QByteArray(2000, 'x')));
         const QStringList before = snapshot(folder.path());
 
         const Run run = karte(arguments, folder.path(), [] {
@@ -555,8 +532,8 @@ private slots:
         QFETCH(int, cellSize);
         QTemporaryDir folder;
         const Grid board = variedBoard();
-        writeBytes(folder.filePath(u"karte.map"_s), mapBytes(board));
-        writeBytes(folder.filePath(u"bild.png"_s), "altes Bild");
+        QVERIFY(writeBytes(folder.filePath(u"karte.map"_s), mapBytes(board)));
+        QVERIFY(writeBytes(folder.filePath(u"bild.png"_s), "altes Bild"));
 
         const Run run = karte(QStringList{u"render"_s} + options + QStringList{u"karte.map"_s, u"bild.png"_s},
                               folder.path());
@@ -597,7 +574,7 @@ private slots:
         QFETCH(QByteArray, map);
         QFETCH(int, cellSize);
         QTemporaryDir folder;
-        writeBytes(folder.filePath(u"karte.map"_s), map);
+        QVERIFY(writeBytes(folder.filePath(u"karte.map"_s), map));
         Grid board;
         ReadMap(map.toStdString(), board);
         const int start = board.StartIndex();

@@ -9,6 +9,7 @@
 #include "MapText.h"
 #include "PaintCounter.h"
 #include "ScriptedUi.h"
+#include "TestFiles.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -48,6 +49,7 @@
 using namespace irrgarten;
 using irrgarten::testing::PaintCounter;
 using irrgarten::testing::ScriptedUi;
+using irrgarten::testing::fileBytes;
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(irrgarten::CellKind)
@@ -175,11 +177,6 @@ bool makeFile(const QString& path, const QByteArray& content)
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
-QByteArray fileBytes(const QString& name)
-{
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QString caption(QWidget* w)
 {
