@@ -53,20 +53,12 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
 
-# The server picks a free display itself and writes its number to the given descriptor.
-Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for ((i = 0; i < 500; ++i)); do
-    [[ -s $tmp/display ]] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$tmp/xvfb.log" >&2; exit 1; }
-    sleep 0.01
-done
-display=":$(tr -d '[:space:]' <"$tmp/display")"
-[[ $display != ":" ]] || { echo "Xvfb did not start" >&2; exit 1; }
+start_xvfb 1920x1200 "$tmp/xvfb.log" || exit 1
+xvfb_pid=$XVFB_PID
+display=$DISPLAY
 
 # Equal, quiet surroundings for both programs.
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY SESSION_MANAGER
-export DISPLAY=$display
 export XDG_RUNTIME_DIR="$tmp/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 

@@ -59,6 +59,7 @@ Parsed parseCommandLine(const QStringList& arguments)
     Parsed parsed;
     Invocation& inv = parsed.invocation;
 
+    bool version = false;
     for (const QString& argument : arguments) {
         if (argument == u"--")
             break;
@@ -66,14 +67,11 @@ Parsed parseCommandLine(const QStringList& arguments)
             inv.command = Command::Help;
             return parsed;
         }
+        version = version || argument == u"--version";
     }
-    for (const QString& argument : arguments) {
-        if (argument == u"--")
-            break;
-        if (argument == u"--version") {
-            inv.command = Command::Version;
-            return parsed;
-        }
+    if (version) {
+        inv.command = Command::Version;
+        return parsed;
     }
 
     if (arguments.isEmpty()) {

@@ -11,15 +11,11 @@ out=$root/docs/irrgarten.png
 source "$root/scripts/common.sh"
 ensure_packages xvfb xdotool imagemagick
 
-display=90
-while [ -e /tmp/.X11-unix/X$display ] || [ -e /tmp/.X$display-lock ]; do display=$((display + 1)); done
-Xvfb :$display -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+start_xvfb 1920x1200 /dev/null
+xvfb=$XVFB_PID
 app=
 scratch=
 trap '[ -n "$app" ] && kill $app 2>/dev/null; kill $xvfb 2>/dev/null; wait 2>/dev/null; [ -n "$scratch" ] && rm -rf "$scratch"; true' EXIT
-for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$display ] && break; sleep 0.1; done
-export DISPLAY=:$display
 unset QT_QPA_PLATFORM
 
 # A fresh home, so the open dialog starts in the current folder rather than the last one

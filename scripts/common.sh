@@ -37,4 +37,25 @@ configure() {
   fi
 }
 
+# start_xvfb WxH LOG: starts a private X server of that screen size and exports its DISPLAY;
+# XVFB_PID is its process, which the caller ends. The server picks a free display itself and
+# writes its number to the given descriptor once it takes connections, so two at once never
+# race for one. Its output goes to LOG.
+start_xvfb() {
+  local number
+  number=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$number" >"$2" 2>&1 &
+  XVFB_PID=$!
+  local i
+  for ((i = 0; i < 500; ++i)); do
+    [ -s "$number" ] && break
+    kill -0 "$XVFB_PID" 2>/dev/null || { cat "$2" >&2; rm -f "$number"; return 1; }
+    sleep 0.01
+  done
+  DISPLAY=":$(tr -d '[:space:]' <"$number")"
+  rm -f "$number"
+  [ "$DISPLAY" != ":" ] || { echo "Xvfb did not start" >&2; return 1; }
+  export DISPLAY
+}
+
 JOBS=$(nproc 2>/dev/null || echo 2)

@@ -2,17 +2,15 @@
 # Under X11 the window carries its icon as _NET_WM_ICON, which window managers, task bars and
 # Alt+Tab show: starts the editor on an Xvfb of its own and reads the property back.
 #   check_window_icon.sh PROGRAM
-set -u
 program=$1
 for tool in Xvfb xdotool xprop; do
   command -v $tool >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
-d=90; while [ -e /tmp/.X11-unix/X$d ] || [ -e /tmp/.X$d-lock ]; do d=$((d + 1)); done
-Xvfb :$d -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
+source "$(dirname "$0")/../scripts/common.sh"
+set +e
 app=
-trap '[ -n "$app" ] && kill $app 2>/dev/null; kill $xvfb 2>/dev/null; wait 2>/dev/null' EXIT
-for _ in $(seq 100); do [ -e /tmp/.X11-unix/X$d ] && break; sleep 0.1; done
-export DISPLAY=:$d
+start_xvfb 1920x1200 /dev/null || exit 1
+trap '[ -n "$app" ] && kill $app 2>/dev/null; kill $XVFB_PID 2>/dev/null; wait 2>/dev/null' EXIT
 QT_QPA_PLATFORM=xcb "$program" >/dev/null 2>&1 & app=$!
 window=
 for _ in $(seq 200); do
