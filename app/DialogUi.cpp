@@ -114,6 +114,8 @@ std::optional<QString> DialogUi::chooseOpenFile() { return run(OpenDialog1(), mL
 
 std::optional<QString> DialogUi::chooseSaveFile() { return run(SaveDialog1(), mLastSaved); }
 
+void DialogUi::offerOpenFile(const QString& fileName) { mLastOpened = fileName; }
+
 bool DialogUi::confirmOverwrite(const QString& question)
 {
     CentredMessageBox box(QMessageBox::Question, u"Bestätigung"_s, question, QMessageBox::NoButton, mWindow);

@@ -23,6 +23,10 @@ public:
     bool confirmOverwrite(const QString& question) override;
     void showError(const QString& message) override;
 
+    /// A name chosen for "Öffnen" outside the open dialog (handed to the program, dropped on
+    /// the window): the open dialog offers it next time, as if it had been chosen there.
+    void offerOpenFile(const QString& fileName);
+
 private:
     /// The two file dialogs, made on first use and owned by the window.
     QFileDialog* OpenDialog1();

@@ -6,12 +6,17 @@
 #include "ui_Unit1.h"
 
 #include <QButtonGroup>
+#include <QDir>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QShowEvent>
 #include <QSlider>
+#include <QTimer>
+#include <QUrl>
 #include <QWindow>
 
 #include <exception>
@@ -50,6 +55,30 @@ void showValue(QLabel* label, const QSlider* slider)
     label->adjustSize();
 }
 
+/// The one local file a drag carries, or none: several files, or what is not a local file,
+/// are not taken.
+std::optional<QString> draggedFile(const QMimeData* data)
+{
+    if (!data || !data->hasUrls())
+        return std::nullopt;
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile() || urls.front().toLocalFile().isEmpty())
+        return std::nullopt;
+    return urls.front().toLocalFile();
+}
+
+/// Takes a drag of one local file as a copy: a file manager deletes the original of a move.
+bool acceptAsCopy(QDropEvent* event)
+{
+    if (!draggedFile(event->mimeData()) || !(event->possibleActions() & Qt::CopyAction)) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
 } // namespace
 
 TForm1::TForm1(FileUi* ui, QWidget* parent)
@@ -62,6 +91,7 @@ TForm1::TForm1(FileUi* ui, QWidget* parent)
     font.setPixelSize(11);
     setFont(font);
     mUi->setupUi(this);
+    setAcceptDrops(true);
     if (!ui) {
         mDialogs = std::make_unique<DialogUi>(this);
         ui = mDialogs.get();
@@ -262,6 +292,29 @@ void TForm1::TrackBar4Change()
 void TForm1::ffnen1Click()
 {
     guarded([this] { mFiles->open(mGrid); });
+}
+
+void TForm1::openFile(const QString& fileName)
+{
+    // Not cleaned: "link/.." is not where the kernel goes for a link to a folder.
+    const QString chosen = QDir::current().absoluteFilePath(fileName);
+    if (mDialogs)
+        mDialogs->offerOpenFile(chosen);
+    guarded([&] { mFiles->openFile(mGrid, chosen); });
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    acceptAsCopy(event);
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    if (!acceptAsCopy(event))
+        return;
+    // Opened once the drop is done: an error box inside the drop would keep the file manager
+    // waiting for its answer.
+    QTimer::singleShot(0, this, [this, fileName = *draggedFile(event->mimeData())] { openFile(fileName); });
 }
 
 void TForm1::Speichern1Click()

@@ -54,6 +54,11 @@ public:
     /// event loop, and whatever cells changed are repainted either way.
     void guarded(const std::function<void()>& work);
 
+    /// "Öffnen" with fileName chosen, as the map handed to the program or dropped on the
+    /// window: made absolute as the open dialog returns names, then the same checks and error
+    /// box, and the open dialog offers that name next time. CurrentFileName stays as it is.
+    void openFile(const QString& fileName);
+
 public slots:
     void FormCreate();
     void Label1Click(int cell);
@@ -77,6 +82,9 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    /// One local file may be dropped on the window; it is opened as by openFile.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     /// The selections as the mouse rules take them.

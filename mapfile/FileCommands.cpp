@@ -79,8 +79,13 @@ bool FileCommands::open(Grid& grid)
     const std::optional<QString> fileName = mUi.chooseOpenFile();
     if (!fileName)
         return false;
+    return openFile(grid, *fileName);
+}
+
+bool FileCommands::openFile(Grid& grid, const QString& fileName)
+{
     std::string bytes;
-    if (const std::optional<QString> error = readMapFile(*fileName, bytes)) {
+    if (const std::optional<QString> error = readMapFile(fileName, bytes)) {
         mUi.showError(*error);
         return false;
     }

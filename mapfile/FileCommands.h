@@ -51,6 +51,9 @@ public:
     /// "Öffnen". Returns true when it applied a file to the grid (so the caller repaints).
     /// The file is read whole before any cell is touched, so a failure leaves the grid as it was.
     bool open(Grid& grid);
+    /// "Öffnen" with fileName chosen, as when the dialog returned it: the same checks and
+    /// error box. Returns true when it applied the file to the grid.
+    bool openFile(Grid& grid, const QString& fileName);
     /// "Speichern": silently to the remembered name, else through the save dialog.
     void save(const Grid& grid);
     /// "Speichern unter": forgets the remembered name, then saves through the save dialog.

@@ -12,7 +12,7 @@ RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-qpa-plug
 # package add.
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" clang libclang-rt-14-dev libbenchmark-dev fonts-dejavu-core
                desktop-file-utils dpkg-dev xvfb xdotool x11-utils
-               lintian appstream weston)
+               lintian appstream weston shared-mime-info)
 
 # ensure_packages PKG...: installs those of the given packages that are not installed yet.
 ensure_packages() {

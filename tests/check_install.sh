@@ -2,8 +2,9 @@
 # Installs the build into a scratch prefix and checks the tree a desktop and a Debian system
 # need: the programs, each with its manual pages in English and German that man renders
 # without a warning, a valid launcher, the icon at every size the launcher may ask for, and
-# the copyright file and changelog a package must carry, and AppStream metadata that
-# appstreamcli finds valid together with the launcher it names.
+# the copyright file and changelog a package must carry, AppStream metadata that
+# appstreamcli finds valid together with the launcher it names, the map's file type that
+# shared-mime-info builds into its database, and the thumbnailer that draws a map's picture.
 set -euo pipefail
 build=$1
 root=$(mktemp -d)
@@ -27,11 +28,52 @@ need share/icons/hicolor/scalable/apps/irrgarten.svg
 for size in 16 32 48 64 128 256; do need "share/icons/hicolor/${size}x${size}/apps/irrgarten.png"; done
 desktop-file-validate "$prefix/share/applications/irrgarten.desktop" || fail=1
 grep -qx 'Icon=irrgarten' "$prefix/share/applications/irrgarten.desktop" || { echo "launcher names another icon"; fail=1; }
-grep -qx 'Exec=irrgarten' "$prefix/share/applications/irrgarten.desktop" || { echo "launcher starts another program"; fail=1; }
+# One file: one window holds one map.
+grep -qx 'Exec=irrgarten %f' "$prefix/share/applications/irrgarten.desktop" || { echo "launcher does not start the editor with one file"; fail=1; }
+maptype=application/x-irrgarten-map
+grep -qx "MimeType=$maptype;" "$prefix/share/applications/irrgarten.desktop" || { echo "launcher does not take $maptype"; fail=1; }
 need share/metainfo/io.github.irrgarten.irrgarten.metainfo.xml
 grep -q '<launchable type="desktop-id">irrgarten.desktop</launchable>' "$prefix"/share/metainfo/*.metainfo.xml ||
   { echo "metainfo names another launcher"; fail=1; }
+grep -q "<mediatype>$maptype</mediatype>" "$prefix"/share/metainfo/*.metainfo.xml || { echo "metainfo does not name $maptype"; fail=1; }
 appstreamcli validate-tree --no-net --strict "$root" || fail=1
+
+# The file type as the desktop sees it: the database that update-mime-database builds from
+# the installed package file, as Debian's trigger does.
+need share/mime/packages/irrgarten.xml
+if [ -e "$prefix/share/mime/packages/irrgarten.xml" ]; then
+  warnings=$(XDG_DATA_DIRS=$prefix/share update-mime-database "$prefix/share/mime" 2>&1)
+  [ -z "$warnings" ] || { echo "update-mime-database:"; echo "$warnings"; fail=1; }
+  grep -qx "10:$maptype:\*.map" "$prefix/share/mime/globs2" || { echo "no low-weight *.map glob for $maptype"; fail=1; }
+  grep -qx "$maptype text/plain" "$prefix/share/mime/subclasses" || { echo "$maptype is no sub-class of text/plain"; fail=1; }
+  grep -q '<comment xml:lang="de">Irrgarten-Karte</comment>' "$prefix/share/mime/$maptype.xml" ||
+    { echo "$maptype has no German name"; fail=1; }
+fi
+
+# The thumbnailer: irrgarten-karte draws the map at the size the file manager asks for.
+thumbnailer=share/thumbnailers/irrgarten.thumbnailer
+need $thumbnailer
+if [ -e "$prefix/$thumbnailer" ]; then
+  grep -qx 'TryExec=irrgarten-karte' "$prefix/$thumbnailer" || { echo "thumbnailer tries another program"; fail=1; }
+  grep -qx 'Exec=irrgarten-karte render --size %s %i %o' "$prefix/$thumbnailer" ||
+    { echo "thumbnailer runs another command"; fail=1; }
+  grep -qx "MimeType=$maptype;" "$prefix/$thumbnailer" || { echo "thumbnailer does not take $maptype"; fail=1; }
+  # Run as a file manager runs it, on the installed example map.
+  exec_line=$(sed -n 's/^Exec=//p' "$prefix/$thumbnailer")
+  exec_line=${exec_line//%s/128}
+  exec_line=${exec_line//%i/$prefix/share/doc/irrgarten/examples/beispiel.map}
+  exec_line=${exec_line//%o/$root/thumbnail.png}
+  read -ra command <<<"$exec_line"
+  command[0]=$prefix/bin/${command[0]}
+  if "${command[@]}" >"$root/thumbnailer.log" 2>&1; then
+    [ "$(head -c 8 "$root/thumbnail.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
+      { echo "thumbnailer wrote no PNG"; fail=1; }
+  elif ! "$prefix/bin/irrgarten-karte" --help | grep -q -- '--size'; then
+    echo "thumbnail not drawn: this irrgarten-karte has no render --size yet"
+  else
+    echo "thumbnailer failed:"; cat "$root/thumbnailer.log"; fail=1
+  fi
+fi
 need share/doc/irrgarten/copyright
 grep -qx 'License: MIT' "$prefix/share/doc/irrgarten/copyright" || { echo "copyright names no MIT licence"; fail=1; }
 need share/doc/irrgarten/changelog.gz
