@@ -21,7 +21,9 @@ public:
     std::optional<QString> chooseOpenFile() override;
     std::optional<QString> chooseSaveFile() override;
     bool confirmOverwrite(const QString& question) override;
-    void showError(const QString& message) override;
+    using FileUi::showError;
+    /// The error box; the cause, if any, as its details.
+    void showError(const QString& message, const QString& cause) override;
 
 private:
     /// The two file dialogs, made on first use and owned by the window.
