@@ -39,7 +39,9 @@ if ! command -v strace >/dev/null; then
 elif ! strace -f -o /dev/null true 2>/dev/null; then
   skip "strace cannot trace here (ptrace not permitted)"
 else
-  inject() { strace -f -qq -o /dev/null -e trace="$1" -e inject="$1:error=$2" "${@:3}"; }
+  # LeakSanitizer cannot run under ptrace; the sanitizer build's leak checks run elsewhere.
+  traced_asan=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+  inject() { ASAN_OPTIONS=$traced_asan strace -f -qq -o /dev/null -e trace="$1" -e inject="$1:error=$2" "${@:3}"; }
   err=$(inject fdatasync EIO "$karte" generate --force --seed 2 alt.map 2>&1 >/dev/null); status=$?
   expect "generate --force, fdatasync fails: exit 2" 2 "$status"
   expect "generate --force, fdatasync fails: message and cause" "irrgarten-karte: Stream-Schreibfehler. $eio" "$err"
@@ -58,7 +60,7 @@ else
   cp old.map alt.map
 
   box() { SAVEBOX_NAME=$scratch/$1 SAVEBOX_TEXT=$2 SAVEBOX_DETAIL=$3 SAVEBOX_KEEPS=$4 \
-            strace -f -qq -o /dev/null -e trace="$5" -e inject="$5:error=EIO" "$savebox" >"$scratch/box.log" 2>&1; }
+            ASAN_OPTIONS=$traced_asan strace -f -qq -o /dev/null -e trace="$5" -e inject="$5:error=EIO" "$savebox" >"$scratch/box.log" 2>&1; }
   if box editor1.map "Stream-Schreibfehler." "$eio" 0 fdatasync && [ ! -e editor1.map ]; then
     pass "the editor's Save, fdatasync fails: the specified box, the cause in its details, no file"
   else
