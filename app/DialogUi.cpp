@@ -128,4 +128,7 @@ bool DialogUi::confirmOverwrite(const QString& question)
     return box.clickedButton() == yes;
 }
 
-void DialogUi::showError(const QString& message) { irrgarten::showErrorBox(mWindow, message); }
+void DialogUi::showError(const QString& message, const QString& cause)
+{
+    irrgarten::showErrorBox(mWindow, message, cause);
+}

@@ -21,7 +21,9 @@ public:
     std::optional<QString> chooseOpenFile() override;
     std::optional<QString> chooseSaveFile() override;
     bool confirmOverwrite(const QString& question) override;
-    void showError(const QString& message) override;
+    using FileUi::showError;
+    /// The error box; the cause, if any, as its details.
+    void showError(const QString& message, const QString& cause) override;
 
     /// A name chosen for "Öffnen" outside the open dialog (handed to the program, dropped on
     /// the window): the open dialog offers it next time, as if it had been chosen there.

@@ -34,11 +34,13 @@ QRect fitOnScreen(QRect frame, const QRect& available)
     return frame;
 }
 
-void showErrorBox(QWidget* parent, const QString& message)
+void showErrorBox(QWidget* parent, const QString& message, const QString& cause)
 {
     QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), withFullStop(message),
                     QMessageBox::Ok, parent);
     box.setObjectName(u"ErrorBox"_s);
+    if (!cause.isEmpty())
+        box.setDetailedText(cause + u'.');
     box.exec();
 }
 

@@ -18,8 +18,9 @@ QString applicationTitleFromPath(const QString& path);
 QRect fitOnScreen(QRect frame, const QRect& available);
 
 /// The application-wide error box: error icon, application name as title, the message with
-/// the full-stop rule applied. Modal.
-void showErrorBox(QWidget* parent, const QString& message);
+/// the full-stop rule applied; a cause, where given, as the box's details, so the text itself
+/// stays the message alone. Modal.
+void showErrorBox(QWidget* parent, const QString& message, const QString& cause = QString());
 
 /// The application's icon: the icon theme's "irrgarten" where the theme has it (installed),
 /// otherwise the copy compiled into the program.

@@ -5,8 +5,12 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <csignal>
+
 int main(int argc, char* argv[])
 {
+    // Under a file size limit a save then fails with EFBIG and shows its error box.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (const std::optional<int> status = irrgarten::answerHelpOrVersion(argc, argv))
         return *status;
     QApplication app(argc, argv);

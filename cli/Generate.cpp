@@ -28,14 +28,17 @@ int runGenerate(const Invocation& invocation, Console& console)
     // Anything of that name counts, a dangling link too: it may name a map the user still wants.
     const QFileInfo existing(fileName);
     if (!invocation.force && (existing.exists() || existing.isSymLink())) {
-        console.err(u"Datei "_s + fileName + u" gibt es schon; mit --force wird sie ersetzt."_s);
+        console.err(existing.isDir() ? u"Ordner "_s + fileName + u" gibt es schon; eine Karte kann ihn nicht ersetzen."_s : u"Datei "_s + fileName + u" gibt es schon; mit --force wird sie ersetzt."_s);
         return kExitFailed;
     }
 
     const std::uint32_t seed = invocation.seed.value_or(seedFromClock());
     RandomState random{seed};
-    if (const std::optional<QString> error = replaceFileAtomically(fileName, WriteMap(makeMaze(random)))) {
-        console.err(withFullStop(*error));
+    // Without --force the writer itself keeps a name that another program takes meanwhile.
+    if (const std::optional<SaveFailure> failure = replaceFileAtomically(
+            fileName, WriteMap(makeMaze(random)), invocation.force ? IfExists::Replace : IfExists::Refuse)) {
+        console.err(failure->exists ? u"Datei "_s + fileName + u" gibt es schon; mit --force wird sie ersetzt."_s
+                                    : failure->line());
         return kExitFailed;
     }
     console.out(u"Irrgarten mit Startwert %1%2 nach %3 geschrieben."_s.arg(seed)

@@ -104,9 +104,9 @@ int runRender(const Invocation& invocation, Console& console)
         console.err(u"Bild "_s + pictureName + u" kann nicht als PNG kodiert werden."_s);
         return kExitFailed;
     }
-    if (const std::optional<QString> error =
+    if (const std::optional<SaveFailure> failure =
             replaceFileAtomically(pictureName, std::string_view(png->constData(), static_cast<std::size_t>(png->size())))) {
-        console.err(withFullStop(*error));
+        console.err(failure->line());
         return kExitFailed;
     }
 

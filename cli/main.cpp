@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 
+#include <csignal>
 #include <cstdio>
 
 using namespace irrgarten::karte;
@@ -31,6 +32,8 @@ int run(const Invocation& invocation, Console& console)
 
 int main(int argc, char* argv[])
 {
+    // Under a file size limit a write then fails with EFBIG and is reported, not fatal.
+    std::signal(SIGXFSZ, SIG_IGN);
     // QtCore only: rendering a PNG needs no display and no platform plugin.
     QCoreApplication app(argc, argv);
     Console console;

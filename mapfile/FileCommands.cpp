@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+
 using namespace Qt::StringLiterals;
 
 namespace irrgarten {
@@ -45,17 +48,65 @@ std::optional<QString> readMapFile(const QString& fileName, std::string& bytes)
     return cannotOpen(fileName);
 }
 
-std::optional<QString> replaceFileAtomically(const QString& fileName, std::string_view bytes)
+QString causeText(int error)
 {
-    switch (replaceFile(QFile::encodeName(fileName).toStdString(), bytes)) {
+    QString text;
+    switch (error) {
+    case kNotARegularFile: return u"Der Name gehört keiner gewöhnlichen Datei"_s;
+    case kDanglingLink: return u"Der Name ist ein Verweis, der ins Leere zeigt"_s;
+    case kChangedMeanwhile: return u"Unter dem Namen liegt inzwischen eine andere Datei"_s;
+    case ENOSPC: text = u"Kein Platz mehr auf dem Datenträger"_s; break;
+    case EDQUOT: text = u"Das Kontingent (Quota) ist erschöpft"_s; break;
+    case EIO: text = u"Ein- oder Ausgabefehler des Datenträgers"_s; break;
+    case EFBIG: text = u"Die Datei wäre größer als erlaubt"_s; break;
+    case EEXIST: text = u"Die Datei gibt es schon"_s; break;
+    case EROFS: text = u"Das Dateisystem ist nur lesbar eingehängt"_s; break;
+    case EACCES: text = u"Keine Berechtigung"_s; break;
+    case EPERM: text = u"Die Aktion ist nicht erlaubt"_s; break;
+    case ENOENT: text = u"Der Ordner fehlt"_s; break;
+    case ENOTDIR: text = u"Ein Teil des Pfads ist kein Ordner"_s; break;
+    case EISDIR: text = u"Der Name ist ein Ordner"_s; break;
+    case ENAMETOOLONG: text = u"Der Name ist zu lang"_s; break;
+    case ELOOP: text = u"Einem Verweis darf nicht gefolgt werden, oder die Verweise bilden eine Schleife"_s; break;
+    case ETXTBSY: text = u"Die Datei wird gerade ausgeführt"_s; break;
+    case EMLINK: text = u"Der Ordner fasst keine weiteren Einträge"_s; break;
+    case ENOTSUP: text = u"Das Dateisystem kann das nicht"_s; break;
+    default: text = u"Systemfehler %1"_s.arg(error); break;
+    }
+    const char* name = ::strerrorname_np(error);
+    return name ? text + u" ("_s + QString::fromLatin1(name) + u')' : text;
+}
+
+QString SaveFailure::line() const
+{
+    const QString shown = withFullStop(message);
+    return cause.isEmpty() ? shown : shown + u' ' + cause + u'.';
+}
+
+std::optional<SaveFailure> replaceFileAtomically(const QString& fileName, std::string_view bytes, IfExists ifExists)
+{
+    const WriteResult result = replaceFile(QFile::encodeName(fileName).toStdString(), bytes, ifExists);
+    SaveFailure failure;
+    failure.cause = causeText(result.error);
+    switch (result.outcome) {
     case WriteOutcome::Ok:
         return std::nullopt;
     case WriteOutcome::CannotCreate:
-        return cannotCreate(fileName);
+        failure.message = cannotCreate(fileName);
+        break;
+    case WriteOutcome::Exists:
+        failure.message = cannotCreate(fileName);
+        failure.exists = true;
+        break;
     case WriteOutcome::WriteFailed:
-        return u"Stream-Schreibfehler"_s;
+        failure.message = u"Stream-Schreibfehler"_s;
+        break;
+    case WriteOutcome::NotDurable:
+        failure.message = u"Datei "_s + fileName + u" ist geschrieben, aber vielleicht noch nicht sicher auf dem Datenträger"_s;
+        failure.written = true;
+        break;
     }
-    return u"Stream-Schreibfehler"_s;
+    return failure;
 }
 
 FileCommands::FileCommands(FileUi& ui)
@@ -132,9 +183,9 @@ bool FileCommands::mayWrite(const QString& fileName)
 
 bool FileCommands::writeFile(const QString& fileName, const std::string& text)
 {
-    if (const std::optional<QString> error = replaceFileAtomically(fileName, text)) {
-        mUi.showError(*error);
-        return false;
+    if (const std::optional<SaveFailure> failure = replaceFileAtomically(fileName, text)) {
+        mUi.showError(failure->message, failure->cause);
+        return failure->written;
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Grid.h"
+#include "SafeFile.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -21,8 +22,30 @@ public:
     virtual std::optional<QString> chooseSaveFile() = 0;
     /// Asks the overwrite question (the complete text is given); true only for "&Ja".
     virtual bool confirmOverwrite(const QString& question) = 0;
-    /// Shows the error box with this message (the UI appends the full stop by its own rule; pass the message without it).
-    virtual void showError(const QString& message) = 0;
+    /// Shows the error box with this message (the UI appends the full stop by its own rule; pass the message without it)
+    /// and, where it is known, the cause as the box's details.
+    virtual void showError(const QString& message, const QString& cause) = 0;
+    /// Shows the error box with a message and no details.
+    void showError(const QString& message) { showError(message, QString()); }
+};
+
+/// Why a save failed, for the user: the errno or the writer's own cause in German, with the
+/// errno's symbolic name in brackets, e.g. "Kein Platz mehr auf dem Datenträger (ENOSPC)".
+QString causeText(int error);
+
+/// A save that did not end as it should.
+struct SaveFailure {
+    /// The error box's message without its full stop.
+    QString message;
+    /// Why, in German (causeText); empty when unknown.
+    QString cause;
+    /// The file holds the new content; only whether it is safe on disk is in doubt.
+    bool written = false;
+    /// The name had to be free and was taken.
+    bool exists = false;
+
+    /// The message with its full stop, then the cause: one line for a terminal.
+    QString line() const;
 };
 
 /// The error box's full-stop rule: a full stop appended when the last character sorts after it.
@@ -33,10 +56,13 @@ QString withFullStop(const QString& message);
 /// full stop.
 std::optional<QString> readMapFile(const QString& fileName, std::string& bytes);
 
-/// Replaces fileName atomically with bytes, as "Speichern" does: on any failure an existing
-/// file keeps its old content whole. Empty on success, else the error box's message without
-/// its full stop.
-std::optional<QString> replaceFileAtomically(const QString& fileName, std::string_view bytes);
+/// Replaces fileName atomically with bytes, as "Speichern" does. Empty on success. A failure
+/// has one of two outcomes: mostly nothing was written and an existing file keeps its old
+/// content whole ("Datei %s kann nicht erstellt werden", "Stream-Schreibfehler"); or, when
+/// only syncing the folder failed, the file holds the new content but may not be safe on disk
+/// yet (written). With IfExists::Refuse a name that is taken fails with exists set.
+std::optional<SaveFailure> replaceFileAtomically(const QString& fileName, std::string_view bytes,
+                                                 IfExists ifExists = IfExists::Replace);
 
 /// The commands of the "Datei" menu and the remembered file name that lets Save write without asking.
 /// File problems never throw: they end the command with a message through FileUi::showError.
@@ -54,7 +80,9 @@ public:
     /// "Öffnen" with fileName chosen, as when the dialog returned it: the same checks and
     /// error box. Returns true when it applied the file to the grid.
     bool openFile(Grid& grid, const QString& fileName);
-    /// "Speichern": silently to the remembered name, else through the save dialog.
+    /// "Speichern": silently to the remembered name, else through the save dialog. A failure
+    /// shows the error box; where the file already holds the board (only the folder sync
+    /// failed) the box says so and the name is remembered.
     void save(const Grid& grid);
     /// "Speichern unter": forgets the remembered name, then saves through the save dialog.
     void saveAs(const Grid& grid);
@@ -68,7 +96,8 @@ public:
 private:
     /// Asks before replacing an existing file; true when the command may go on.
     bool mayWrite(const QString& fileName);
-    /// Replaces the file atomically with text; false (after the error box) on any failure.
+    /// Replaces the file atomically with text; after an error box on any failure. True when
+    /// the file holds the text, which a failed folder sync leaves there.
     bool writeFile(const QString& fileName, const std::string& text);
     /// The dialog part of Save and Save as.
     void saveThroughDialog(const Grid& grid);

@@ -2,14 +2,19 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <ctime>
 #include <utility>
+#include <vector>
 
+#include <acl/libacl.h>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sys/acl.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace irrgarten {
@@ -22,17 +27,37 @@ std::function<int(FileStep)>& faultHook()
     return hook;
 }
 
-/// True when the step is to fail; errno then holds the injected error.
-bool injected(FileStep step)
+/// What the test hook asks for at this step: 0 for nothing. errno survives the call.
+int askHook(FileStep step)
 {
     const auto& hook = faultHook();
     if (!hook)
-        return false;
+        return 0;
+    const int saved = errno;
     const int error = hook(step);
+    errno = saved;
+    return error;
+}
+
+/// For a step that a test fails instead of making the call: true when it is to fail; errno
+/// then holds the injected error.
+bool injected(FileStep step)
+{
+    const int error = askHook(step);
     if (error == 0)
         return false;
     errno = error;
     return true;
+}
+
+/// For a step whose call was made: its result, unless a test replaces it with a failure.
+bool checked(FileStep step, bool succeeded)
+{
+    const int error = askHook(step);
+    if (error == 0)
+        return succeeded;
+    errno = error;
+    return false;
 }
 
 /// Closes a descriptor it owns unless released; close errors that matter are checked by hand.
@@ -63,48 +88,58 @@ private:
 
 std::string procPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
+WriteResult failure(WriteOutcome outcome, int error) { return {outcome, error}; }
+WriteResult failure(WriteOutcome outcome) { return {outcome, errno}; }
+
 /// Where the file that a save replaces or creates really lives, as the kernel resolved it.
 struct Target {
     std::string folder;
     std::string name;
+    Fd probe; ///< O_PATH to the existing file, for reading its ACL and attributes
     bool exists = false;
     struct stat old {};
 };
 
 /// Resolves path through the kernel: an O_PATH open follows links exactly as far as the kernel
 /// lets this process follow them (fs.protected_symlinks, loops, permissions).
-WriteOutcome locate(const std::string& path, Target& target)
+WriteResult locate(const std::string& path, IfExists ifExists, Target& target)
 {
     std::string real = path;
-    const Fd probe(::open(path.c_str(), O_PATH | O_CLOEXEC));
-    if (probe.valid()) {
-        if (::fstat(probe.get(), &target.old) != 0 || !S_ISREG(target.old.st_mode))
-            return WriteOutcome::CannotCreate;
+    target.probe.reset(::open(path.c_str(), O_PATH | O_CLOEXEC));
+    if (target.probe.valid()) {
+        if (::fstat(target.probe.get(), &target.old) != 0)
+            return failure(WriteOutcome::CannotCreate);
+        if (!S_ISREG(target.old.st_mode))
+            return failure(WriteOutcome::CannotCreate, S_ISDIR(target.old.st_mode) ? EISDIR : kNotARegularFile);
+        if (ifExists == IfExists::Refuse)
+            return failure(WriteOutcome::Exists, EEXIST);
         target.exists = true;
         struct stat link {};
         if (::lstat(path.c_str(), &link) != 0)
-            return WriteOutcome::CannotCreate;
+            return failure(WriteOutcome::CannotCreate);
         if (S_ISLNK(link.st_mode)) {
             // The kernel's own name for what it opened: the file the link leads to is replaced.
             char buffer[PATH_MAX];
-            const ssize_t length = ::readlink(procPath(probe.get()).c_str(), buffer, sizeof buffer);
+            const ssize_t length = ::readlink(procPath(target.probe.get()).c_str(), buffer, sizeof buffer);
             if (length <= 0 || length == ssize_t(sizeof buffer))
-                return WriteOutcome::CannotCreate;
+                return failure(WriteOutcome::CannotCreate, ENAMETOOLONG);
             real.assign(buffer, std::size_t(length));
         }
     } else {
         // Only a name that is missing may be created; a dangling link would make its target
         // a file at a place its owner chose.
+        const int error = errno;
         struct stat link {};
-        if (errno != ENOENT || ::lstat(path.c_str(), &link) == 0)
-            return WriteOutcome::CannotCreate;
+        if (error != ENOENT)
+            return failure(WriteOutcome::CannotCreate, error);
+        if (::lstat(path.c_str(), &link) == 0)
+            return ifExists == IfExists::Refuse ? failure(WriteOutcome::Exists, EEXIST)
+                                                : failure(WriteOutcome::CannotCreate, kDanglingLink);
     }
-    const std::size_t slash = real.rfind('/');
-    target.folder = slash == std::string::npos ? "." : slash == 0 ? "/" : real.substr(0, slash);
-    target.name = slash == std::string::npos ? real : real.substr(slash + 1);
+    std::tie(target.folder, target.name) = splitFolderAndName(real);
     if (target.name.empty() || target.name == "." || target.name == "..")
-        return WriteOutcome::CannotCreate;
-    return WriteOutcome::Ok;
+        return failure(WriteOutcome::CannotCreate, EISDIR);
+    return {};
 }
 
 bool writeAll(int fd, std::string_view bytes)
@@ -134,20 +169,86 @@ std::string temporaryName(int attempt)
     return name;
 }
 
+/// The old file's POSIX ACL on the new one. Its group bits in st_mode are the ACL's mask, so
+/// the mode alone would give the owning group what the mask allows: without the ACL the
+/// save must fail rather than widen access.
+bool copyAcl(int fd, const std::string& old)
+{
+    const acl_t acl = ::acl_get_file(old.c_str(), ACL_TYPE_ACCESS);
+    if (acl == nullptr)
+        return errno == ENOTSUP || errno == ENOSYS; // no ACLs on this file system: the mode is all
+    // A minimal ACL is only the mode, which is set already.
+    const bool done = ::acl_equiv_mode(acl, nullptr) == 0 || ::acl_set_fd(fd, acl) == 0;
+    const int error = errno;
+    ::acl_free(acl);
+    errno = error;
+    return done;
+}
+
+/// The old file's user extended attributes (user.*) on the new one.
+bool copyUserAttributes(int fd, const std::string& old)
+{
+    std::vector<char> names;
+    for (;;) {
+        const ssize_t size = ::listxattr(old.c_str(), nullptr, 0);
+        if (size < 0)
+            return errno == ENOTSUP;
+        names.resize(std::size_t(size));
+        const ssize_t got = ::listxattr(old.c_str(), names.data(), names.size());
+        if (got >= 0) {
+            names.resize(std::size_t(got));
+            break;
+        }
+        if (errno != ERANGE) // the list grew meanwhile: ask again
+            return false;
+    }
+    std::vector<char> value;
+    for (std::size_t at = 0; at < names.size();) {
+        const std::string name(names.data() + at);
+        at += name.size() + 1;
+        if (name.rfind("user.", 0) != 0)
+            continue;
+        const ssize_t size = ::getxattr(old.c_str(), name.c_str(), nullptr, 0);
+        if (size < 0)
+            return false;
+        value.resize(std::size_t(size));
+        const ssize_t got = ::getxattr(old.c_str(), name.c_str(), value.data(), value.size());
+        if (got < 0 || ::fsetxattr(fd, name.c_str(), value.data(), std::size_t(got), 0) != 0)
+            return false;
+    }
+    return true;
+}
+
 /// Gives the new file what the user set on the old one; the owner only where the process may.
-bool copyOwnerAndMode(int fd, const Target& target)
+bool copyAttributes(int fd, const Target& target)
 {
     if (!target.exists)
         return true;
     const struct stat& old = target.old;
-    if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) && ::fchown(fd, old.st_uid, old.st_gid) != 0)
-        (void)::fchown(fd, uid_t(-1), old.st_gid); // an ordinary user may still keep the group
+    bool ownerKept = old.st_uid == ::geteuid();
+    bool groupKept = old.st_gid == ::getegid();
+    if (!ownerKept || !groupKept) {
+        if (::fchown(fd, old.st_uid, old.st_gid) == 0)
+            ownerKept = groupKept = true;
+        else if (::fchown(fd, uid_t(-1), old.st_gid) == 0) // an ordinary user may still keep the group
+            groupKept = true;
+    }
+    mode_t mode = old.st_mode & 07777;
+    // Another group gets no more than everyone had, and no set-id bit goes to another id.
+    if (!groupKept)
+        mode = (mode & ~mode_t(S_ISGID | S_IRWXG)) | ((mode & S_IRWXO) << 3);
+    if (!ownerKept)
+        mode &= ~mode_t(S_ISUID);
     // After the owner: changing the owner clears the set-id bits.
-    return ::fchmod(fd, old.st_mode & 07777) == 0;
+    if (::fchmod(fd, mode) != 0)
+        return false;
+    const std::string oldPath = procPath(target.probe.get());
+    return copyAcl(fd, oldPath) && copyUserAttributes(fd, oldPath);
 }
 
 /// In an append-only folder nothing can be removed, so a rename over the old file must fail
-/// and its temporary file could never be taken away again: refuse before making one.
+/// and its temporary file could never be taken away again; an immutable one takes no new
+/// name at all: refuse before making one.
 bool folderForbidsReplacing(int folder)
 {
     int flags = 0;
@@ -170,16 +271,20 @@ public:
     /// named temporary one.
     bool create()
     {
-        if (injected(FileStep::Create))
-            return false;
+        // Linking an unnamed file in goes through /proc.
         if (::access("/proc/self/fd", X_OK) == 0) {
-            mFd.reset(::openat(mFolder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
-            if (mFd.valid())
-                return true;
+            if (!injected(FileStep::CreateUnnamed)) {
+                mFd.reset(::openat(mFolder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+                if (mFd.valid())
+                    return true;
+            }
+            // The file systems without unnamed files (vfat, exFAT, NFS, CIFS, many FUSE ones).
             if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
                 return false;
         }
         for (int attempt = 0; attempt < 100; ++attempt) {
+            if (injected(FileStep::Create))
+                return false;
             const std::string name = temporaryName(attempt);
             mFd.reset(::openat(mFolder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
             if (mFd.valid()) {
@@ -198,7 +303,8 @@ public:
     /// Gives an unnamed file a name in the folder; EEXIST when it is taken.
     bool link(const std::string& name)
     {
-        if (::linkat(AT_FDCWD, procPath(mFd.get()).c_str(), mFolder, name.c_str(), AT_SYMLINK_FOLLOW) != 0)
+        if (injected(FileStep::Link)
+            || ::linkat(AT_FDCWD, procPath(mFd.get()).c_str(), mFolder, name.c_str(), AT_SYMLINK_FOLLOW) != 0)
             return false;
         mName = name;
         return true;
@@ -215,19 +321,38 @@ public:
         return false;
     }
 
+    bool sync() { return checked(FileStep::Sync, ::fdatasync(mFd.get()) == 0); }
+
     bool close()
     {
-        if (injected(FileStep::Close))
-            return false;
         // The descriptor is gone after close() even when it reports an error.
-        return ::close(mFd.release()) == 0;
+        return checked(FileStep::Close, ::close(mFd.release()) == 0);
     }
 
-    bool renameTo(const std::string& name)
+    /// Moves the named file over the file at name.
+    bool renameOver(const std::string& name)
     {
         if (injected(FileStep::Rename) || ::renameat(mFolder, mName.c_str(), mFolder, name.c_str()) != 0)
             return false;
         mName.clear();
+        return true;
+    }
+
+    /// Moves the named file to name only while name is free; EEXIST when it is taken.
+    bool renameToFreeName(const std::string& name)
+    {
+        if (!injected(FileStep::Rename)
+            && ::renameat2(mFolder, mName.c_str(), mFolder, name.c_str(), RENAME_NOREPLACE) == 0) {
+            mName.clear();
+            return true;
+        }
+        // NFS answers EINVAL to the flag, older FUSE file systems ENOSYS; a second link fails
+        // just as atomically where the name is taken.
+        if (errno != EINVAL && errno != ENOSYS)
+            return false;
+        if (injected(FileStep::Link) || ::linkat(mFolder, mName.c_str(), mFolder, name.c_str(), 0) != 0)
+            return false;
+        ::unlinkat(mFolder, std::exchange(mName, {}).c_str(), 0);
         return true;
     }
 
@@ -245,6 +370,14 @@ private:
 void setFileFaultForTesting(std::function<int(FileStep)> fault)
 {
     faultHook() = std::move(fault);
+}
+
+std::pair<std::string, std::string> splitFolderAndName(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return {".", path};
+    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
 ReadOutcome readRegularFile(const std::string& path, std::int64_t maxBytes, std::string& bytes)
@@ -286,55 +419,62 @@ ReadOutcome readRegularFile(const std::string& path, std::int64_t maxBytes, std:
     return ReadOutcome::Ok;
 }
 
-WriteOutcome replaceFile(const std::string& path, std::string_view bytes)
+WriteResult replaceFile(const std::string& path, std::string_view bytes, IfExists ifExists)
 {
+    if (path.empty())
+        return failure(WriteOutcome::CannotCreate, ENOENT);
     Target target;
-    if (path.empty() || locate(path, target) != WriteOutcome::Ok)
-        return WriteOutcome::CannotCreate;
+    if (const WriteResult located = locate(path, ifExists, target); located.outcome != WriteOutcome::Ok)
+        return located;
+    if (injected(FileStep::OpenFolder))
+        return failure(WriteOutcome::CannotCreate);
     const Fd folder(::open(target.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder.valid())
-        return WriteOutcome::CannotCreate;
+        return failure(WriteOutcome::CannotCreate);
     if (target.exists) {
         // The name must still be the file that was found, not something put there since.
         struct stat now {};
-        if (::fstatat(folder.get(), target.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(now.st_mode)
-            || now.st_dev != target.old.st_dev || now.st_ino != target.old.st_ino)
-            return WriteOutcome::CannotCreate;
+        if (::fstatat(folder.get(), target.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0)
+            return failure(WriteOutcome::CannotCreate);
+        if (!S_ISREG(now.st_mode) || now.st_dev != target.old.st_dev || now.st_ino != target.old.st_ino)
+            return failure(WriteOutcome::CannotCreate, kChangedMeanwhile);
+        // What cp, shell redirection and QSaveFile refuse: a file the user may not write.
+        if (::faccessat(folder.get(), target.name.c_str(), W_OK, AT_EACCESS) != 0)
+            return failure(WriteOutcome::CannotCreate);
         if (folderForbidsReplacing(folder.get()))
-            return WriteOutcome::WriteFailed;
+            return failure(WriteOutcome::WriteFailed, EPERM);
     }
 
     NewFile file(folder.get());
     if (!file.create())
-        return WriteOutcome::CannotCreate;
-    if (!writeAll(file.fd(), bytes) || !copyOwnerAndMode(file.fd(), target))
-        return WriteOutcome::WriteFailed;
+        return failure(WriteOutcome::CannotCreate);
+    if (!writeAll(file.fd(), bytes) || !copyAttributes(file.fd(), target))
+        return failure(WriteOutcome::WriteFailed);
     // Synced before it gets any name, so no name ever shows a file the disk may lose.
-    if (injected(FileStep::Sync) || ::fdatasync(file.fd()) != 0)
-        return WriteOutcome::WriteFailed;
+    if (!file.sync())
+        return failure(WriteOutcome::WriteFailed);
 
-    if (file.unnamed() && !target.exists) {
-        // A new map takes its final name directly: no temporary name, nothing to rename.
-        if (file.link(target.name)) {
-            if (!file.close())
-                return WriteOutcome::WriteFailed; // the new name is taken away again
-            file.keep();
-        } else if (errno == EEXIST) {
-            return WriteOutcome::CannotCreate; // taken by someone else meanwhile
-        } else {
-            return WriteOutcome::WriteFailed;
-        }
+    if (!target.exists) {
+        // A name that was free is taken only while it still is: whoever took it meanwhile
+        // keeps it. A new unnamed file takes its final name directly, with nothing to rename.
+        const bool named = file.unnamed() ? file.link(target.name) : file.close() && file.renameToFreeName(target.name);
+        if (!named)
+            return failure(errno == EEXIST ? WriteOutcome::Exists : WriteOutcome::WriteFailed);
+        if (file.fd() >= 0 && !file.close())
+            return failure(WriteOutcome::WriteFailed); // the new name is taken away again
+        file.keep();
     } else {
         if (file.unnamed() && !file.linkTemporary())
-            return WriteOutcome::WriteFailed;
-        if (!file.close() || !file.renameTo(target.name))
-            return WriteOutcome::WriteFailed;
+            return failure(WriteOutcome::WriteFailed);
+        if (!file.close() || !file.renameOver(target.name))
+            return failure(WriteOutcome::WriteFailed);
     }
 
     // The new name itself must survive a power cut. Some file systems cannot sync a folder.
-    if (injected(FileStep::SyncFolder) || (::fsync(folder.get()) != 0 && errno != EINVAL && errno != EROFS))
-        return WriteOutcome::WriteFailed;
-    return WriteOutcome::Ok;
+    const bool folderSynced = ::fsync(folder.get()) == 0 || errno == EINVAL || errno == EROFS;
+    if (!checked(FileStep::SyncFolder, folderSynced))
+        return failure(WriteOutcome::NotDurable);
+    return {};
 }
 
 } // namespace irrgarten

@@ -9,15 +9,17 @@
 //   map can be created once and never saved again;
 // - it resolves symbolic links in user space, past the kernel's fs.protected_symlinks, so a
 //   link planted in /tmp by another user is written through;
-// - it keeps the old file's mode but not its owner and group.
+// - it keeps the old file's mode but not its owner, group, ACL or extended attributes.
 // Here the kernel resolves every link, the new content is complete and synced before it takes
-// the old name, a new file is linked in under its final name (never a temporary one) and a
-// replaced file keeps its mode, owner and group.
+// the old name, a new file is linked in under its final name (never a temporary one), a name
+// that was free is never taken from someone who took it meanwhile, and a replaced file keeps
+// its mode, owner, group, POSIX ACL and user extended attributes.
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace irrgarten {
 
@@ -27,32 +29,78 @@ enum class ReadOutcome { Ok, CannotOpen, TooLarge };
 /// Reads a regular file whole, never blocking: opened with O_NONBLOCK and judged by fstat of
 /// what was opened, so a named pipe, a device or a folder is CannotOpen, and so is a read
 /// that would block (as on /proc/kmsg). More than maxBytes is TooLarge, found before reading
-/// where the size says so and never reading more than maxBytes + 1 bytes.
+/// where the size says so and never reading more than maxBytes + 1 bytes, so a file that
+/// grows past maxBytes while it is read is TooLarge too, never cut short.
 ReadOutcome readRegularFile(const std::string& path, std::int64_t maxBytes, std::string& bytes);
 
-/// How replacing a file ended.
+/// How replacing a file ended. Only Ok and NotDurable leave the new content at the name.
 enum class WriteOutcome {
     Ok,
     /// Nothing was written anywhere: the name cannot be reached or created, the kernel would
-    /// not follow a link on the way, or the name is taken by something that is not a regular file.
+    /// not follow a link on the way, the name is taken by something that is not a regular
+    /// file, or the user may not write the file that is there.
     CannotCreate,
-    /// Writing, syncing or renaming failed; an existing file keeps its old content whole.
+    /// Nothing was written anywhere: the name had to be free (IfExists::Refuse, or a new name
+    /// that someone else took meanwhile) and is taken.
+    Exists,
+    /// Writing, syncing or renaming failed; an existing file keeps its old content whole and
+    /// no temporary file is left.
     WriteFailed,
+    /// The file holds the new content, but syncing its folder failed: after a crash or a power
+    /// cut the name may still show the old file, or no file where there was none.
+    NotDurable,
 };
 
+/// Causes the writer reports beside errno values.
+inline constexpr int kNotARegularFile = -1; ///< the name is a folder, a pipe, a device, ...
+inline constexpr int kDanglingLink = -2;    ///< the name is a link to nothing
+inline constexpr int kChangedMeanwhile = -3; ///< another file was put at the name meanwhile
+
+/// How replacing a file ended and why: error is an errno value or one of the causes above,
+/// 0 for Ok.
+struct WriteResult {
+    WriteOutcome outcome = WriteOutcome::Ok;
+    int error = 0;
+};
+
+/// What the writer does with a file that is already at the name.
+enum class IfExists { Replace, Refuse };
+
 /// Replaces the file at path with bytes, atomically: readers see the old or the new content,
-/// whole, and so does the disk after a crash or a power cut. A symbolic link stays a link and
-/// the file it points to is replaced. A new file gets 0666 less the umask; a replaced one
-/// keeps its mode, and its owner and group where the process may set them. A kill in the
-/// middle leaves no stray file, except in the short window between naming and renaming,
-/// where the leftover is a hidden ".irrgarten-XXXXXX.tmp" beside the map.
-WriteOutcome replaceFile(const std::string& path, std::string_view bytes);
+/// whole, and so does the disk after a crash or a power cut once the result is Ok. A symbolic
+/// link stays a link and the file it points to is replaced. A new file gets 0666 less the
+/// umask; a replaced one keeps its mode (set-id and sticky bits included), its POSIX ACL and
+/// user extended attributes, and its owner and group where the process may set them; it
+/// never gives anyone more access than the old file did. A file the user may not write
+/// (faccessat W_OK with the effective ids) is refused. With IfExists::Refuse, or when the
+/// name was free, the name is taken only if it is still free at the moment of linking or
+/// renaming. A kill in the middle leaves no stray file, except in the short window between
+/// naming and renaming, where the leftover is a hidden ".irrgarten-XXXXXX.tmp" beside the map.
+WriteResult replaceFile(const std::string& path, std::string_view bytes, IfExists ifExists = IfExists::Replace);
 
-/// The steps of reading and replacing that a test can make fail.
-enum class FileStep { Open, Read, Create, Write, Sync, Close, Rename, SyncFolder };
+/// The folder a path's last name lives in and that name: "/x" is "/" and "x", "x" is "." and
+/// "x", "a/b" is "a" and "b". An empty name means the path ends in a slash.
+std::pair<std::string, std::string> splitFolderAndName(const std::string& path);
 
-/// For tests only: called before each step; a non-zero result makes that step fail with that
-/// errno, without making the call. An empty function turns injection off.
+/// The steps of reading and replacing that a test can reach and make fail.
+enum class FileStep {
+    Open,
+    Read,
+    OpenFolder,
+    CreateUnnamed, ///< the O_TMPFILE file; EOPNOTSUPP, EISDIR or EINVAL make the writer fall back
+    Create,        ///< the named temporary file of the fallback
+    Write,
+    Sync,
+    Link,          ///< the unnamed file's name, or the fallback of a rename that must not replace
+    Close,
+    Rename,
+    SyncFolder,
+};
+
+/// For tests only: called at each step the writer or reader reaches, so a test sees which
+/// steps were taken. A non-zero result makes the step fail with that errno: for Sync, Close
+/// and SyncFolder after the real call was made (its result replaced), for the other steps
+/// instead of making the call. An empty function turns injection off.
 void setFileFaultForTesting(std::function<int(FileStep)> fault);
 
 } // namespace irrgarten

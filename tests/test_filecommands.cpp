@@ -15,17 +15,21 @@
 #include <QTest>
 
 #include <csignal>
+#include <cstring>
 #include <deque>
 #include <optional>
 #include <random>
 #include <utility>
 
+#include <acl/libacl.h>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sys/acl.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace irrgarten;
@@ -176,6 +180,37 @@ private:
     bool mActive = false;
 };
 
+/// Acts as another user (the effective uid only) for its lifetime; root only.
+class EffectiveUser {
+public:
+    explicit EffectiveUser(uid_t uid) : mActive(::seteuid(uid) == 0) {}
+    ~EffectiveUser()
+    {
+        if (mActive)
+            (void)::seteuid(0);
+    }
+    EffectiveUser(const EffectiveUser&) = delete;
+    EffectiveUser& operator=(const EffectiveUser&) = delete;
+
+    bool active() const { return mActive; }
+
+private:
+    bool mActive;
+};
+
+/// The file's access ACL in its long text form; empty when it has none to read.
+QByteArray aclText(const QString& path)
+{
+    const acl_t acl = ::acl_get_file(QFile::encodeName(path).constData(), ACL_TYPE_ACCESS);
+    if (!acl)
+        return {};
+    char* text = ::acl_to_text(acl, nullptr);
+    const QByteArray result(text ? text : "");
+    ::acl_free(text);
+    ::acl_free(acl);
+    return result;
+}
+
 struct stat statOf(const QString& path)
 {
     struct stat info {};
@@ -204,6 +239,40 @@ QByteArray noise(qsizetype size, std::uint32_t seed, const QByteArray& alphabet 
     for (char& b : bytes)
         b = alphabet.isEmpty() ? char(random() & 0xff) : alphabet[qsizetype(random() % std::uint32_t(alphabet.size()))];
     return bytes;
+}
+
+/// The writer's two ways to a new file: unnamed (O_TMPFILE) where the file system has it,
+/// else a named temporary file (vfat, exFAT, NFS, CIFS, FUSE).
+enum class WriterPath { Unnamed, NamedTemporary };
+
+const std::pair<WriterPath, const char*> (&writerPaths())[2]
+{
+    static const std::pair<WriterPath, const char*> paths[] = {
+        {WriterPath::Unnamed, "unnamed file"},
+        {WriterPath::NamedTemporary, "named temporary file"},
+    };
+    return paths;
+}
+
+/// A fault hook that also sends the writer down path: on the named one, the file system
+/// refuses unnamed files as vfat does.
+std::function<int(FileStep)> onPath(WriterPath path, std::function<int(FileStep)> fault)
+{
+    return [=](FileStep step) {
+        const int error = fault(step);
+        return path == WriterPath::NamedTemporary && step == FileStep::CreateUnnamed ? EOPNOTSUPP : error;
+    };
+}
+
+/// The steps by name, so a failing comparison reads well.
+QStringList stepNames(const QList<FileStep>& steps)
+{
+    static const char* const names[] = {"Open", "Read", "OpenFolder", "CreateUnnamed", "Create", "Write",
+                                        "Sync", "Link", "Close", "Rename", "SyncFolder"};
+    QStringList result;
+    for (const FileStep step : steps)
+        result << QString::fromLatin1(names[int(step)]);
+    return result;
 }
 
 /// How a save command reaches its target in the failure tables.
@@ -689,13 +758,15 @@ private slots:
     {
         QTest::addColumn<SaveCommand>("command");
         QTest::addColumn<bool>("overExisting");
+        QTest::addColumn<WriterPath>("path");
         QTest::addColumn<FileStep>("step");
-        QTest::addColumn<int>("error"); // 0: the folder is made append-only instead
-        const QString writeError = u"Stream-Schreibfehler"_s;
+        QTest::addColumn<int>("error"); // 0: the folder gets the inode flags instead
+        QTest::addColumn<int>("flags");
         struct Fault {
             const char* name;
             FileStep step;
             int error;
+            int flags = 0;
         };
         const Fault faults[] = {
             {"write fails, EIO", FileStep::Write, EIO},
@@ -703,33 +774,45 @@ private slots:
             {"sync fails, EIO", FileStep::Sync, EIO},
             {"sync fails, ENOSPC", FileStep::Sync, ENOSPC},
             {"sync fails, EDQUOT", FileStep::Sync, EDQUOT},
+            {"link fails, EIO", FileStep::Link, EIO},
             {"close fails, EIO", FileStep::Close, EIO},
             {"close fails, EDQUOT", FileStep::Close, EDQUOT},
             {"rename fails, EIO", FileStep::Rename, EIO},
             {"folder sync fails, EIO", FileStep::SyncFolder, EIO},
             {"no new file can be made, EACCES", FileStep::Create, EACCES},
-            {"append-only folder", FileStep::Rename, 0},
+            {"append-only folder", FileStep::Rename, 0, FS_APPEND_FL},
+            {"immutable folder", FileStep::Rename, 0, FS_IMMUTABLE_FL},
         };
         const std::pair<SaveCommand, const char*> commands[] = {
             {SaveCommand::SaveThroughDialog, "Save over a map, Ja"},
             {SaveCommand::SaveAsAfterASave, "Save as after a save, Ja"},
             {SaveCommand::SaveToRememberedName, "Save to the remembered name"},
         };
-        for (const Fault& fault : faults) {
-            for (const auto& [command, commandName] : commands)
-                QTest::addRow("%s, %s", commandName, fault.name) << command << true << fault.step << fault.error;
-            // A new map is linked in under its name directly: there is no rename to fail.
-            if (fault.step != FileStep::Rename)
-                QTest::addRow("Save a new map, %s", fault.name)
-                    << SaveCommand::SaveThroughDialog << false << fault.step << fault.error;
+        for (const auto& [path, pathName] : writerPaths()) {
+            for (const Fault& fault : faults) {
+                // Only the unnamed file is linked; the fallback's link is for file systems
+                // that refuse RENAME_NOREPLACE (saveToAFreeName).
+                if (fault.step == FileStep::Link && path == WriterPath::NamedTemporary)
+                    continue;
+                for (const auto& [command, commandName] : commands)
+                    QTest::addRow("%s, %s, %s", pathName, commandName, fault.name)
+                        << command << true << path << fault.step << fault.error << fault.flags;
+                // A new unnamed map is linked in under its name directly: there is no rename
+                // to fail; nothing is replaced in a new name, so the flags do not matter.
+                if ((fault.step != FileStep::Rename || path == WriterPath::NamedTemporary) && fault.error != 0)
+                    QTest::addRow("%s, Save a new map, %s", pathName, fault.name)
+                        << SaveCommand::SaveThroughDialog << false << path << fault.step << fault.error << 0;
+            }
         }
     }
     void saveFails()
     {
         QFETCH(SaveCommand, command);
         QFETCH(bool, overExisting);
+        QFETCH(WriterPath, path);
         QFETCH(FileStep, step);
         QFETCH(int, error);
+        QFETCH(int, flags);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString name = dir.filePath(u"karte.txt"_s);
@@ -749,41 +832,47 @@ private slots:
 
         ui.saveAnswers.push_back(name);
         ui.overwriteAnswers.push_back(true);
+        const bool written = step == FileStep::SyncFolder;
         {
-            std::optional<InodeFlags> appendOnly;
+            std::optional<InodeFlags> folderFlags;
             std::optional<InjectedFault> fault;
             if (error == 0) {
-                appendOnly.emplace(dir.path(), FS_APPEND_FL);
-                if (!appendOnly->active())
-                    QSKIP("cannot make a folder append-only here (needs root and ext4, XFS or Btrfs)");
+                folderFlags.emplace(dir.path(), flags);
+                if (!folderFlags->active())
+                    QSKIP("cannot set inode flags on a folder here (needs root and ext4, XFS or Btrfs)");
+                fault.emplace(onPath(path, [](FileStep) { return 0; }));
             } else {
-                fault.emplace(step, error);
+                // The unnamed and the named create are one row: the one the path takes fails.
+                const FileStep failing = step == FileStep::Create && path == WriterPath::Unnamed ? FileStep::CreateUnnamed : step;
+                fault.emplace(onPath(path, [=](FileStep now) { return now == failing ? error : 0; }));
             }
             if (command == SaveCommand::SaveAsAfterASave)
                 commands.saveAs(variedBoard());
             else
                 commands.save(variedBoard());
             // Looked at before the folder can change again: nothing may be left in it.
-            QCOMPARE(tree(dir.path()), overExisting || step == FileStep::SyncFolder ? QStringList{u"karte.txt"_s}
-                                                                                    : QStringList{});
+            QCOMPARE(tree(dir.path()), overExisting || written ? QStringList{u"karte.txt"_s} : QStringList{});
         }
 
-        QStringList expectedLog{step == FileStep::Create ? u"error: Datei "_s + name + u" kann nicht erstellt werden"_s
-                                                          : u"error: Stream-Schreibfehler"_s};
+        const QString message = step == FileStep::Create ? u"Datei "_s + name + u" kann nicht erstellt werden"_s
+            : written ? u"Datei "_s + name + u" ist geschrieben, aber vielleicht noch nicht sicher auf dem Datenträger"_s
+                      : u"Stream-Schreibfehler"_s;
+        QStringList expectedLog{u"error: "_s + message};
         if (command != SaveCommand::SaveToRememberedName) {
             if (overExisting)
                 expectedLog.prepend(ScriptedUi::questionEntry(name));
             expectedLog.prepend(u"save dialog"_s);
         }
         QCOMPARE(ui.takeLog(), expectedLog);
-        // Once the new map has its name, only its durability is in doubt: it stays, but the
-        // save is not reported as done.
-        if (step == FileStep::SyncFolder)
+        QCOMPARE(ui.causes(), QStringList{causeText(error == 0 ? EPERM : error)});
+        // Once the new map has its name, only its durability is in doubt: it stays, and so
+        // does the name, which now holds the board.
+        if (written)
             QCOMPARE(fileBytes(name), mapBytes(variedBoard()));
         else if (overExisting)
             QCOMPARE(fileBytes(name), old);
         QCOMPARE(commands.CurrentFileName(),
-                 command == SaveCommand::SaveToRememberedName ? rememberedBefore : QString());
+                 written ? name : command == SaveCommand::SaveToRememberedName ? rememberedBefore : QString());
     }
 
     void saveKeepsOwnerGroupAndMode()
@@ -866,8 +955,11 @@ private slots:
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 1);
     }
 
+    void saveThroughALink_data() { addPathColumn(); }
     void saveThroughALink()
     {
+        QFETCH(WriterPath, path);
+        const InjectedFault onThePath(onPath(path, [](FileStep) { return 0; }));
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         QVERIFY(QDir().mkpath(dir.filePath(u"echt"_s)));
@@ -892,17 +984,22 @@ private slots:
 
     void saveRefusesLinks_data()
     {
+        QTest::addColumn<WriterPath>("path");
         QTest::addColumn<bool>("plantedByAnotherUser");
         QTest::addColumn<bool>("dangling");
-        QTest::newRow("a link loop") << false << false;
-        QTest::newRow("a dangling link") << false << true;
-        QTest::newRow("another user's link to a map in a sticky folder") << true << false;
-        QTest::newRow("another user's dangling link in a sticky folder") << true << true;
+        for (const auto& [path, pathName] : writerPaths()) {
+            QTest::addRow("%s, a link loop", pathName) << path << false << false;
+            QTest::addRow("%s, a dangling link", pathName) << path << false << true;
+            QTest::addRow("%s, another user's link to a map in a sticky folder", pathName) << path << true << false;
+            QTest::addRow("%s, another user's dangling link in a sticky folder", pathName) << path << true << true;
+        }
     }
     void saveRefusesLinks()
     {
+        QFETCH(WriterPath, path);
         QFETCH(bool, plantedByAnotherUser);
         QFETCH(bool, dangling);
+        const InjectedFault onThePath(onPath(path, [](FileStep) { return 0; }));
         std::optional<ProtectedSymlinks> protection;
         if (plantedByAnotherUser) {
             if (::geteuid() != 0)
@@ -937,11 +1034,359 @@ private slots:
         commands.save(variedBoard());
         const QStringList log = ui.takeLog();
         QCOMPARE(log.last(), u"error: Datei "_s + link + u" kann nicht erstellt werden"_s);
+        if (dangling && !plantedByAnotherUser)
+            QCOMPARE(ui.causes(), QStringList{u"Der Name ist ein Verweis, der ins Leere zeigt"_s});
         QVERIFY(commands.CurrentFileName().isEmpty());
         QCOMPARE(tree(dir.path()), before);
         QVERIFY(QFileInfo(link).isSymLink());
         if (!dangling)
             QCOMPARE(fileBytes(victim), mapBytes(wallBoard()));
+    }
+
+    // The steps a save takes, and what the folder shows meanwhile: on the unnamed path the map
+    // being written is under no name at all.
+    void stepsOfASave_data()
+    {
+        QTest::addColumn<WriterPath>("path");
+        QTest::addColumn<bool>("overExisting");
+        QTest::addColumn<QList<FileStep>>("steps");
+        using enum FileStep;
+        QTest::newRow("unnamed file, a new map") << WriterPath::Unnamed << false
+                                                 << QList{OpenFolder, CreateUnnamed, Write, Sync, Link, Close, SyncFolder};
+        QTest::newRow("unnamed file, over a map")
+            << WriterPath::Unnamed << true << QList{OpenFolder, CreateUnnamed, Write, Sync, Link, Close, Rename, SyncFolder};
+        QTest::newRow("named temporary file, a new map")
+            << WriterPath::NamedTemporary << false << QList{OpenFolder, CreateUnnamed, Create, Write, Sync, Close, Rename, SyncFolder};
+        QTest::newRow("named temporary file, over a map")
+            << WriterPath::NamedTemporary << true << QList{OpenFolder, CreateUnnamed, Create, Write, Sync, Close, Rename, SyncFolder};
+    }
+    void stepsOfASave()
+    {
+        QFETCH(WriterPath, path);
+        QFETCH(bool, overExisting);
+        QFETCH(QList<FileStep>, steps);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString name = dir.filePath(u"karte.txt"_s);
+        if (overExisting)
+            QVERIFY(writeBytes(name, mapBytes(wallBoard())));
+        const QStringList before = tree(dir.path());
+        QList<FileStep> taken;
+        QStringList whileWriting;
+        {
+            const InjectedFault watch(onPath(path, [&](FileStep step) {
+                taken << step;
+                if (step == FileStep::Write || step == FileStep::Sync)
+                    whileWriting << tree(dir.path());
+                return 0;
+            }));
+            QCOMPARE(replaceFileAtomically(name, WriteMap(variedBoard())).has_value(), false);
+        }
+        QCOMPARE(stepNames(taken), stepNames(steps));
+        QCOMPARE(fileBytes(name), mapBytes(variedBoard()));
+        QCOMPARE(tree(dir.path()), QStringList{u"karte.txt"_s});
+        if (path == WriterPath::Unnamed) {
+            QCOMPARE(whileWriting, before + before);
+        } else {
+            // The fallback's temporary name, at the write and at the sync.
+            QCOMPARE(whileWriting.size(), before.size() * 2 + 2);
+            QCOMPARE(whileWriting.filter(QRegularExpression(u"^\\.irrgarten-[0-9a-f]{6}\\.tmp$"_s)).size(), 2);
+        }
+    }
+
+    // Set-id and sticky bits are part of the mode a replaced map keeps.
+    void saveKeepsTheWholeMode_data()
+    {
+        QTest::addColumn<WriterPath>("path");
+        QTest::addColumn<int>("mode");
+        for (const auto& [path, pathName] : writerPaths())
+            for (const int mode : {02640, 04750, 01644})
+                QTest::addRow("%s, %o", pathName, mode) << path << mode;
+    }
+    void saveKeepsTheWholeMode()
+    {
+        QFETCH(WriterPath, path);
+        QFETCH(int, mode);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString name = dir.filePath(u"karte.txt"_s);
+        QVERIFY(writeBytes(name, mapBytes(wallBoard())));
+        QVERIFY(::chmod(QFile::encodeName(name).constData(), mode_t(mode)) == 0);
+        QCOMPARE(int(statOf(name).st_mode & 07777), mode);
+        {
+            const InjectedFault onThePath(onPath(path, [](FileStep) { return 0; }));
+            QVERIFY(!replaceFileAtomically(name, WriteMap(variedBoard())));
+        }
+        QCOMPARE(fileBytes(name), mapBytes(variedBoard()));
+        QCOMPARE(QString::number(statOf(name).st_mode & 07777, 8), QString::number(mode, 8));
+    }
+
+    // A name that was free when the save began is taken only while it is still free: a file
+    // put there meanwhile stays, and the file system's refusal of RENAME_NOREPLACE (NFS,
+    // older FUSE) is met with link and unlink.
+    void saveToAFreeName_data()
+    {
+        QTest::addColumn<WriterPath>("path");
+        QTest::addColumn<int>("renameError"); // what the rename that must not replace answers
+        QTest::addColumn<bool>("takenMeanwhile");
+        QTest::addRow("unnamed file, taken meanwhile") << WriterPath::Unnamed << 0 << true;
+        for (const int error : {0, EINVAL, ENOSYS})
+            for (const bool taken : {false, true})
+                QTest::addRow("named temporary file, rename answers %s, %s", error ? strerrorname_np(error) : "as usual",
+                              taken ? "taken meanwhile" : "still free")
+                    << WriterPath::NamedTemporary << error << taken;
+    }
+    void saveToAFreeName()
+    {
+        QFETCH(WriterPath, path);
+        QFETCH(int, renameError);
+        QFETCH(bool, takenMeanwhile);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString name = dir.filePath(u"neu.txt"_s);
+        const QByteArray intruder = "die Karte eines anderen\r\n";
+        QList<FileStep> taken;
+        ScriptedUi ui;
+        FileCommands commands(ui);
+        ui.saveAnswers.push_back(name);
+        {
+            const InjectedFault race(onPath(path, [&](FileStep step) {
+                taken << step;
+                const bool naming = path == WriterPath::Unnamed ? step == FileStep::Link : step == FileStep::Rename;
+                if (naming && takenMeanwhile)
+                    writeBytes(name, intruder);
+                return step == FileStep::Rename ? renameError : 0;
+            }));
+            commands.save(variedBoard());
+        }
+        if (takenMeanwhile) {
+            QCOMPARE(ui.takeLog(), (QStringList{u"save dialog"_s, u"error: Datei "_s + name + u" kann nicht erstellt werden"_s}));
+            QCOMPARE(ui.causes(), QStringList{u"Die Datei gibt es schon (EEXIST)"_s});
+            QCOMPARE(fileBytes(name), intruder);
+            QVERIFY(commands.CurrentFileName().isEmpty());
+        } else {
+            QCOMPARE(ui.takeLog(), QStringList{u"save dialog"_s});
+            QCOMPARE(fileBytes(name), mapBytes(variedBoard()));
+            QCOMPARE(commands.CurrentFileName(), name);
+        }
+        QCOMPARE(tree(dir.path()), QStringList{u"neu.txt"_s});
+        QCOMPARE(taken.contains(FileStep::Link), path == WriterPath::Unnamed || renameError != 0);
+    }
+
+    // Two processes create the same new name at once, as two runs of "generate" without
+    // --force do: one gets it, the other is told the name is taken, never both succeed.
+    void twoWritersRaceForAFreeName_data() { addPathColumn(); }
+    void twoWritersRaceForAFreeName()
+    {
+        QFETCH(WriterPath, path);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const std::string bytes[] = {WriteMap(wallBoard()), WriteMap(variedBoard())};
+        for (int round = 0; round < 25; ++round) {
+            const QString name = dir.filePath(u"neu-%1.map"_s.arg(round));
+            const std::string target = QFile::encodeName(name).toStdString();
+            int start[2];
+            QVERIFY(::pipe(start) == 0);
+            pid_t children[2];
+            for (int i = 0; i < 2; ++i) {
+                children[i] = ::fork();
+                QVERIFY(children[i] >= 0);
+                if (children[i] == 0) {
+                    setFileFaultForTesting(onPath(path, [](FileStep) { return 0; }));
+                    char go;
+                    ::close(start[1]);
+                    (void)::read(start[0], &go, 1);
+                    ::_exit(int(replaceFile(target, bytes[i], IfExists::Refuse).outcome));
+                }
+            }
+            ::close(start[0]);
+            ::close(start[1]); // both start now
+            int outcomes[2];
+            for (int i = 0; i < 2; ++i) {
+                int status = 0;
+                QCOMPARE(::waitpid(children[i], &status, 0), children[i]);
+                QVERIFY(WIFEXITED(status));
+                outcomes[i] = WEXITSTATUS(status);
+            }
+            const int ok = int(WriteOutcome::Ok);
+            const int exists = int(WriteOutcome::Exists);
+            QVERIFY2((outcomes[0] == ok && outcomes[1] == exists) || (outcomes[0] == exists && outcomes[1] == ok),
+                     qPrintable(u"round %1: outcomes %2 and %3"_s.arg(round).arg(outcomes[0]).arg(outcomes[1])));
+            QCOMPARE(fileBytes(name).toStdString(), bytes[outcomes[0] == ok ? 0 : 1]);
+        }
+        QCOMPARE(tree(dir.path()).size(), 25);
+    }
+
+    // cp, shell redirection and QSaveFile refuse to replace a file the user may not write;
+    // so does Save, though the folder would let it.
+    void saveRefusesAFileTheUserMayNotWrite_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("mode 0444: refused") << 0444;
+        QTest::newRow("mode 0644: saved") << 0644;
+    }
+    void saveRefusesAFileTheUserMayNotWrite()
+    {
+        QFETCH(int, mode);
+        if (::geteuid() != 0)
+            QSKIP("acting as another user (uid 65534) needs root; run as root for this check");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString folder = dir.filePath(u"nobody"_s);
+        const QString name = folder + u"/karte.txt"_s;
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(writeBytes(name, mapBytes(wallBoard())));
+        for (const QString& path : {folder, name})
+            QVERIFY(::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0);
+        QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
+        QVERIFY(::chmod(QFile::encodeName(name).constData(), mode_t(mode)) == 0);
+
+        ScriptedUi ui;
+        FileCommands commands(ui);
+        ui.saveAnswers.push_back(name);
+        ui.overwriteAnswers.push_back(true);
+        {
+            const EffectiveUser nobody(65534);
+            QVERIFY(nobody.active());
+            commands.save(variedBoard());
+        }
+        if (mode == 0444) {
+            QCOMPARE(ui.takeLog(), (QStringList{u"save dialog"_s, ScriptedUi::questionEntry(name),
+                                                u"error: Datei "_s + name + u" kann nicht erstellt werden"_s}));
+            QCOMPARE(ui.causes(), QStringList{u"Keine Berechtigung (EACCES)"_s});
+            QCOMPARE(fileBytes(name), mapBytes(wallBoard()));
+        } else {
+            QCOMPARE(ui.takeLog(), (QStringList{u"save dialog"_s, ScriptedUi::questionEntry(name)}));
+            QCOMPARE(fileBytes(name), mapBytes(variedBoard()));
+        }
+        QCOMPARE(tree(folder), QStringList{u"karte.txt"_s});
+    }
+
+    // A replaced map keeps its POSIX ACL and user extended attributes; the group bits of its
+    // mode, which are the ACL's mask, give the owning group no more than its entry did.
+    void saveKeepsAclAndUserAttributes_data() { addPathColumn(); }
+    void saveKeepsAclAndUserAttributes()
+    {
+        QFETCH(WriterPath, path);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString name = dir.filePath(u"karte.txt"_s);
+        QVERIFY(writeBytes(name, mapBytes(wallBoard())));
+        const QByteArray file = QFile::encodeName(name);
+        const acl_t acl = ::acl_from_text("u::rw-,g::r--,u:65534:rw-,m::rw-,o::---");
+        QVERIFY(acl);
+        const int set = ::acl_set_file(file.constData(), ACL_TYPE_ACCESS, acl);
+        ::acl_free(acl);
+        if (set != 0)
+            QSKIP("this file system takes no POSIX ACL");
+        const QByteArray note = "Ebene 3";
+        if (::setxattr(file.constData(), "user.irrgarten.notiz", note.constData(), std::size_t(note.size()), 0) != 0)
+            QSKIP("this file system takes no user extended attributes");
+        const QByteArray aclBefore = aclText(name);
+
+        {
+            const InjectedFault onThePath(onPath(path, [](FileStep) { return 0; }));
+            QVERIFY(!replaceFileAtomically(name, WriteMap(variedBoard())));
+        }
+        QCOMPARE(fileBytes(name), mapBytes(variedBoard()));
+        QCOMPARE(aclText(name), aclBefore);
+        QVERIFY(aclBefore.contains("group::r--"));
+        QCOMPARE(statOf(name).st_mode & 0777, mode_t(0660));
+        char value[64] = {};
+        QCOMPARE(::getxattr(file.constData(), "user.irrgarten.notiz", value, sizeof value), ssize_t(note.size()));
+        QCOMPARE(QByteArray(value), note);
+    }
+
+    void folderAndName_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("directly in /") << u"/x"_s << u"/"_s << u"x"_s;
+        QTest::newRow("in the current folder") << u"x"_s << u"."_s << u"x"_s;
+        QTest::newRow("in a relative folder") << u"a/b"_s << u"a"_s << u"b"_s;
+        QTest::newRow("deeper") << u"/a/b/c"_s << u"/a/b"_s << u"c"_s;
+        QTest::newRow("a trailing slash") << u"a/"_s << u"a"_s << QString();
+    }
+    void folderAndName()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, folder);
+        QFETCH(QString, name);
+        const auto [gotFolder, gotName] = splitFolderAndName(path.toStdString());
+        QCOMPARE(QString::fromStdString(gotFolder), folder);
+        QCOMPARE(QString::fromStdString(gotName), name);
+    }
+
+    // A file put at the name after the save found the old one is not replaced.
+    void saveRefusesAFileSwappedInMeanwhile()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString name = dir.filePath(u"karte.txt"_s);
+        const QString other = dir.filePath(u"andere.txt"_s);
+        const QByteArray swapped = "eine andere Datei\r\n";
+        QVERIFY(writeBytes(name, mapBytes(wallBoard())));
+        QVERIFY(writeBytes(other, swapped));
+        {
+            const InjectedFault swap([&](FileStep step) {
+                if (step == FileStep::OpenFolder)
+                    ::rename(QFile::encodeName(other).constData(), QFile::encodeName(name).constData());
+                return 0;
+            });
+            const std::optional<SaveFailure> failure = replaceFileAtomically(name, WriteMap(variedBoard()));
+            QVERIFY(failure);
+            QCOMPARE(failure->line(), u"Datei "_s + name + u" kann nicht erstellt werden. "
+                                      u"Unter dem Namen liegt inzwischen eine andere Datei."_s);
+        }
+        QCOMPARE(fileBytes(name), swapped);
+        QCOMPARE(tree(dir.path()), QStringList{u"karte.txt"_s});
+    }
+
+    // A file that grows past the limit while it is read is refused, not read cut short.
+    void openRefusesAFileGrowingPastTheLimit()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString name = dir.filePath(u"waechst.txt"_s);
+        QVERIFY(writeBytes(name, mapBytes(variedBoard())));
+        ScriptedUi ui;
+        FileCommands commands(ui);
+        Grid grid = wallBoard();
+        ui.openAnswers.push_back(name);
+        {
+            bool grown = false;
+            const InjectedFault grow([&](FileStep step) {
+                if (step == FileStep::Read && !grown)
+                    grown = QFile::resize(name, FileCommands::kMaxOpenBytes + 4096);
+                return 0;
+            });
+            QVERIFY(!commands.open(grid));
+            QVERIFY(grown);
+        }
+        QCOMPARE(ui.takeLog(), (QStringList{u"open dialog"_s, u"error: Text überschreitet Memo-Kapazität"_s}));
+        QCOMPARE(mapBytes(grid), mapBytes(wallBoard()));
+    }
+
+    // The cause follows the message, in German, with the name a search finds.
+    void causeOfAFailure_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ENOSPC") << ENOSPC << u"Kein Platz mehr auf dem Datenträger (ENOSPC)"_s;
+        QTest::newRow("EDQUOT") << EDQUOT << u"Das Kontingent (Quota) ist erschöpft (EDQUOT)"_s;
+        QTest::newRow("EIO") << EIO << u"Ein- oder Ausgabefehler des Datenträgers (EIO)"_s;
+        QTest::newRow("EEXIST") << EEXIST << u"Die Datei gibt es schon (EEXIST)"_s;
+        QTest::newRow("EROFS") << EROFS << u"Das Dateisystem ist nur lesbar eingehängt (EROFS)"_s;
+        QTest::newRow("EACCES") << EACCES << u"Keine Berechtigung (EACCES)"_s;
+        QTest::newRow("EFBIG") << EFBIG << u"Die Datei wäre größer als erlaubt (EFBIG)"_s;
+        QTest::newRow("an errno without a text of its own") << EXFULL << u"Systemfehler 54 (EXFULL)"_s;
+    }
+    void causeOfAFailure()
+    {
+        QFETCH(int, error);
+        QFETCH(QString, text);
+        QCOMPARE(causeText(error), text);
     }
 
     void openRace_data()
@@ -1023,6 +1468,14 @@ private slots:
     }
 
 private:
+    /// The one column of a test that runs on both of the writer's paths.
+    static void addPathColumn()
+    {
+        QTest::addColumn<WriterPath>("path");
+        for (const auto& [path, pathName] : writerPaths())
+            QTest::newRow(pathName) << path;
+    }
+
     /// Sets up what the open tables name; empty when that failed.
     static QString prepareOpenSource(const QTemporaryDir& dir, OpenSource source)
     {

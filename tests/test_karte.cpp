@@ -247,9 +247,9 @@ private slots:
         row("cell size missing", {u"render"_s, u"loesbar.map"_s, u"bild.png"_s, u"--cell-size"_s}, 2, {},
             u"irrgarten-karte: Nach --cell-size fehlt die Feldgröße: erlaubt sind ganze Zahlen von 1 bis 64 (Pixel je Feld)."_s);
         row("picture in a missing folder", {u"render"_s, u"loesbar.map"_s, u"fehlt/bild.png"_s}, 2, {},
-            u"irrgarten-karte: Datei fehlt/bild.png kann nicht erstellt werden."_s);
+            u"irrgarten-karte: Datei fehlt/bild.png kann nicht erstellt werden. Der Ordner fehlt (ENOENT)."_s);
         row("picture onto a folder", {u"render"_s, u"loesbar.map"_s, u"ordner"_s}, 2, {},
-            u"irrgarten-karte: Datei ordner kann nicht erstellt werden."_s);
+            u"irrgarten-karte: Datei ordner kann nicht erstellt werden. Der Name ist ein Ordner (EISDIR)."_s);
         row("picture onto its own map", {u"render"_s, u"loesbar.map"_s, u"./loesbar.map"_s}, 2, {},
             u"irrgarten-karte: Datei ./loesbar.map ist die Karte selbst; das Bild braucht einen anderen Namen."_s);
         row("render one name", {u"render"_s, u"loesbar.map"_s}, 2, {},
@@ -262,11 +262,11 @@ private slots:
         row("generate over a map", {u"generate"_s, u"--seed"_s, u"5"_s, u"loesbar.map"_s}, 2, {},
             u"irrgarten-karte: Datei loesbar.map gibt es schon; mit --force wird sie ersetzt."_s);
         row("generate over a folder", {u"generate"_s, u"ordner"_s}, 2, {},
-            u"irrgarten-karte: Datei ordner gibt es schon; mit --force wird sie ersetzt."_s);
+            u"irrgarten-karte: Ordner ordner gibt es schon; eine Karte kann ihn nicht ersetzen."_s);
         row("generate onto a folder, forced", {u"generate"_s, u"--force"_s, u"ordner"_s}, 2, {},
-            u"irrgarten-karte: Datei ordner kann nicht erstellt werden."_s);
+            u"irrgarten-karte: Datei ordner kann nicht erstellt werden. Der Name ist ein Ordner (EISDIR)."_s);
         row("generate into a missing folder", {u"generate"_s, u"fehlt/neu.map"_s}, 2, {},
-            u"irrgarten-karte: Datei fehlt/neu.map kann nicht erstellt werden."_s);
+            u"irrgarten-karte: Datei fehlt/neu.map kann nicht erstellt werden. Der Ordner fehlt (ENOENT)."_s);
         row("switch with a value", {u"generate"_s, u"--force=ja"_s, u"neu.map"_s}, 2, {},
             u"irrgarten-karte: Die Option --force nimmt keinen Wert."_s);
 
@@ -493,6 +493,7 @@ private slots:
     }
 
     // A write that fails midway (the file size limit) leaves the old file whole and no other file.
+    // The program itself ignores SIGXFSZ: the child gets the limit and the signal's default.
     void failedWriteKeepsTheOldFile_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -508,12 +509,12 @@ private slots:
         const QStringList before = snapshot(folder.path());
 
         const Run run = karte(arguments, folder.path(), [] {
-            ::signal(SIGXFSZ, SIG_IGN);
+            ::signal(SIGXFSZ, SIG_DFL);
             const rlimit limit{4096, 4096};
             ::setrlimit(RLIMIT_FSIZE, &limit);
         });
         QCOMPARE(run.status, 2);
-        QCOMPARE(run.err, u"irrgarten-karte: Stream-Schreibfehler.\n"_s);
+        QCOMPARE(run.err, u"irrgarten-karte: Stream-Schreibfehler. Die Datei wäre größer als erlaubt (EFBIG).\n"_s);
         QCOMPARE(snapshot(folder.path()), before);
     }
 

@@ -49,7 +49,16 @@ public:
         overwriteAnswers.pop_front();
         return yes;
     }
-    void showError(const QString& message) override { mLog << u"error: "_s + message; }
+    using FileUi::showError;
+    /// Logs the message; the cause goes to causes(), so the log reads as the boxes' texts.
+    void showError(const QString& message, const QString& cause) override
+    {
+        mLog << u"error: "_s + message;
+        mCauses << cause;
+    }
+
+    /// The causes of every error box so far, in order (an empty one where none was given).
+    const QStringList& causes() const { return mCauses; }
 
     /// The log entry of the overwrite question for fileName.
     static QString questionEntry(const QString& fileName)
@@ -89,6 +98,7 @@ private:
     }
 
     QStringList mLog;
+    QStringList mCauses;
 };
 
 } // namespace irrgarten::testing

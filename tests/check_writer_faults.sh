@@ -1,0 +1,183 @@
+#!/usr/bin/env bash
+# Faults of a save that only the real programs and the real system calls show: strace fault
+# injection at fdatasync and the folder's fsync, a real file size limit with the signal's
+# default disposition, two real processes racing for one name, a user who may not write the
+# file, links, and two tmpfs mounts whose files share an inode number.
+#   check_writer_faults.sh KARTE SAVEBOX EDITOR
+# Each part that cannot run here says why and is skipped; exit 77 when none could run.
+karte=$(realpath "$1") savebox=$(realpath "$2") editor=$(realpath "$3")
+source "$(dirname "$0")/../scripts/common.sh"
+set +eu +o pipefail
+export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
+scratch=$(mktemp -d)
+mounts=()
+app=
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null
+  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
+  local m
+  for m in "${mounts[@]}"; do umount "$m" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+cd "$scratch" || exit 1
+failed=0 ran=0
+pass() { ran=$((ran + 1)); echo "ok: $1"; }
+fail() { ran=$((ran + 1)); failed=$((failed + 1)); echo "FAIL: $1"; }
+skip() { echo "skipped: $1"; }
+# expect WHAT WANT GOT
+expect() { if [ "$2" == "$3" ]; then pass "$1"; else fail "$1"$'\n  want: '"$2"$'\n  got:  '"$3"; fi; }
+
+"$karte" generate --seed 1 alt.map >/dev/null && cp alt.map old.map
+"$karte" generate --seed 2 neu.map >/dev/null
+eio="Ein- oder Ausgabefehler des Datenträgers (EIO)."
+
+# --- strace: the failure only the real call shows ---------------------------------------
+if ! command -v strace >/dev/null; then
+  skip "strace is not installed"
+elif ! strace -f -o /dev/null true 2>/dev/null; then
+  skip "strace cannot trace here (ptrace not permitted)"
+else
+  # LeakSanitizer cannot run under ptrace; the sanitizer build's leak checks run elsewhere.
+  traced_asan=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+  inject() { ASAN_OPTIONS=$traced_asan strace -f -qq -o /dev/null -e trace="$1" -e inject="$1:error=$2" "${@:3}"; }
+  err=$(inject fdatasync EIO "$karte" generate --force --seed 2 alt.map 2>&1 >/dev/null); status=$?
+  expect "generate --force, fdatasync fails: exit 2" 2 "$status"
+  expect "generate --force, fdatasync fails: message and cause" "irrgarten-karte: Stream-Schreibfehler. $eio" "$err"
+  cmp -s alt.map old.map && pass "generate --force, fdatasync fails: the old map whole" || fail "the old map changed"
+  expect "generate --force, fdatasync fails: no other file" "alt.map neu.map old.map" "$(ls -A | tr '\n' ' ' | sed 's/ $//')"
+
+  err=$(inject fdatasync ENOSPC "$karte" render alt.map bild.png 2>&1 >/dev/null); status=$?
+  expect "render, fdatasync fails with ENOSPC" \
+    "2 irrgarten-karte: Stream-Schreibfehler. Kein Platz mehr auf dem Datenträger (ENOSPC)." "$status $err"
+
+  err=$(inject fsync EIO "$karte" generate --force --seed 2 alt.map 2>&1 >/dev/null); status=$?
+  expect "generate --force, the folder sync fails: exit 2" 2 "$status"
+  expect "generate --force, the folder sync fails: written, maybe not safe" \
+    "irrgarten-karte: Datei alt.map ist geschrieben, aber vielleicht noch nicht sicher auf dem Datenträger. $eio" "$err"
+  cmp -s alt.map neu.map && pass "the folder sync fails: the file holds the new map" || fail "the new map is not there"
+  cp old.map alt.map
+
+  box() { SAVEBOX_NAME=$scratch/$1 SAVEBOX_TEXT=$2 SAVEBOX_DETAIL=$3 SAVEBOX_KEEPS=$4 \
+            ASAN_OPTIONS=$traced_asan strace -f -qq -o /dev/null -e trace="$5" -e inject="$5:error=EIO" "$savebox" >"$scratch/box.log" 2>&1; }
+  if box editor1.map "Stream-Schreibfehler." "$eio" 0 fdatasync && [ ! -e editor1.map ]; then
+    pass "the editor's Save, fdatasync fails: the specified box, the cause in its details, no file"
+  else
+    fail "the editor's Save, fdatasync fails"; grep -E "FAIL|Actual|Expected" "$scratch/box.log"
+  fi
+  if box editor2.map "Datei %1 ist geschrieben, aber vielleicht noch nicht sicher auf dem Datenträger." "$eio" 1 fsync \
+     && [ -s editor2.map ]; then
+    pass "the editor's Save, the folder sync fails: says so, keeps the name, the file holds the board"
+  else
+    fail "the editor's Save, the folder sync fails"; grep -E "FAIL|Actual|Expected" "$scratch/box.log"
+  fi
+  rm -f editor1.map editor2.map
+fi
+
+# --- a real file size limit, SIGXFSZ at its default ---------------------------------------
+err=$(trap - XFSZ; ulimit -f 4; "$karte" generate --force --seed 2 alt.map 2>&1 >/dev/null); status=$?
+expect "generate under ulimit -f 4: an error, not SIGXFSZ" \
+  "2 irrgarten-karte: Stream-Schreibfehler. Die Datei wäre größer als erlaubt (EFBIG)." "$status $err"
+cmp -s alt.map old.map && pass "under ulimit -f: the old map whole" || fail "under ulimit -f the old map changed"
+
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && start_xvfb 1920x1200 /dev/null; then
+  (trap - XFSZ; ulimit -f 10; exec env QT_QPA_PLATFORM=xcb "$editor" >/dev/null 2>&1) & app=$!
+  window=
+  for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --pid $app 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+    sleep 0.1
+  done
+  windows() { xdotool search --onlyvisible --pid $app 2>/dev/null | wc -l; }
+  waitfor() { for _ in $(seq 100); do [ "$(windows)" -eq "$1" ] && return 0; kill -0 $app 2>/dev/null || return 1; sleep 0.1; done; return 1; }
+  if [ -z "$window" ]; then
+    fail "the editor under ulimit -f: no window appeared"
+  else
+    xdotool windowfocus --sync "$window"; xdotool key ctrl+s
+    if waitfor 2; then
+      xdotool type --delay 5 "$scratch/gross.map"; xdotool key Return
+    fi
+    # The save dialog goes and the error box comes, beside the window; the editor lives on.
+    sleep 1.5
+    if kill -0 $app 2>/dev/null && [ "$(windows)" -eq 2 ] && [ ! -e gross.map ]; then
+      pass "the editor's Save under ulimit -f 10: an error box, the editor alive, no file"
+    elif kill -0 $app 2>/dev/null; then
+      fail "the editor's Save under ulimit -f 10: $(windows) windows"
+    else
+      wait $app; fail "the editor's Save under ulimit -f 10: the editor died (status $?)"
+    fi
+  fi
+  kill $app 2>/dev/null; wait $app 2>/dev/null; app=
+else
+  skip "the editor under ulimit -f needs Xvfb and xdotool"
+fi
+
+# --- two real processes race for one free name ----------------------------------------
+both=0 none=0 wrongMessage=0
+for round in $(seq 30); do
+  "$karte" generate --seed 1 race$round.map >r1.out 2>r1.err & one=$!
+  "$karte" generate --seed 2 race$round.map >r2.out 2>r2.err & two=$!
+  wait $one; s1=$?; wait $two; s2=$?
+  [ $s1 -eq 0 ] && [ $s2 -eq 0 ] && both=$((both + 1))
+  [ $s1 -ne 0 ] && [ $s2 -ne 0 ] && none=$((none + 1))
+  for n in 1 2; do
+    [ -s r$n.err ] && ! grep -qx "irrgarten-karte: Datei race$round.map gibt es schon; mit --force wird sie ersetzt." r$n.err \
+      && wrongMessage=$((wrongMessage + 1))
+  done
+done
+expect "30 races of two generate onto one name: never both, never neither, the loser says it exists" \
+  "0 0 0" "$both $none $wrongMessage"
+rm -f race*.map r?.out r?.err
+
+# --- links ---------------------------------------------------------------------------
+ln -s nirgends.map leer.map
+err=$("$karte" generate leer.map 2>&1 >/dev/null); status=$?
+expect "generate onto a dangling link" "2 irrgarten-karte: Datei leer.map gibt es schon; mit --force wird sie ersetzt." "$status $err"
+err=$("$karte" generate --force leer.map 2>&1 >/dev/null); status=$?
+expect "generate --force onto a dangling link" \
+  "2 irrgarten-karte: Datei leer.map kann nicht erstellt werden. Der Name ist ein Verweis, der ins Leere zeigt." "$status $err"
+[ -L leer.map ] && [ ! -e nirgends.map ] && pass "the dangling link stays, nothing created" || fail "the dangling link was replaced"
+rm -f leer.map
+
+# --- a file the user may not write ----------------------------------------------------
+if [ "$(id -u)" -ne 0 ]; then
+  skip "acting as uid 65534 needs root"
+elif ! setpriv --reuid=65534 --regid=65534 --clear-groups test -x "$karte" 2>/dev/null; then
+  skip "uid 65534 cannot run $karte from here"
+else
+  mkdir nobody && cp alt.map nobody/karte.map && cp alt.map nobody/frei.map
+  "$karte" render alt.map nobody/bild.png >/dev/null
+  chown -R 65534:65534 nobody && chmod 0444 nobody/karte.map nobody/bild.png && chmod 0755 "$scratch"
+  as_nobody() { setpriv --reuid=65534 --regid=65534 --clear-groups "$karte" "$@" 2>&1 >/dev/null; }
+  err=$(as_nobody generate --force nobody/karte.map); status=$?
+  expect "generate --force onto a map of mode 0444" \
+    "2 irrgarten-karte: Datei nobody/karte.map kann nicht erstellt werden. Keine Berechtigung (EACCES)." "$status $err"
+  err=$(as_nobody render alt.map nobody/bild.png); status=$?
+  expect "render onto a picture of mode 0444" \
+    "2 irrgarten-karte: Datei nobody/bild.png kann nicht erstellt werden. Keine Berechtigung (EACCES)." "$status $err"
+  cmp -s nobody/karte.map old.map && pass "the write-protected map whole" || fail "the write-protected map changed"
+  err=$(as_nobody generate --force --seed 2 nobody/frei.map); status=$?
+  cmp -s nobody/frei.map neu.map && [ $status -eq 0 ] && pass "a map of mode 0644 in the same folder is replaced" \
+    || fail "the writable map was not replaced: $err"
+fi
+
+# --- two tmpfs mounts: the same inode number is not the same file ------------------------
+if [ "$(id -u)" -ne 0 ]; then
+  skip "mounting tmpfs needs root"
+elif mkdir eins zwei && mount -t tmpfs -o size=1m tmpfs eins 2>/dev/null && mounts+=("$scratch/eins") \
+     && mount -t tmpfs -o size=1m tmpfs zwei 2>/dev/null && mounts+=("$scratch/zwei"); then
+  "$karte" generate --seed 1 eins/karte.map >/dev/null
+  "$karte" render alt.map zwei/bild.png >/dev/null
+  if [ "$(stat -c %i eins/karte.map)" != "$(stat -c %i zwei/bild.png)" ]; then
+    skip "the two first files of the tmpfs mounts got different inode numbers"
+  else
+    "$karte" render eins/karte.map zwei/bild.png >/dev/null 2>render.err; status=$?
+    expect "render from one tmpfs onto a picture with the same inode number on another" "0 " "$status $(cat render.err)"
+  fi
+else
+  skip "cannot mount tmpfs here"
+fi
+
+echo "$ran checks, $failed failed"
+[ "$ran" -gt 0 ] || exit 77
+[ "$failed" -eq 0 ]
