@@ -5,6 +5,7 @@
 #include "Shell.h"
 #include "ui_Unit1.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QGuiApplication>
 #include <QLabel>
@@ -143,6 +144,8 @@ TForm1::TForm1(FileUi* ui, QWidget* parent)
     f.Wiederholen1->setShortcuts({QKeySequence(u"Ctrl+Shift+Z"_s), QKeySequence(u"Ctrl+Y"_s)});
     connect(f.Rckgngig1, &QAction::triggered, this, &TForm1::Rckgngig1Click);
     connect(f.Wiederholen1, &QAction::triggered, this, &TForm1::Wiederholen1Click);
+    // Keys reach the focused control or a shortcut, never the window: watched before either.
+    qApp->installEventFilter(this);
 
     FormCreate();
 }
@@ -182,6 +185,13 @@ void TForm1::placeOnScreen()
     const QRect fitted = fitOnScreen(QRect(kPlace, mClientSize.grownBy(frame)), screen->availableGeometry());
     resize(fitted.size().shrunkBy(frame));
     move(fitted.topLeft());
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && mGuardDepth == 0 && mHistory.isOpen())
+        run([] {}, Recording::None, {});
+    return QMainWindow::eventFilter(watched, event);
 }
 
 int TForm1::RadioGroup1ItemIndex() const { return mToolGroup->checkedId(); }

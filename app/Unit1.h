@@ -60,8 +60,8 @@ public:
     /// therefore needs no undo code of its own, only to run in here. `step` names the step in
     /// the menu, in German ("Irrgarten erzeugen" shows as "Rückgängig: Irrgarten erzeugen");
     /// nameStep() names it from inside the work, once the work knows what it did. Only the pointer
-    /// moves of one sweep share a step (Label1MouseMove); any other guarded work ends that
-    /// sweep first. Work run from inside other guarded work belongs to the outer step.
+    /// moves of one sweep share a step (Label1MouseMove); any other guarded work, a key, and
+    /// the pointer leaving the board end that sweep. Work run from inside other guarded work belongs to the outer step.
     void guarded(const std::function<void()>& work, const QString& step = {});
     /// Names the step that the running guarded work records; the last name given wins. Outside
     /// guarded work it does nothing.
@@ -95,6 +95,8 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    /// A key pressed anywhere in the program ends a sweep's undo step.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     /// How guarded work is recorded: as a step of its own, as a move of a sweep that goes on
