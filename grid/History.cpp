@@ -14,9 +14,9 @@ std::uint32_t kindBits(CellKind kind) { return static_cast<std::uint32_t>(kind);
 CellKind kindFrom(std::uint32_t bits) { return static_cast<CellKind>(bits & 3u); }
 
 /// The indices of the cells that differ, found a machine word at a time: most of a board
-/// usually is unchanged.
-void differingCells(const std::array<CellKind, kCellCount>& before,
-                    const std::array<CellKind, kCellCount>& after, std::vector<int>& out)
+/// usually is unchanged. Stops, returning false, once more than `most` differ.
+bool differingCells(const std::array<CellKind, kCellCount>& before,
+                    const std::array<CellKind, kCellCount>& after, std::vector<int>& out, std::size_t most)
 {
     const auto* a = reinterpret_cast<const unsigned char*>(before.data());
     const auto* b = reinterpret_cast<const unsigned char*>(after.data());
@@ -31,10 +31,13 @@ void differingCells(const std::array<CellKind, kCellCount>& before,
         for (int k = i; k < i + kWord; ++k)
             if (a[k] != b[k])
                 out.push_back(k);
+        if (out.size() > most)
+            return false;
     }
     for (; i < kCellCount; ++i)
         if (a[i] != b[i])
             out.push_back(i);
+    return out.size() <= most;
 }
 
 } // namespace
@@ -85,23 +88,27 @@ bool History::commit(const Grid& grid)
         return false;
     mOpen = false;
     std::string label = std::exchange(mOpenLabel, {});
+    // A list while it is smaller than every cell in 4 bits.
+    constexpr std::size_t kMostListed = kPackedBytes / sizeof(std::uint32_t);
     std::vector<int> changed;
-    differingCells(mBefore.kinds, grid.kinds(), changed);
+    changed.reserve(kMostListed + sizeof(std::uint64_t));
+    const bool few = differingCells(mBefore.kinds, grid.kinds(), changed, kMostListed);
     if (changed.empty() && grid.StartIndex() == mBefore.start && grid.GoalIndex() == mBefore.goal)
         return false;
 
     Step step{{}, {}, mBefore.start, mBefore.goal, grid.StartIndex(), grid.GoalIndex(), std::move(label)};
-    if (changed.size() * sizeof(std::uint32_t) <= kPackedBytes) {
+    if (few) {
         step.listed.reserve(changed.size());
         for (int i : changed)
             step.listed.push_back(static_cast<std::uint32_t>(i) << 4 | kindBits(mBefore.kinds[std::size_t(i)]) << 2
                                   | kindBits(grid.kind(i)));
     } else {
-        step.packed.assign(kPackedBytes, 0);
-        for (int i = 0; i < kCellCount; ++i) {
-            const std::uint32_t nibble = kindBits(mBefore.kinds[std::size_t(i)]) << 2 | kindBits(grid.kind(i));
-            step.packed[std::size_t(i / 2)] |= static_cast<std::uint8_t>(nibble << (4 * (i % 2)));
-        }
+        step.packed.resize(kPackedBytes);
+        const auto nibble = [&](int i) {
+            return i < kCellCount ? kindBits(mBefore.kinds[std::size_t(i)]) << 2 | kindBits(grid.kind(i)) : 0u;
+        };
+        for (int i = 0; i < kCellCount; i += 2)
+            step.packed[std::size_t(i / 2)] = static_cast<std::uint8_t>(nibble(i) | nibble(i + 1) << 4);
     }
 
     while (mSteps.size() > mNext) {
