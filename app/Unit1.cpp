@@ -139,7 +139,7 @@ TForm1::TForm1(FileUi* ui, QWidget* parent)
     connect(f.Speichernunter1, &QAction::triggered, this, &TForm1::Speichernunter1Click);
     connect(f.Beenden1, &QAction::triggered, this, &TForm1::Beenden1Click);
     connect(f.zurcksetzen1, &QAction::triggered, this, &TForm1::zurcksetzen1Click);
-    // Both keys for redo on every desktop: Qt's own scheme offers only one of them on each.
+    // Bound explicitly: Qt's key scheme for Redo differs between desktops, some offering only one.
     f.Rckgngig1->setShortcut(QKeySequence(u"Ctrl+Z"_s));
     f.Wiederholen1->setShortcuts({QKeySequence(u"Ctrl+Shift+Z"_s), QKeySequence(u"Ctrl+Y"_s)});
     connect(f.Rckgngig1, &QAction::triggered, this, &TForm1::Rckgngig1Click);
@@ -185,13 +185,6 @@ void TForm1::placeOnScreen()
     const QRect fitted = fitOnScreen(QRect(kPlace, mClientSize.grownBy(frame)), screen->availableGeometry());
     resize(fitted.size().shrunkBy(frame));
     move(fitted.topLeft());
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress && mGuardDepth == 0 && mHistory.isOpen())
-        run([] {}, Recording::None, {});
-    return QMainWindow::eventFilter(watched, event);
 }
 
 int TForm1::RadioGroup1ItemIndex() const { return mToolGroup->checkedId(); }
@@ -255,6 +248,13 @@ void TForm1::updateUndoActions()
     mUi->Rckgngig1->setText(undoText(u"&Rückgängig"_s, sweeping ? mHistory.openLabel() : mHistory.undoLabel()));
     mUi->Wiederholen1->setEnabled(canRedo);
     mUi->Wiederholen1->setText(undoText(u"&Wiederholen"_s, canRedo ? mHistory.redoLabel() : std::string()));
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && mGuardDepth == 0 && mHistory.isOpen())
+        run([] {}, Recording::None, {});
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::FormCreate()

@@ -57,11 +57,15 @@ public:
     /// Undo comes with it: whatever the work changes on the board (cells, `StartIndex`,
     /// `GoalIndex`), however it does so, becomes one step of "Rückgängig", also when the work
     /// fails halfway; work that changes nothing adds no step. A new way of changing the board
-    /// therefore needs no undo code of its own, only to run in here. `step` names the step in
-    /// the menu, in German ("Irrgarten erzeugen" shows as "Rückgängig: Irrgarten erzeugen");
-    /// nameStep() names it from inside the work, once the work knows what it did. Only the pointer
-    /// moves of one sweep share a step (Label1MouseMove); any other guarded work, a key, and
-    /// the pointer leaving the board end that sweep. Work run from inside other guarded work belongs to the outer step.
+    /// therefore needs no undo code of its own, only to run in here:
+    ///
+    ///     guarded([this] { generateMaze(mGrid, seed); }, u"Irrgarten erzeugen"_s);
+    ///
+    /// `step` names the step in the menu, in German ("Rückgängig: Irrgarten erzeugen");
+    /// nameStep() names it from inside the work, once the work knows what it did. Work run
+    /// from inside other guarded work belongs to the outer step. Only the pointer moves of one
+    /// sweep share a step (Label1MouseMove); any other guarded work, a key, and the pointer
+    /// leaving the board end that sweep.
     void guarded(const std::function<void()>& work, const QString& step = {});
     /// Names the step that the running guarded work records; the last name given wins. Outside
     /// guarded work it does nothing.
@@ -93,10 +97,12 @@ public slots:
     void Wiederholen1Click();
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
     /// A key pressed anywhere in the program ends a sweep's undo step.
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     /// How guarded work is recorded: as a step of its own, as a move of a sweep that goes on
