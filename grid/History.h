@@ -65,8 +65,8 @@ public:
     bool redo(Grid& grid);
 
     int limit() const { return mLimit; }
-    /// The memory the kept steps take, in bytes, their bookkeeping included (not the open
-    /// step's snapshot of one board, which is fixed).
+    /// The memory the kept steps take, in bytes: each step with the cells it holds and its
+    /// name; not the container's slack, nor the open step's fixed snapshot of one board.
     std::size_t bytes() const { return mBytes; }
 
 private:
