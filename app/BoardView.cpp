@@ -140,4 +140,12 @@ void BoardView::mouseMoveEvent(QMouseEvent* event)
     const int cell = mCapture.move(cellAt(event->position()), event->buttons() != Qt::NoButton);
     if (cell >= 0)
         emit cellMoved(cell);
+    else
+        emit cellsLeft();
+}
+
+void BoardView::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    emit cellsLeft();
 }

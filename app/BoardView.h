@@ -36,6 +36,8 @@ signals:
     void cellClicked(int index);
     /// The pointer moved over a cell, or, while a button is held, anywhere after pressing on it.
     void cellMoved(int index);
+    /// The pointer moved and reached no cell, or left the board: what ends a sweep.
+    void cellsLeft();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -43,6 +45,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     void press(QMouseEvent* event, bool doubleClick);

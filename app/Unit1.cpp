@@ -5,6 +5,7 @@
 #include "Shell.h"
 #include "ui_Unit1.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QDir>
 #include <QDropEvent>
@@ -79,6 +80,27 @@ bool acceptAsCopy(QDropEvent* event)
     return true;
 }
 
+/// A history command's menu text, naming the step it would undo or redo.
+QString undoText(const QString& command, const std::string& step)
+{
+    if (step.empty())
+        return command;
+    return command + u": "_s + QString::fromStdString(step).replace(u'&', u"&&"_s);
+}
+
+/// What a click with this tool is called in the undo menu.
+QString clickStep(Tool tool)
+{
+    switch (tool) {
+    case ToolPath: return u"Weg zeichnen"_s;
+    case ToolWall: return u"Mauer zeichnen"_s;
+    case ToolStart: return u"Start setzen"_s;
+    case ToolGoal: return u"Ziel setzen"_s;
+    case ToolNone: break;
+    }
+    return {};
+}
+
 } // namespace
 
 TForm1::TForm1(FileUi* ui, QWidget* parent)
@@ -118,13 +140,16 @@ TForm1::TForm1(FileUi* ui, QWidget* parent)
         if (checked)
             RadioGroup1Click();
     });
+    // Through the guard, since a change of mode ends a sweep's undo step.
     connect(mModeGroup, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked)
-            updateRadioFocus();
+            guarded([this] { updateRadioFocus(); });
     });
 
     connect(f.Board, &BoardView::cellClicked, this, &TForm1::Label1Click);
     connect(f.Board, &BoardView::cellMoved, this, &TForm1::Label1MouseMove);
+    // Runs nothing but ends the sweep, as any other guarded work would.
+    connect(f.Board, &BoardView::cellsLeft, this, [this] { run([] {}, Recording::None, {}); });
     connect(f.Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(f.Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(f.Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
@@ -144,6 +169,13 @@ TForm1::TForm1(FileUi* ui, QWidget* parent)
     connect(f.Speichernunter1, &QAction::triggered, this, &TForm1::Speichernunter1Click);
     connect(f.Beenden1, &QAction::triggered, this, &TForm1::Beenden1Click);
     connect(f.zurcksetzen1, &QAction::triggered, this, &TForm1::zurcksetzen1Click);
+    // Bound explicitly: Qt's key scheme for Redo differs between desktops, some offering only one.
+    f.Rckgngig1->setShortcut(QKeySequence(u"Ctrl+Z"_s));
+    f.Wiederholen1->setShortcuts({QKeySequence(u"Ctrl+Shift+Z"_s), QKeySequence(u"Ctrl+Y"_s)});
+    connect(f.Rckgngig1, &QAction::triggered, this, &TForm1::Rckgngig1Click);
+    connect(f.Wiederholen1, &QAction::triggered, this, &TForm1::Wiederholen1Click);
+    // Keys reach the focused control or a shortcut, never the window: watched before either.
+    qApp->installEventFilter(this);
 
     FormCreate();
 }
@@ -191,9 +223,30 @@ int TForm1::RadioGroup2ItemIndex() const { return mModeGroup->checkedId(); }
 Tool TForm1::tool() const { return static_cast<Tool>(RadioGroup1ItemIndex()); }
 Mode TForm1::mode() const { return static_cast<Mode>(RadioGroup2ItemIndex()); }
 
-void TForm1::guarded(const std::function<void()>& work)
+void TForm1::guarded(const std::function<void()>& work, const QString& step)
 {
+    run(work, Recording::Step, step);
+}
+
+void TForm1::nameStep(const QString& step)
+{
+    mHistory.nameOpenStep(step.toStdString());
+}
+
+void TForm1::run(const std::function<void()>& work, Recording recording, const QString& step)
+{
+    const bool outermost = mGuardDepth == 0;
+    if (outermost) {
+        // Only the moves of a sweep add to an open step; anything else ends it first.
+        if (recording != Recording::SweepMove)
+            mHistory.commit(mGrid);
+        if (recording != Recording::None)
+            mHistory.begin(mGrid, step.toStdString());
+    } else if (!step.isEmpty()) {
+        nameStep(step);
+    }
     std::optional<QString> failure;
+    ++mGuardDepth;
     try {
         work();
     } catch (const std::exception& error) {
@@ -201,10 +254,37 @@ void TForm1::guarded(const std::function<void()>& work)
     } catch (...) {
         failure = u"Unbekannter Fehler"_s;
     }
+    --mGuardDepth;
+    if (outermost) {
+        // What failed halfway is a step too, so that it can be taken back.
+        if (recording == Recording::Step)
+            mHistory.commit(mGrid);
+        updateUndoActions();
+    }
     // What the handler changed before it failed stays, and shows before the error box does.
     mUi->Board->refresh();
     if (failure)
         mFileUi->showError(*failure);
+}
+
+void TForm1::updateUndoActions()
+{
+    // A sweep still going on is undone as a whole, and redoing would first end it, dropping
+    // what could be redone.
+    const bool sweeping = mHistory.openStepChanged(mGrid);
+    const bool canUndo = sweeping || mHistory.canUndo();
+    const bool canRedo = !sweeping && mHistory.canRedo();
+    mUi->Rckgngig1->setEnabled(canUndo);
+    mUi->Rckgngig1->setText(undoText(u"&Rückgängig"_s, sweeping ? mHistory.openLabel() : mHistory.undoLabel()));
+    mUi->Wiederholen1->setEnabled(canRedo);
+    mUi->Wiederholen1->setText(undoText(u"&Wiederholen"_s, canRedo ? mHistory.redoLabel() : std::string()));
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && mGuardDepth == 0 && mHistory.isOpen())
+        run([] {}, Recording::None, {});
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::FormCreate()
@@ -217,12 +297,14 @@ void TForm1::FormCreate()
 
 void TForm1::Label1Click(int cell)
 {
-    guarded([&] { clickCell(mGrid, tool(), mode(), cell); });
+    guarded([&] { clickCell(mGrid, tool(), mode(), cell); }, clickStep(tool()));
 }
 
 void TForm1::Label1MouseMove(int cell)
 {
-    guarded([&] { moveOverCell(mGrid, tool(), mode(), cell); });
+    const std::optional<CellKind> painted = paintedKind(tool());
+    const QString step = painted ? u"Dauerfärben (%1)"_s.arg(QString::fromUtf8(toolItem(*painted))) : QString();
+    run([&] { moveOverCell(mGrid, tool(), mode(), cell); }, Recording::SweepMove, step);
 }
 
 void TForm1::RadioGroup1Click()
@@ -246,27 +328,28 @@ void TForm1::updateRadioFocus()
 
 void TForm1::Button1Click()
 {
-    guarded([this] { PlaceRandomStart(mGrid, mRandom); });
+    guarded([this] { PlaceRandomStart(mGrid, mRandom); }, u"Start zufällig setzen"_s);
 }
 
 void TForm1::Button2Click()
 {
-    guarded([this] { PlaceRandomGoal(mGrid, mRandom); });
+    guarded([this] { PlaceRandomGoal(mGrid, mRandom); }, u"Ziel zufällig setzen"_s);
 }
 
 void TForm1::Button3Click()
 {
-    guarded([this] { ScatterWalls(mGrid, mRandom, mUi->TrackBar1->value()); });
+    guarded([this] { ScatterWalls(mGrid, mRandom, mUi->TrackBar1->value()); }, u"Mauern verstreuen"_s);
 }
 
 void TForm1::Button4Click()
 {
-    guarded([this] { ScatterOpenings(mGrid, mRandom, mUi->TrackBar2->value()); });
+    guarded([this] { ScatterOpenings(mGrid, mRandom, mUi->TrackBar2->value()); }, u"Öffnungen verstreuen"_s);
 }
 
 void TForm1::Button5Click()
 {
-    guarded([this] { DrawWallLines(mGrid, mRandom, mUi->TrackBar3->value(), mUi->TrackBar4->value()); });
+    guarded([this] { DrawWallLines(mGrid, mRandom, mUi->TrackBar3->value(), mUi->TrackBar4->value()); },
+            u"Mauerlinien ziehen"_s);
 }
 
 void TForm1::TrackBar1Change()
@@ -291,7 +374,7 @@ void TForm1::TrackBar4Change()
 
 void TForm1::ffnen1Click()
 {
-    guarded([this] { mFiles->open(mGrid); });
+    guarded([this] { mFiles->open(mGrid); }, u"Öffnen"_s);
 }
 
 void TForm1::openFile(const QString& fileName)
@@ -300,7 +383,7 @@ void TForm1::openFile(const QString& fileName)
     const QString chosen = QDir::current().absoluteFilePath(fileName);
     if (mDialogs)
         mDialogs->offerOpenFile(chosen);
-    guarded([&] { mFiles->openFile(mGrid, chosen); });
+    guarded([&] { mFiles->openFile(mGrid, chosen); }, u"Öffnen"_s);
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event)
@@ -334,5 +417,17 @@ void TForm1::Beenden1Click()
 
 void TForm1::zurcksetzen1Click()
 {
-    guarded([this] { mGrid.reset(); });
+    guarded([this] { mGrid.reset(); }, u"zurücksetzen"_s);
+}
+
+// Undo and redo end a sweep like any command but are no steps themselves; they change the
+// board only, never the files or the remembered file name.
+void TForm1::Rckgngig1Click()
+{
+    run([this] { mHistory.undo(mGrid); }, Recording::None, {});
+}
+
+void TForm1::Wiederholen1Click()
+{
+    run([this] { mHistory.redo(mGrid); }, Recording::None, {});
 }

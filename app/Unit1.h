@@ -2,6 +2,7 @@
 
 #include "FileCommands.h"
 #include "Grid.h"
+#include "History.h"
 #include "MouseEditing.h"
 #include "RandomTools.h"
 
@@ -52,7 +53,26 @@ public:
 
     /// Runs a handler's work: an error is shown in the error box instead of escaping into the
     /// event loop, and whatever cells changed are repainted either way.
-    void guarded(const std::function<void()>& work);
+    ///
+    /// Undo comes with it: whatever the work changes on the board (cells, `StartIndex`,
+    /// `GoalIndex`), however it does so, becomes one step of "Rückgängig", also when the work
+    /// fails halfway; work that changes nothing adds no step. A new way of changing the board
+    /// therefore needs no undo code of its own, only to run in here:
+    ///
+    ///     guarded([this] { generateMaze(mGrid, seed); }, u"Irrgarten erzeugen"_s);
+    ///
+    /// `step` names the step in the menu, in German ("Rückgängig: Irrgarten erzeugen");
+    /// nameStep() names it from inside the work, once the work knows what it did. Work run
+    /// from inside other guarded work belongs to the outer step. Only the pointer moves of one
+    /// sweep share a step (Label1MouseMove); any other guarded work, a key, and the pointer
+    /// leaving the board end that sweep.
+    void guarded(const std::function<void()>& work, const QString& step = {});
+    /// Names the step that the running guarded work records; the last name given wins. Outside
+    /// guarded work it does nothing.
+    void nameStep(const QString& step);
+
+    /// The undo steps recorded so far.
+    const irrgarten::History& history() const { return mHistory; }
 
     /// "Öffnen" with fileName chosen, as the map handed to the program or dropped on the
     /// window: made absolute as the open dialog returns names, then the same checks and error
@@ -78,6 +98,12 @@ public slots:
     void Speichernunter1Click();
     void Beenden1Click();
     void zurcksetzen1Click();
+    void Rckgngig1Click();
+    void Wiederholen1Click();
+
+protected:
+    /// A key pressed anywhere in the program ends a sweep's undo step.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -87,6 +113,13 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    /// How guarded work is recorded: as a step of its own, as a move of a sweep that goes on
+    /// until other work runs, or not at all (undo and redo themselves).
+    enum class Recording { Step, SweepMove, None };
+    void run(const std::function<void()>& work, Recording recording, const QString& step);
+    /// Enables and names "Rückgängig" and "Wiederholen" after the board's history.
+    void updateUndoActions();
+
     /// The selections as the mouse rules take them.
     irrgarten::Tool tool() const;
     irrgarten::Mode mode() const;
@@ -95,6 +128,8 @@ private:
 
     std::unique_ptr<Ui::TForm1> mUi;
     irrgarten::Grid mGrid;
+    irrgarten::History mHistory;
+    int mGuardDepth = 0; ///< guarded work running, counting work run from inside other work
     irrgarten::RandomState mRandom;
     std::unique_ptr<DialogUi> mDialogs;
     irrgarten::FileUi* mFileUi;

@@ -1,4 +1,5 @@
 // Costs of the core operations on a full, varied board.
+#include "History.h"
 #include "MapText.h"
 #include "TestBoards.h"
 #include "RandomTools.h"
@@ -75,6 +76,34 @@ void BM_RandomStartOnePathCell(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RandomStartOnePathCell);
+
+// Recording an undo step in which every cell changes kind, alone: the board remembered at its
+// beginning and compared at its end. The history then holds 1,000 such steps, whose memory is
+// reported as history_bytes.
+void BM_RecordWholeBoardStep(benchmark::State& state)
+{
+    const Grid boards[2] = {variedBoard(), [] {
+                                Grid g = variedBoard();
+                                for (int i = 0; i < kCellCount; ++i)
+                                    g.setKind(i, static_cast<CellKind>((int(g.kind(i)) + 1) % 4));
+                                return g;
+                            }()};
+    Grid grid = boards[0];
+    History history;
+    int next = 1;
+    const auto step = [&] {
+        history.begin(grid, "zurücksetzen");
+        grid = boards[next];
+        next ^= 1;
+        history.commit(grid);
+    };
+    for (auto _ : state)
+        step();
+    while (history.undoCount() < history.limit())
+        step();
+    state.counters["history_bytes"] = double(history.bytes());
+}
+BENCHMARK(BM_RecordWholeBoardStep);
 
 } // namespace
 

@@ -105,6 +105,38 @@ void BM_ResetAndRepaint(benchmark::State& state)
 }
 BENCHMARK(BM_ResetAndRepaint)->Unit(benchmark::kMillisecond);
 
+// Undo and redo of the reset of a board full of walls, each with the full repaint it causes:
+// measured as the reset above, which now includes recording its step.
+void BM_UndoOrRedoWholeBoardAndRepaint(benchmark::State& state, bool redo)
+{
+    Window& w = *gWindow;
+    int paints = 0; // only what the timed step paints
+    double pixels = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.fill(CellKind::Wall);
+        w.form.zurcksetzen1Click();
+        if (redo)
+            w.form.Rckgngig1Click();
+        Window::paintPending();
+        const int paintsBefore = w.counter.paints;
+        const double pixelsBefore = w.counter.pixels;
+        state.ResumeTiming();
+        if (redo)
+            w.form.Wiederholen1Click();
+        else
+            w.form.Rckgngig1Click();
+        Window::paintPending();
+        paints += w.counter.paints - paintsBefore;
+        pixels += w.counter.pixels - pixelsBefore;
+    }
+    w.counter.paints = paints;
+    w.counter.pixels = pixels;
+    w.reportPaints(state);
+}
+BENCHMARK_CAPTURE(BM_UndoOrRedoWholeBoardAndRepaint, Undo, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_UndoOrRedoWholeBoardAndRepaint, Redo, true)->Unit(benchmark::kMillisecond);
+
 // For comparison: painting the whole board alone, fresh and with a wall on every other cell
 // (the most colour changes a row can have).
 void BM_PaintBoard(benchmark::State& state)

@@ -29,6 +29,8 @@ public:
     Grid();
 
     CellKind kind(int index) const { return mKinds[static_cast<std::size_t>(index)]; }
+    /// Every cell's kind in index order, for comparing whole boards.
+    const std::array<CellKind, kCellCount>& kinds() const { return mKinds; }
 
     /// Sets a cell's kind; returns whether it changed. Setting the kind it has changes nothing.
     bool setKind(int index, CellKind kind);

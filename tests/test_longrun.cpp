@@ -1,7 +1,9 @@
 // A long seeded session of mixed user actions on the real window, offscreen, checked against a
 // model kept by rules of its own: the board with the remembered start and goal, the generator,
-// the radio groups and sliders, the remembered file name and the files on disk.
+// the radio groups and sliders, the remembered file name and the files on disk. Now and then a
+// few steps are undone and redone again, which must leave everything as the model has it.
 #include "BoardView.h"
+#include "History.h"
 #include "MapText.h"
 #include "ReferenceReader.h"
 #include "ScriptedUi.h"
@@ -204,7 +206,7 @@ struct Spot {
     int cell;
 };
 
-enum class Action { Tool, Mode, Click, Sweep, Drag, DoubleClick, PressOffTheCells, Slider, Button, Reset, File };
+enum class Action { Tool, Mode, Click, Sweep, Drag, DoubleClick, PressOffTheCells, Slider, Button, Reset, File, UndoRedo };
 
 /// Drives the window and the model side by side. Every method returns the first disagreement
 /// found, or an empty string.
@@ -274,6 +276,7 @@ public:
             {Action::Tool, 6},   {Action::Mode, 4},        {Action::Click, 22},           {Action::Sweep, 16},
             {Action::Drag, 8},   {Action::DoubleClick, 5}, {Action::PressOffTheCells, 4}, {Action::Slider, 9},
             {Action::Button, 12}, {Action::Reset, 1},      {Action::File, 3},
+            {Action::UndoRedo, 2},
         };
         int total = 0;
         for (const auto& w : kWeights)
@@ -485,6 +488,7 @@ private:
         case Action::Button: return pressButton();
         case Action::Reset: return resetBoard();
         case Action::File: return fileCommand();
+        case Action::UndoRedo: return undoAndRedo();
         }
         return u"unknown action"_s;
     }
@@ -591,6 +595,49 @@ private:
         note(u"reset"_s);
         mF.zurcksetzen1->trigger();
         mModel.reset();
+        return {};
+    }
+
+    // Undoes a few steps (an open sweep is the first) and redoes as many, by keys and by the
+    // menu: the board must come back exactly as the model has it, the random source untouched.
+    QString undoAndRedo()
+    {
+        const int steps = 1 + below(4);
+        const int available = mForm.history().undoCount();
+        note(u"undo and redo %1 steps of %2"_s.arg(steps).arg(available));
+        for (int k = 0; k < steps; ++k) {
+            if (below(2))
+                QTest::keyClick(&mForm, Qt::Key_Z, Qt::ControlModifier);
+            else
+                mF.Rckgngig1->trigger();
+        }
+        // The cells the undos changed must be repainted twice, back and forth.
+        const BoardState undone = BoardState::of(mForm.grid());
+        for (int i = 0; i < kCellCount; ++i)
+            if (undone.kinds[at(i)] != mModel.kinds[at(i)] && !mModel.manyChanged) {
+                if (mModel.changed.size() < Model::kFewChanged)
+                    mModel.changed.push_back(i);
+                else
+                    mModel.manyChanged = true;
+            }
+        if (available > 0 && undone.kinds == mModel.kinds && undone.start == mModel.start && undone.goal == mModel.goal
+            && mForm.history().redoCount() == 0)
+            return u"nothing was undone"_s;
+        for (int k = 0; k < steps; ++k) {
+            switch (below(3)) {
+            case 0: QTest::keyClick(&mForm, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); break;
+            case 1: QTest::keyClick(&mForm, Qt::Key_Y, Qt::ControlModifier); break;
+            default: mF.Wiederholen1->trigger(); break;
+            }
+        }
+        if (mForm.history().redoCount() != 0)
+            return u"%1 steps left to redo"_s.arg(mForm.history().redoCount());
+        for (int i = 0; i < kCellCount; ++i)
+            if (mForm.grid().kind(i) != mModel.kinds[at(i)])
+                return u"after undo and redo cell %1 is %2, expected %3"_s.arg(i).arg(int(mForm.grid().kind(i)))
+                    .arg(int(mModel.kinds[at(i)]));
+        if (mForm.random().state != mModel.generator)
+            return u"undo moved the generator"_s;
         return {};
     }
 
@@ -833,6 +880,9 @@ private slots:
         TForm1 form(&ui);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
+        // Active, so that the undo keys reach the window's shortcuts.
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
         // From here on any warning (a painter misused, an event outside the window) is a fault.
         QTest::failOnWarning(QRegularExpression(u"."_s));
 

@@ -254,11 +254,13 @@ private slots:
         QCOMPARE(menus[1]->text(), u"&Map"_s);
         QStringList items;
         for (QAction* a : fx.f.Datei1->actions() + fx.f.Map1->actions())
-            items << a->objectName() + u'=' + a->text();
-        // The captions as given, with mnemonic letters for the keyboard.
+            items << (a->isSeparator() ? u"-"_s : a->objectName() + u'=' + a->text());
+        // The captions as given, with mnemonic letters for the keyboard; the commands added
+        // later below "zurücksetzen".
         QCOMPARE(items, (QStringList{u"ffnen1=Ö&ffnen"_s, u"Speichern1=&Speichern"_s,
                                      u"Speichernunter1=Speichern &unter"_s, u"Beenden1=&Beenden"_s,
-                                     u"zurcksetzen1=&zurücksetzen"_s}));
+                                     u"zurcksetzen1=&zurücksetzen"_s, u"-"_s, u"Rckgngig1=&Rückgängig"_s,
+                                     u"Wiederholen1=&Wiederholen"_s}));
     }
 
     // The window carries the program's icon, at every size a desktop asks for, also where the
