@@ -107,6 +107,18 @@ struct Window {
         form.form().Speichern1->trigger();
     }
     std::string board() { return WriteMap(form.grid()); }
+    /// A map that was applied is one undo step and undo brings back the board before it;
+    /// anything else adds no step.
+    void checkUndo(bool applied, const std::string& before)
+    {
+        QCOMPARE(form.form().Rckgngig1->isEnabled(), applied);
+        if (!applied)
+            return;
+        QCOMPARE(form.form().Rckgngig1->text(), u"&Rückgängig: Öffnen"_s);
+        form.form().Rckgngig1->trigger();
+        QVERIFY(board() == before);
+        QVERIFY(!form.form().Rckgngig1->isEnabled());
+    }
     /// What the open dialog offers when it opens next; cancelled.
     QStringList offered()
     {
@@ -189,6 +201,7 @@ private slots:
         QCOMPARE(window.form.fileCommands().CurrentFileName(), window.saved);
         QVERIFY(window.form.isVisible());
         QCOMPARE(window.offered(), QStringList{absolute});
+        window.checkUndo(error.isEmpty(), before);
     }
 
     void droppingFiles_data()
@@ -261,6 +274,7 @@ private slots:
         }
         QVERIFY(window.board() == (taken && error.isEmpty() ? WriteMap(handedBoard()) : before));
         QCOMPARE(window.form.fileCommands().CurrentFileName(), window.saved);
+        window.checkUndo(taken && error.isEmpty(), before);
     }
 };
 
