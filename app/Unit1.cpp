@@ -2,6 +2,8 @@
 
 #include "DialogUi.h"
 #include "MapText.h"
+#include "Maze.h"
+#include "MazeDialogs.h"
 #include "Shell.h"
 #include "ui_Unit1.h"
 
@@ -9,6 +11,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QShowEvent>
 #include <QSlider>
@@ -62,11 +65,8 @@ TForm1::TForm1(FileUi* ui, QWidget* parent)
     font.setPixelSize(11);
     setFont(font);
     mUi->setupUi(this);
-    if (!ui) {
-        mDialogs = std::make_unique<DialogUi>(this);
-        ui = mDialogs.get();
-    }
-    mFileUi = ui;
+    mDialogs = std::make_unique<DialogUi>(this);
+    mFileUi = ui ? ui : mDialogs.get();
     mFiles = std::make_unique<FileCommands>(*mFileUi);
 
     for (QWidget* box : {mUi->GroupBox1, mUi->GroupBox2, mUi->GroupBox3}) {
@@ -114,6 +114,10 @@ TForm1::TForm1(FileUi* ui, QWidget* parent)
     connect(f.Speichernunter1, &QAction::triggered, this, &TForm1::Speichernunter1Click);
     connect(f.Beenden1, &QAction::triggered, this, &TForm1::Beenden1Click);
     connect(f.zurcksetzen1, &QAction::triggered, this, &TForm1::zurcksetzen1Click);
+    connect(f.Wegprfen1, &QAction::triggered, this, &TForm1::Wegprfen1Click);
+    connect(f.Weganzeigen1, &QAction::toggled, this, &TForm1::Weganzeigen1Click);
+    connect(f.Irrgartenerzeugen1, &QAction::triggered, this, &TForm1::Irrgartenerzeugen1Click);
+    connect(f.AlsBildspeichern1, &QAction::triggered, this, &TForm1::AlsBildspeichern1Click);
 
     FormCreate();
 }
@@ -282,4 +286,29 @@ void TForm1::Beenden1Click()
 void TForm1::zurcksetzen1Click()
 {
     guarded([this] { mGrid.reset(); });
+}
+
+void TForm1::Wegprfen1Click()
+{
+    guarded([this] { showInformationBox(this, routeCheckText(mGrid)); });
+}
+
+void TForm1::Weganzeigen1Click()
+{
+    guarded([this] { mUi->Board->setRouteShown(mUi->Weganzeigen1->isChecked()); });
+}
+
+void TForm1::Irrgartenerzeugen1Click()
+{
+    guarded([this] {
+        // A new seed each time, from the system's source: the random tools' own sequence goes on
+        // untouched, and the seed shown lets the user make the same maze again.
+        if (const std::optional<std::uint32_t> seed = askSeed(this, QRandomGenerator::system()->generate()))
+            generateMaze(mGrid, *seed);
+    });
+}
+
+void TForm1::AlsBildspeichern1Click()
+{
+    guarded([this] {});
 }

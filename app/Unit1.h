@@ -73,6 +73,10 @@ public slots:
     void Speichernunter1Click();
     void Beenden1Click();
     void zurcksetzen1Click();
+    void Wegprfen1Click();
+    void Weganzeigen1Click();
+    void Irrgartenerzeugen1Click();
+    void AlsBildspeichern1Click();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -88,7 +92,7 @@ private:
     std::unique_ptr<Ui::TForm1> mUi;
     irrgarten::Grid mGrid;
     irrgarten::RandomState mRandom;
-    std::unique_ptr<DialogUi> mDialogs;
+    std::unique_ptr<DialogUi> mDialogs; ///< the window's own dialogs; the picture dialog always
     irrgarten::FileUi* mFileUi;
     std::unique_ptr<irrgarten::FileCommands> mFiles;
     QButtonGroup* mToolGroup;

@@ -294,10 +294,12 @@ private slots:
         QStringList items;
         for (QAction* a : fx.f.Datei1->actions() + fx.f.Map1->actions())
             items << a->objectName() + u'=' + a->text();
-        // The captions as given, with mnemonic letters for the keyboard.
+        // The captions as given, with mnemonic letters for the keyboard; "=" is a separator.
         QCOMPARE(items, (QStringList{u"ffnen1=Ö&ffnen"_s, u"Speichern1=&Speichern"_s,
                                      u"Speichernunter1=Speichern &unter"_s, u"Beenden1=&Beenden"_s,
-                                     u"zurcksetzen1=&zurücksetzen"_s}));
+                                     u"zurcksetzen1=&zurücksetzen"_s, u"="_s, u"Wegprfen1=Weg &prüfen"_s,
+                                     u"Weganzeigen1=Weg &anzeigen"_s, u"Irrgartenerzeugen1=&Irrgarten erzeugen…"_s,
+                                     u"AlsBildspeichern1=Als &Bild speichern…"_s}));
     }
 
     // The window carries the program's icon, at every size a desktop asks for, also where the
