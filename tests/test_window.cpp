@@ -7,6 +7,7 @@
 #include "DialogUi.h"
 #include "FileDialogModels.h"
 #include "MapText.h"
+#include "ModalAnswers.h"
 #include "PaintCounter.h"
 #include "ScriptedUi.h"
 #include "TestFiles.h"
@@ -48,6 +49,8 @@
 
 using namespace irrgarten;
 using irrgarten::testing::PaintCounter;
+using irrgarten::testing::answerModal;
+using irrgarten::testing::typeFileName;
 using irrgarten::testing::ScriptedUi;
 using irrgarten::testing::fileBytes;
 using namespace Qt::StringLiterals;
@@ -93,48 +96,6 @@ struct Fixture {
         return f.Board->grab(BoardView::cellRect(index)).toImage().pixelColor(5, 5);
     }
 };
-
-/// Runs `answer` on the next modal dialog once it is active, from inside its event loop. A
-/// fallback closes whatever is modal after a while, so a failing test cannot hang.
-void answerModal(std::function<void(QWidget*)> answer)
-{
-    auto* poll = new QTimer;
-    poll->setInterval(10);
-    auto started = std::make_shared<QElapsedTimer>();
-    started->start();
-    QObject::connect(poll, &QTimer::timeout, [poll, started, answer] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) {
-            if (started->elapsed() > 10000) {
-                poll->deleteLater();
-                qWarning("no modal dialog appeared");
-            }
-            return;
-        }
-        poll->stop();
-        poll->deleteLater();
-        if (!QTest::qWaitForWindowActive(modal))
-            qWarning("modal dialog not active");
-        answer(modal);
-        QTimer::singleShot(5000, modal, [modal] {
-            if (modal->isVisible())
-                modal->close();
-        });
-    });
-    poll->start();
-}
-
-/// Puts a file name into a file dialog's name field and accepts it with Return. Set rather
-/// than typed: typing would open the name completer, whose popup takes the first Return.
-void typeFileName(QWidget* modal, const QString& name)
-{
-    auto* dialog = qobject_cast<QFileDialog*>(modal);
-    QVERIFY(dialog);
-    auto* edit = dialog->findChild<QLineEdit*>(u"fileNameEdit"_s);
-    QVERIFY(edit);
-    edit->setText(name);
-    QTest::keyClick(edit, Qt::Key_Return);
-}
 
 /// The names of the files in a folder that were opened while it watched (inotify).
 class OpenWatch {

@@ -1,0 +1,59 @@
+#pragma once
+
+// Answering the window's modal dialogs from inside their own event loops, offscreen.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace irrgarten::testing {
+
+/// Runs `answer` on the next modal dialog once it is active, from inside its event loop. A
+/// fallback closes whatever is modal after a while, so a failing test cannot hang.
+inline void answerModal(std::function<void(QWidget*)> answer)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, started, answer] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
+            if (started->elapsed() > 10000) {
+                poll->deleteLater();
+                qWarning("no modal dialog appeared");
+            }
+            return;
+        }
+        poll->stop();
+        poll->deleteLater();
+        if (!QTest::qWaitForWindowActive(modal))
+            qWarning("modal dialog not active");
+        answer(modal);
+        QTimer::singleShot(5000, modal, [modal] {
+            if (modal->isVisible())
+                modal->close();
+        });
+    });
+    poll->start();
+}
+
+/// Puts a file name into a file dialog's name field and accepts it with Return. Set rather
+/// than typed: typing would open the name completer, whose popup takes the first Return.
+inline void typeFileName(QWidget* modal, const QString& name)
+{
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    QVERIFY(dialog);
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(edit);
+    edit->setText(name);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+} // namespace irrgarten::testing
