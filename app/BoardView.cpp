@@ -1,5 +1,6 @@
 #include "BoardView.h"
 
+#include "BoardPicture.h"
 #include "Route.h"
 
 #include <QMouseEvent>
@@ -47,7 +48,7 @@ void BoardView::setGrid(Grid* grid)
     updateRoute();
 }
 
-QColor BoardView::routeColor() { return QColor(255, 255, 0); }
+QColor BoardView::routeColor() { return QColor(kRouteColor.r, kRouteColor.g, kRouteColor.b); }
 
 QColor BoardView::colorOf(CellKind kind)
 {

@@ -34,7 +34,7 @@ public:
     bool routeShown() const { return mRouteShown; }
     /// The cells shown in routeColor, in walking order from the start; empty while hidden.
     const std::vector<int>& routeCells() const { return mRoute; }
-    /// Pure yellow, the colour of the route's cells.
+    /// Pure yellow, the colour of the route's cells, as in a picture of the route.
     static QColor routeColor();
 
     /// The rectangle of a cell in this widget's coordinates.

@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "BoardPicture.h"
 #include "DialogUi.h"
 #include "MapText.h"
 #include "Maze.h"
@@ -18,6 +19,7 @@
 #include <QWindow>
 
 #include <exception>
+#include <stdexcept>
 #include <optional>
 
 using namespace irrgarten;
@@ -310,5 +312,14 @@ void TForm1::Irrgartenerzeugen1Click()
 
 void TForm1::AlsBildspeichern1Click()
 {
-    guarded([this] {});
+    guarded([this] {
+        const std::optional<QString> fileName = mDialogs->choosePictureFile();
+        if (!fileName)
+            return;
+        // The picture shows the board as it is shown, the route included while it is on.
+        const std::string png = boardPng(mGrid, kCellSize, mUi->Board->routeCells());
+        if (png.empty())
+            throw std::runtime_error("Das Bild kann nicht als PNG kodiert werden");
+        mFiles->saveCopy(*fileName, png);
+    });
 }

@@ -1,5 +1,6 @@
 // The maze commands of the "Map" menu, through the real window and its real dialogs, checked
 // against what irrgarten-karte says, draws and writes for the same map.
+#include "BoardPicture.h"
 #include "BoardView.h"
 #include "MazeDialogs.h"
 #include "Shell.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -221,6 +223,22 @@ struct Fixture {
             QCOMPARE(title, QCoreApplication::applicationName());
         }();
         return text;
+    }
+
+    /// "Als Bild speichern…" with this name typed into its dialog (a null name cancels it);
+    /// whether the dialog was the picture's own.
+    bool savePicture(const QString& fileName)
+    {
+        bool own = false;
+        answerModal([&](QWidget* modal) {
+            own = modal->objectName() == u"SaveDialog2"_s;
+            if (fileName.isNull())
+                QTest::keyClick(modal, Qt::Key_Escape);
+            else
+                testing::typeFileName(modal, fileName);
+        });
+        chooseFromMap(Qt::Key_B);
+        return own;
     }
 
     void click(int cell)
@@ -618,6 +636,186 @@ private slots:
         QCOMPARE(fx.f.Board->routeCells(), route);
         QCOMPARE(fx.form.random().state, RandomState{}.state);
         QVERIFY(counter.region.isEmpty());
+    }
+
+    // The picture is the one irrgarten-karte render draws for the saved map, byte for byte:
+    // without the route while it is off, with it (render --solution) while it is on.
+    void pictureIsTheRenderedOne_data() { routeTable(); }
+    void pictureIsTheRenderedOne()
+    {
+        QFETCH(Grid, grid);
+        Fixture fx;
+        fx.show(grid);
+        const QString map = fx.save(u"karte.map"_s);
+        for (const bool solution : {false, true}) {
+            if (solution)
+                fx.toggleRoute();
+            QCOMPARE(fx.f.Weganzeigen1->isChecked(), solution);
+            const QString ours = fx.path(solution ? u"mit.png"_s : u"ohne.png"_s);
+            QVERIFY(fx.savePicture(ours));
+            const QString theirs = fx.path(solution ? u"karte-mit.png"_s : u"karte-ohne.png"_s);
+            QStringList arguments{u"render"_s, map, theirs};
+            if (solution)
+                arguments.insert(1, u"--solution"_s);
+            QVERIFY(karte(arguments).status >= 0);
+            QCOMPARE(fileBytes(ours), fileBytes(theirs));
+            QCOMPARE(QImage(ours).size(), QSize(850, 850));
+        }
+        // Nothing but the two pictures and the map was asked for or written.
+        QCOMPARE(fx.ui.errors(), QStringList());
+        QCOMPARE(fx.form.fileCommands().CurrentFileName(), map);
+    }
+
+    // An existing file of that name, whatever it holds, is replaced only after "&Ja".
+    void pictureAsksBeforeReplacing_data()
+    {
+        QTest::addColumn<QByteArray>("old");
+        QTest::addColumn<bool>("yes");
+        const QByteArray map = mapBytes(testing::variedBoard());
+        QTest::newRow("a map, Nein") << map << false;
+        QTest::newRow("a map, Ja") << map << true;
+        QTest::newRow("a picture, Nein") << QByteArray("\x89PNG\r\n\x1a\nold") << false;
+        QTest::newRow("a picture, Ja") << QByteArray("\x89PNG\r\n\x1a\nold") << true;
+    }
+    void pictureAsksBeforeReplacing()
+    {
+        QFETCH(QByteArray, old);
+        QFETCH(bool, yes);
+        Fixture fx;
+        fx.show(mazeOfSeed(7));
+        const QString name = fx.path(u"bild.png"_s);
+        QVERIFY(testing::writeBytes(name, old));
+        fx.ui.overwriteAnswers.push_back(yes);
+        fx.ui.takeLog();
+        QVERIFY(fx.savePicture(name));
+        QCOMPARE(fx.ui.takeLog(), QStringList{ScriptedUi::questionEntry(name)});
+        const QByteArray picture = QByteArray::fromStdString(boardPng(fx.form.grid(), 10, {}));
+        QCOMPARE(fileBytes(name), yes ? picture : old);
+        QCOMPARE(QDir(fx.folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"bild.png"_s});
+    }
+
+    void cancelledPictureDialogWritesNothing()
+    {
+        Fixture fx;
+        fx.show(mazeOfSeed(7));
+        fx.ui.takeLog();
+        QVERIFY(fx.savePicture(QString()));
+        QCOMPARE(fx.ui.takeLog(), QStringList());
+        QVERIFY(QDir(fx.folder.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    }
+
+    // A picture that cannot be written shows the very message Speichern unter shows for that
+    // name, leaves nothing behind and never touches the name Speichern writes to.
+    void pictureFailureShowsTheSaveError_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("no such folder") << u"fehlt/bild.png"_s;
+        QTest::newRow("parent is a file") << u"datei/bild.png"_s;
+    }
+    void pictureFailureShowsTheSaveError()
+    {
+        QFETCH(QString, name);
+        Fixture fx;
+        QVERIFY(testing::writeBytes(fx.path(u"datei"_s), "x"));
+        const QString map = fx.save(u"karte.map"_s);
+        const QStringList before = QDir(fx.folder.path()).entryList(QDir::AllEntries | QDir::Hidden);
+
+        fx.ui.takeLog();
+        QVERIFY(fx.savePicture(fx.path(name)));
+        const QStringList pictureErrors = fx.ui.errors();
+        QCOMPARE(pictureErrors.size(), 1);
+        QCOMPARE(fx.form.fileCommands().CurrentFileName(), map);
+        QCOMPARE(QDir(fx.folder.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
+
+        fx.ui.takeLog();
+        fx.ui.saveAnswers << fx.path(name);
+        fx.activate();
+        QTest::keySequence(&fx.form, QKeySequence(u"Ctrl+Shift+S"_s));
+        QCOMPARE(fx.ui.errors(), pictureErrors);
+    }
+
+    // With the real dialogs: the picture's dialog is its own, offers the picture's last name
+    // (never the map's), gives a name without extension ".png", and its overwrite question and
+    // error box are the real ones.
+    void realPictureDialogIsItsOwn()
+    {
+        TForm1 form;
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        Ui::TForm1& f = form.form();
+        QTemporaryDir folder;
+        const QString map = folder.filePath(u"karte.map"_s);
+        const auto activate = [&form] {
+            QApplication::setActiveWindow(&form);
+            QVERIFY(QTest::qWaitForWindowActive(&form));
+        };
+        const auto chooseFromMap = [&](Qt::Key letter) {
+            activate();
+            QTest::keyClick(&form, Qt::Key_M, Qt::AltModifier);
+            QTRY_VERIFY(f.Map1->isVisible());
+            QTest::keyClick(f.Map1, letter);
+        };
+        const auto offered = [](QWidget* modal) {
+            return modal->findChild<QLineEdit*>(u"fileNameEdit"_s)->text();
+        };
+
+        answerModal([&](QWidget* modal) { testing::typeFileName(modal, map); });
+        QTest::keySequence(&form, QKeySequence(u"Ctrl+Shift+S"_s));
+        QCOMPARE(form.fileCommands().CurrentFileName(), map);
+
+        QString first;
+        answerModal([&](QWidget* modal) {
+            QCOMPARE(modal->objectName(), u"SaveDialog2"_s);
+            first = offered(modal);
+            testing::typeFileName(modal, folder.filePath(u"bild"_s));
+        });
+        chooseFromMap(Qt::Key_B);
+        QVERIFY(first.isEmpty());
+        const QByteArray picture = QByteArray::fromStdString(boardPng(form.grid(), 10, {}));
+        QCOMPARE(fileBytes(folder.filePath(u"bild.png"_s)), picture);
+        QCOMPARE(form.fileCommands().CurrentFileName(), map);
+
+        // Offered again, and onto the map: "&Nein" (Escape) keeps it, "&Ja" (Return) replaces it.
+        for (const bool yes : {false, true}) {
+            QString again;
+            QString question;
+            answerModal([&](QWidget* modal) {
+                again = offered(modal);
+                answerModal([&](QWidget* box) {
+                    question = qobject_cast<QMessageBox*>(box)->text();
+                    QTest::keyClick(box, yes ? Qt::Key_Return : Qt::Key_Escape);
+                });
+                testing::typeFileName(modal, u"karte.map"_s);
+            });
+            chooseFromMap(Qt::Key_B);
+            QCOMPARE(again, yes ? u"karte.map"_s : u"bild.png"_s);
+            QCOMPARE(question, FileCommands::overwriteQuestion(map));
+            QCOMPARE(fileBytes(map), yes ? picture : mapBytes(form.grid()));
+        }
+
+        // The map's dialog still offers the map's name.
+        QString mapOffered;
+        answerModal([&](QWidget* modal) {
+            mapOffered = offered(modal);
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        activate();
+        QTest::keySequence(&form, QKeySequence(u"Ctrl+Shift+S"_s));
+        QCOMPARE(mapOffered, u"karte.map"_s);
+
+        // A folder that does not exist: the real error box.
+        QString error;
+        answerModal([&](QWidget* modal) {
+            answerModal([&](QWidget* box) {
+                QCOMPARE(box->objectName(), u"ErrorBox"_s);
+                error = qobject_cast<QMessageBox*>(box)->text();
+                QTest::keyClick(box, Qt::Key_Return);
+            });
+            testing::typeFileName(modal, folder.filePath(u"fehlt/bild.png"_s));
+        });
+        chooseFromMap(Qt::Key_B);
+        QCOMPARE(error, u"Datei "_s + folder.filePath(u"fehlt/bild.png"_s) + u" kann nicht erstellt werden."_s);
     }
 
     // The generated maze shows its route at once when the route is on.
