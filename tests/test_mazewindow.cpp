@@ -259,7 +259,7 @@ struct Fixture {
 /// A seed typed into the seed dialog, answered with the button given; what the line held
 /// when the dialog opened.
 struct SeedAnswer {
-    /// A null `typed` leaves the proposed seed in the line.
+    /// A null `typed` leaves the proposed seed in the line; NoButton answers with Return.
     explicit SeedAnswer(QString typed = {}, QDialogButtonBox::StandardButton button = QDialogButtonBox::Ok)
         : typed(std::move(typed)), button(button)
     {
@@ -269,6 +269,8 @@ struct SeedAnswer {
     QString proposed;
     bool okEnabled = false;
     QString shownAtOk;
+    QString title;
+    QString cancelText;
 };
 
 void answerSeedDialog(SeedAnswer& answer)
@@ -287,11 +289,16 @@ void answerSeedDialog(SeedAnswer& answer)
         }
         answer.shownAtOk = edit->text();
         answer.okEnabled = buttons->button(QDialogButtonBox::Ok)->isEnabled();
+        answer.title = modal->windowTitle();
+        answer.cancelText = buttons->button(QDialogButtonBox::Cancel)->text();
         if (answer.button == QDialogButtonBox::Ok && !answer.okEnabled) {
             QTest::keyClick(edit, Qt::Key_Escape);
             return;
         }
-        QTest::mouseClick(buttons->button(answer.button), Qt::LeftButton);
+        if (answer.button == QDialogButtonBox::NoButton)
+            QTest::keyClick(edit, Qt::Key_Return);
+        else
+            QTest::mouseClick(buttons->button(answer.button), Qt::LeftButton);
     });
 }
 
@@ -504,17 +511,19 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("fixture");
-        QTest::newRow("0") << u"0"_s << u"maze_seed_0.map"_s;
-        QTest::newRow("1") << u"1"_s << u"maze_seed_1.map"_s;
-        QTest::newRow("20240601") << u"20240601"_s << u"maze_seed_20240601.map"_s;
-        QTest::newRow("leading zeros") << u"00001"_s << u"maze_seed_1.map"_s;
+        QTest::addColumn<bool>("byReturn");
+        QTest::newRow("0") << u"0"_s << u"maze_seed_0.map"_s << false;
+        QTest::newRow("1, with Return") << u"1"_s << u"maze_seed_1.map"_s << true;
+        QTest::newRow("20240601") << u"20240601"_s << u"maze_seed_20240601.map"_s << false;
+        QTest::newRow("leading zeros") << u"00001"_s << u"maze_seed_1.map"_s << false;
         // Beyond what QInputDialog::getInt takes.
-        QTest::newRow("4294967295") << u"4294967295"_s << u"maze_seed_4294967295.map"_s;
+        QTest::newRow("4294967295") << u"4294967295"_s << u"maze_seed_4294967295.map"_s << true;
     }
     void generatedMazeIsTheCommandLinesMap()
     {
         QFETCH(QString, typed);
         QFETCH(QString, fixture);
+        QFETCH(bool, byReturn);
         Fixture fx;
         fx.show(testing::variedBoard());
         fx.form.grid().setStartIndex(17);
@@ -524,10 +533,12 @@ private slots:
         QCoreApplication::processEvents();
         PaintCounter counter(fx.f.Board);
 
-        SeedAnswer answer{typed};
+        SeedAnswer answer{typed, byReturn ? QDialogButtonBox::NoButton : QDialogButtonBox::Ok};
         answerSeedDialog(answer);
         fx.chooseFromMap(Qt::Key_I);
         QVERIFY(answer.okEnabled);
+        QCOMPARE(answer.title, u"Irrgarten erzeugen"_s);
+        QCOMPARE(answer.cancelText, u"Abbrechen"_s);
 
         const QByteArray expected = fileBytes(QStringLiteral(IRRGARTEN_TEST_DATA "/") + fixture);
         QCOMPARE(mapBytes(fx.form.grid()), expected);
