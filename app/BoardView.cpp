@@ -1,9 +1,13 @@
 #include "BoardView.h"
 
+#include "BoardPicture.h"
+#include "Route.h"
+
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <array>
@@ -22,6 +26,8 @@ const std::array<QRgb, 4> kRgb = [] {
     return colors;
 }();
 
+const QRgb kRouteRgb = BoardView::routeColor().rgb();
+
 } // namespace
 
 BoardView::BoardView(QWidget* parent)
@@ -39,7 +45,10 @@ void BoardView::setGrid(Grid* grid)
     if (mGrid)
         mGrid->takeChanges();
     update();
+    updateRoute();
 }
+
+QColor BoardView::routeColor() { return QColor(kRouteColor.r, kRouteColor.g, kRouteColor.b); }
 
 QColor BoardView::colorOf(CellKind kind)
 {
@@ -77,11 +86,63 @@ void BoardView::refresh()
     if (changes.listed()) {
         for (int i = 0; i < changes.count; ++i)
             update(cellRect(changes.indices[static_cast<std::size_t>(i)]));
-        return;
+    } else {
+        update(QRect(changes.minColumn * kCellSize, changes.minRow * kCellSize,
+                     (changes.maxColumn - changes.minColumn + 1) * kCellSize,
+                     (changes.maxRow - changes.minRow + 1) * kCellSize));
     }
-    update(QRect(changes.minColumn * kCellSize, changes.minRow * kCellSize,
-                 (changes.maxColumn - changes.minColumn + 1) * kCellSize,
-                 (changes.maxRow - changes.minRow + 1) * kCellSize));
+    if (mRouteShown)
+        updateRoute();
+}
+
+void BoardView::setRouteShown(bool shown)
+{
+    if (shown == mRouteShown)
+        return;
+    mRouteShown = shown;
+    updateRoute();
+}
+
+void BoardView::updateRoute()
+{
+    std::vector<int> next;
+    if (mRouteShown && mGrid) {
+        const RouteEnds ends = endsAsSaved(*mGrid);
+        next = routeBetween(*mGrid, ends.start, ends.goal);
+    }
+    // Beside the old route's 1, a 2 marks the new route: a cell with just one of them changes.
+    std::vector<int> changed;
+    for (const int cell : next)
+        mOnRoute[static_cast<std::size_t>(cell)] |= 2;
+    for (const int cell : mRoute)
+        if (mOnRoute[static_cast<std::size_t>(cell)] == 1)
+            changed.push_back(cell);
+    for (const int cell : next)
+        if (mOnRoute[static_cast<std::size_t>(cell)] == 2)
+            changed.push_back(cell);
+    for (const int cell : mRoute)
+        mOnRoute[static_cast<std::size_t>(cell)] = 0;
+    for (const int cell : next)
+        mOnRoute[static_cast<std::size_t>(cell)] = 1;
+    mRoute = std::move(next);
+    if (changed.empty())
+        return;
+
+    // One region for all of them, built in the order it is kept in (rows top to bottom, runs
+    // left to right): a route can change hundreds of cells, and adding them one by one would
+    // merge each into the region again.
+    std::sort(changed.begin(), changed.end());
+    std::vector<QRect> runs;
+    for (const int cell : changed) {
+        const QRect rect = cellRect(cell);
+        if (!runs.empty() && runs.back().top() == rect.top() && runs.back().right() + 1 == rect.left())
+            runs.back().setRight(rect.right());
+        else
+            runs.push_back(rect);
+    }
+    QRegion region;
+    region.setRects(runs.data(), static_cast<int>(runs.size()));
+    update(region);
 }
 
 void BoardView::paintEvent(QPaintEvent* event)
@@ -104,9 +165,13 @@ void BoardView::paintEvent(QPaintEvent* event)
         const int width = (c1 - c0 + 1) * kCellSize;
         auto* first = reinterpret_cast<QRgb*>(mStrip.scanLine(0));
         for (int r = r0; r <= r1; ++r) {
-            for (int c = c0; c <= c1; ++c)
+            for (int c = c0; c <= c1; ++c) {
+                const int cell = indexOf(r, c);
                 std::fill_n(first + (c - c0) * kCellSize, kCellSize,
-                            kRgb[static_cast<std::size_t>(mGrid->kind(indexOf(r, c)))]);
+                            mOnRoute[static_cast<std::size_t>(cell)]
+                                ? kRouteRgb
+                                : kRgb[static_cast<std::size_t>(mGrid->kind(cell))]);
+            }
             for (int y = 1; y < kCellSize; ++y)
                 std::memcpy(mStrip.scanLine(y), first, static_cast<std::size_t>(width) * sizeof(QRgb));
             painter.drawImage(QPoint(c0 * kCellSize, r * kCellSize), mStrip, QRect(0, 0, width, kCellSize));

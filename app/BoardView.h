@@ -7,6 +7,10 @@
 #include <QImage>
 #include <QWidget>
 
+#include <array>
+#include <cstdint>
+#include <vector>
+
 /// The maze board: one widget that paints all 7,225 cells itself (no widget per cell) and turns
 /// pointer events into cell clicks and cell moves. Its own coordinates are the core's board
 /// coordinates; the form places it in the board's group box.
@@ -20,7 +24,18 @@ public:
     void setGrid(irrgarten::Grid* grid);
 
     /// Schedules a repaint of the cells changed since the last call; Qt merges them into one paint.
+    /// While the route is shown, it is found again for the changed board.
     void refresh();
+
+    /// Shows or hides the route: the cells of one shortest route between the start and the goal
+    /// of the board as it would be saved (routeBetween of endsAsSaved), in routeColor. Only the
+    /// cells whose look changes are repainted.
+    void setRouteShown(bool shown);
+    bool routeShown() const { return mRouteShown; }
+    /// The cells shown in routeColor, in walking order from the start; empty while hidden.
+    const std::vector<int>& routeCells() const { return mRoute; }
+    /// Pure yellow, the colour of the route's cells, as in a picture of the route.
+    static QColor routeColor();
 
     /// The rectangle of a cell in this widget's coordinates.
     static QRect cellRect(int index);
@@ -49,8 +64,13 @@ protected:
 
 private:
     void press(QMouseEvent* event, bool doubleClick);
+    /// Finds the route again (or none while hidden) and repaints the cells that joined or left it.
+    void updateRoute();
 
     irrgarten::Grid* mGrid = nullptr;
     irrgarten::PointerCapture mCapture;
     QImage mStrip; ///< one row of cells, composed before it is drawn
+    bool mRouteShown = false;
+    std::vector<int> mRoute;
+    std::array<std::uint8_t, irrgarten::kCellCount> mOnRoute{}; ///< 1 for the cells of mRoute
 };

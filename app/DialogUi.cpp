@@ -72,6 +72,7 @@ DialogUi::~DialogUi()
     // The dialogs go before the icon provider they use.
     delete mOpenDialog;
     delete mSaveDialog;
+    delete mPictureDialog;
 }
 
 QFileDialog* DialogUi::makeDialog(const QString& name, QFileDialog::AcceptMode mode)
@@ -110,11 +111,24 @@ QFileDialog* DialogUi::SaveDialog1()
     return mSaveDialog;
 }
 
+// The picture's own, so that saving a picture neither offers nor changes the map's name.
+QFileDialog* DialogUi::SaveDialog2()
+{
+    if (!mPictureDialog) {
+        mPictureDialog = makeDialog(u"SaveDialog2"_s, QFileDialog::AcceptSave);
+        mPictureDialog->setOption(QFileDialog::DontConfirmOverwrite);
+        // A name typed without an extension becomes a .png, as picture viewers expect.
+        mPictureDialog->setDefaultSuffix(u"png"_s);
+    }
+    return mPictureDialog;
+}
+
 std::optional<QString> DialogUi::chooseOpenFile() { return run(OpenDialog1(), mLastOpened); }
 
 std::optional<QString> DialogUi::chooseSaveFile() { return run(SaveDialog1(), mLastSaved); }
 
 void DialogUi::offerOpenFile(const QString& fileName) { mLastOpened = fileName; }
+std::optional<QString> DialogUi::choosePictureFile() { return run(SaveDialog2(), mLastPicture); }
 
 bool DialogUi::confirmOverwrite(const QString& question)
 {

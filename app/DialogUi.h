@@ -29,16 +29,23 @@ public:
     /// the window): the open dialog offers it next time, as if it had been chosen there.
     void offerOpenFile(const QString& fileName);
 
+    /// Runs the picture's own save dialog, which offers again the name last chosen in it; the
+    /// chosen name, or nullopt when the user cancels.
+    std::optional<QString> choosePictureFile();
+
 private:
     /// The two file dialogs, made on first use and owned by the window.
     QFileDialog* OpenDialog1();
     QFileDialog* SaveDialog1();
+    QFileDialog* SaveDialog2();
     QFileDialog* makeDialog(const QString& name, QFileDialog::AcceptMode mode);
 
     QWidget* mWindow;
     NameOnlyIconProvider mIcons;
     QPointer<QFileDialog> mOpenDialog;
     QPointer<QFileDialog> mSaveDialog;
+    QPointer<QFileDialog> mPictureDialog;
     QString mLastOpened;
     QString mLastSaved;
+    QString mLastPicture;
 };

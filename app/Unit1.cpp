@@ -1,7 +1,10 @@
 #include "Unit1.h"
 
+#include "BoardPicture.h"
 #include "DialogUi.h"
 #include "MapText.h"
+#include "Maze.h"
+#include "MazeDialogs.h"
 #include "Shell.h"
 #include "ui_Unit1.h"
 
@@ -13,6 +16,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QShowEvent>
 #include <QSlider>
@@ -21,6 +25,7 @@
 #include <QWindow>
 
 #include <exception>
+#include <stdexcept>
 #include <optional>
 
 using namespace irrgarten;
@@ -114,11 +119,8 @@ TForm1::TForm1(FileUi* ui, QWidget* parent)
     setFont(font);
     mUi->setupUi(this);
     setAcceptDrops(true);
-    if (!ui) {
-        mDialogs = std::make_unique<DialogUi>(this);
-        ui = mDialogs.get();
-    }
-    mFileUi = ui;
+    mDialogs = std::make_unique<DialogUi>(this);
+    mFileUi = ui ? ui : mDialogs.get();
     mFiles = std::make_unique<FileCommands>(*mFileUi);
 
     for (QWidget* box : {mUi->GroupBox1, mUi->GroupBox2, mUi->GroupBox3}) {
@@ -176,6 +178,10 @@ TForm1::TForm1(FileUi* ui, QWidget* parent)
     connect(f.Wiederholen1, &QAction::triggered, this, &TForm1::Wiederholen1Click);
     // Keys reach the focused control or a shortcut, never the window: watched before either.
     qApp->installEventFilter(this);
+    connect(f.Wegprfen1, &QAction::triggered, this, &TForm1::Wegprfen1Click);
+    connect(f.Weganzeigen1, &QAction::toggled, this, &TForm1::Weganzeigen1Click);
+    connect(f.Irrgartenerzeugen1, &QAction::triggered, this, &TForm1::Irrgartenerzeugen1Click);
+    connect(f.AlsBildspeichern1, &QAction::triggered, this, &TForm1::AlsBildspeichern1Click);
 
     FormCreate();
 }
@@ -430,4 +436,38 @@ void TForm1::Rckgngig1Click()
 void TForm1::Wiederholen1Click()
 {
     run([this] { mHistory.redo(mGrid); }, Recording::None, {});
+}
+
+void TForm1::Wegprfen1Click()
+{
+    guarded([this] { showInformationBox(this, routeCheckText(mGrid)); });
+}
+
+void TForm1::Weganzeigen1Click()
+{
+    guarded([this] { mUi->Board->setRouteShown(mUi->Weganzeigen1->isChecked()); });
+}
+
+void TForm1::Irrgartenerzeugen1Click()
+{
+    guarded([this] {
+        // A new seed each time, from the system's source: the random tools' own sequence goes on
+        // untouched, and the seed shown lets the user make the same maze again.
+        if (const std::optional<std::uint32_t> seed = askSeed(this, QRandomGenerator::system()->generate()))
+            generateMaze(mGrid, *seed);
+    });
+}
+
+void TForm1::AlsBildspeichern1Click()
+{
+    guarded([this] {
+        const std::optional<QString> fileName = mDialogs->choosePictureFile();
+        if (!fileName)
+            return;
+        // The picture shows the board as it is shown, the route included while it is on.
+        const std::string png = boardPng(mGrid, kCellSize, mUi->Board->routeCells());
+        if (png.empty())
+            throw std::runtime_error("Das Bild kann nicht als PNG kodiert werden");
+        mFiles->saveCopy(*fileName, png);
+    });
 }

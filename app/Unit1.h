@@ -100,12 +100,14 @@ public slots:
     void zurcksetzen1Click();
     void Rckgngig1Click();
     void Wiederholen1Click();
+    void Wegprfen1Click();
+    void Weganzeigen1Click();
+    void Irrgartenerzeugen1Click();
+    void AlsBildspeichern1Click();
 
 protected:
     /// A key pressed anywhere in the program ends a sweep's undo step.
     bool eventFilter(QObject* watched, QEvent* event) override;
-
-protected:
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     /// One local file may be dropped on the window; it is opened as by openFile.
@@ -131,7 +133,7 @@ private:
     irrgarten::History mHistory;
     int mGuardDepth = 0; ///< guarded work running, counting work run from inside other work
     irrgarten::RandomState mRandom;
-    std::unique_ptr<DialogUi> mDialogs;
+    std::unique_ptr<DialogUi> mDialogs; ///< the window's own dialogs; the picture dialog always
     irrgarten::FileUi* mFileUi;
     std::unique_ptr<irrgarten::FileCommands> mFiles;
     QButtonGroup* mToolGroup;

@@ -1,9 +1,9 @@
 // Costs of irrgarten-karte: its core steps in this process, and check of 1,000 maps as the
 // real program in a process of its own.
+#include "BoardPicture.h"
 #include "Karte.h"
 #include "MapText.h"
 #include "Maze.h"
-#include "Render.h"
 #include "Route.h"
 
 #include <QCoreApplication>
@@ -87,10 +87,10 @@ void BM_RenderSolution(benchmark::State& state)
     for (auto _ : state) {
         std::vector<int> route = shortestRoute(grid, grid.StartIndex(), grid.GoalIndex());
         route = std::vector<int>(route.begin() + 1, route.end() - 1);
-        const std::optional<QByteArray> png = karte::encodePng(karte::renderBoard(grid, cellSize, route));
-        if (!png)
+        const std::string png = boardPng(grid, cellSize, route);
+        if (png.empty())
             return state.SkipWithError("cannot encode");
-        benchmark::DoNotOptimize(png->size());
+        benchmark::DoNotOptimize(png.size());
     }
 }
 BENCHMARK(BM_RenderSolution)->ArgNames({"open", "cell"})->Args({0, 10})->Args({1, 10})->Args({0, 64})

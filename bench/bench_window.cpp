@@ -1,7 +1,9 @@
 // Costs of the window's work per user event, on the real TForm1 shown offscreen: the handler
 // and the repaint it causes, as the event loop would paint it after the handler returns.
 #include "BoardView.h"
+#include "Maze.h"
 #include "PaintCounter.h"
+#include "Route.h"
 #include "Unit1.h"
 #include "ui_Unit1.h"
 
@@ -9,6 +11,7 @@
 #include <QPaintEvent>
 #include <QRadioButton>
 #include <QSlider>
+#include <QAction>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -213,6 +216,69 @@ BENCHMARK_CAPTURE(BM_RandomTool, Button3_Walls1000, Tool::Walls)->Unit(benchmark
 BENCHMARK_CAPTURE(BM_RandomTool, Button4_Openings1000, Tool::Openings)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_RandomTool, Button5_Lines100x85, Tool::Lines)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_RandomTool, Button3_Walls1000_BusyBoard, Tool::WallsOnBusyBoard)->Unit(benchmark::kMicrosecond);
+
+// "Weg anzeigen" on (second argument 1; 0 for comparison: the same click without the route),
+// and one cell clicked in single-cell mode, with the repaint of the cell and of the route's
+// cells that changed. On the open board (first argument 0) a wall on the straight route from
+// corner to corner makes it step round; on a maze (1) a wall on its one route cuts it, so the
+// whole route of 215 cells disappears, and the next click brings it back.
+void BM_RouteAfterOneCellChange(benchmark::State& state)
+{
+    Window& w = *gWindow;
+    Grid& grid = w.form.grid();
+    int cell = 0;
+    if (state.range(0) == 0) {
+        w.fill(CellKind::Path);
+        grid.markStart(0);
+        grid.markGoal(kCellCount - 1);
+        cell = 42;
+    } else {
+        generateMaze(grid, 42);
+        cell = routeBetween(grid, 0, kCellCount - 1)[100];
+    }
+    w.form.guarded([] {});
+    w.f.Weganzeigen1->setChecked(state.range(1) != 0);
+    w.f.RadioGroup2Item0->setChecked(true);
+    Window::paintPending();
+    w.counter.clear();
+    bool wall = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        (wall ? w.f.RadioGroup1Item1 : w.f.RadioGroup1Item0)->setChecked(true);
+        wall = !wall;
+        Window::paintPending(); // the radio buttons, which are no part of the measure
+        state.ResumeTiming();
+        w.form.Label1Click(cell);
+        Window::paintPending();
+    }
+    w.reportPaints(state);
+    state.counters["route_cells"] = double(w.f.Board->routeCells().size());
+    w.f.Weganzeigen1->setChecked(false);
+    Window::paintPending();
+}
+BENCHMARK(BM_RouteAfterOneCellChange)->Args({0,0})->Args({0,1})->Args({1,0})->Args({1,1})->Unit(benchmark::kMillisecond);
+
+// "Irrgarten erzeugen…" once the seed is chosen: the new maze over a board full of walls and
+// the full repaint, without the route (Arg 0) and with it (Arg 1).
+void BM_GenerateMaze(benchmark::State& state)
+{
+    Window& w = *gWindow;
+    w.f.Weganzeigen1->setChecked(state.range(0) != 0);
+    Window::paintPending();
+    w.counter.clear();
+    std::uint32_t seed = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.fill(CellKind::Wall);
+        state.ResumeTiming();
+        w.form.guarded([&] { generateMaze(w.form.grid(), seed++); });
+        Window::paintPending();
+    }
+    w.reportPaints(state);
+    w.f.Weganzeigen1->setChecked(false);
+    Window::paintPending();
+}
+BENCHMARK(BM_GenerateMaze)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "FileCommands.h"
 #include "MapText.h"
+#include "Route.h"
 
 #include <cstdio>
 
@@ -52,20 +53,12 @@ std::optional<QString> loadMap(const QString& fileName, LoadedMap& map)
 
 QString placeText(int index)
 {
-    return u"Zeile %1, Spalte %2"_s.arg(rowOf(index) + 1).arg(columnOf(index) + 1);
+    return QString::fromUtf8(irrgarten::placeText(index));
 }
 
 QString whyNoRoute(const Grid& grid)
 {
-    const int start = grid.StartIndex();
-    const int goal = grid.GoalIndex();
-    if (start < 0 && goal < 0)
-        return u"weder Start noch Ziel"_s;
-    if (start < 0)
-        return u"kein Start"_s;
-    if (goal < 0)
-        return u"kein Ziel"_s;
-    return u"Mauern trennen Start ("_s + placeText(start) + u") und Ziel ("_s + placeText(goal) + u')';
+    return QString::fromUtf8(irrgarten::whyNoRoute(grid.StartIndex(), grid.GoalIndex()));
 }
 
 } // namespace irrgarten::karte

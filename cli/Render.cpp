@@ -1,15 +1,10 @@
-#include "Render.h"
-
 #include "Karte.h"
 
+#include "BoardPicture.h"
 #include "FileCommands.h"
 #include "Route.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QImageWriter>
-
-#include <cstring>
 
 #include <sys/stat.h>
 
@@ -19,13 +14,6 @@ namespace irrgarten::karte {
 
 namespace {
 
-constexpr int kRouteEntry = 4; // colour table entry after the four kinds
-
-QRgb toQRgb(Rgb c)
-{
-    return qRgb(c.r, c.g, c.b);
-}
-
 // Whether both names are one file, however they are spelled (links, "./", hard links).
 bool sameFile(const QString& a, const QString& b)
 {
@@ -34,43 +22,16 @@ bool sameFile(const QString& a, const QString& b)
            && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-} // namespace
-
-QImage renderBoard(const Grid& grid, int cellSize, const std::vector<int>& yellow)
+/// The picture's PNG bytes; none if encoding fails.
+std::optional<QByteArray> pictureBytes(const Grid& grid, int cellSize, const std::vector<int>& yellow)
 {
-    std::vector<std::uint8_t> entries(kCellCount);
-    for (int i = 0; i < kCellCount; ++i)
-        entries[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(grid.kind(i));
-    for (const int i : yellow)
-        entries[static_cast<std::size_t>(i)] = kRouteEntry;
-
-    QImage image(kColumns * cellSize, kRows * cellSize, QImage::Format_Indexed8);
-    image.setColorTable({toQRgb(cellColor(CellKind::Path)), toQRgb(cellColor(CellKind::Wall)),
-                         toQRgb(cellColor(CellKind::Start)), toQRgb(cellColor(CellKind::Goal)),
-                         toQRgb(kRouteColor)});
-    const auto width = static_cast<std::size_t>(image.width());
-    for (int row = 0; row < kRows; ++row) {
-        // One scan line per row of cells, copied down the cell's height.
-        uchar* first = image.scanLine(row * cellSize);
-        for (int column = 0; column < kColumns; ++column)
-            std::memset(first + column * cellSize, entries[static_cast<std::size_t>(indexOf(row, column))],
-                        static_cast<std::size_t>(cellSize));
-        for (int y = 1; y < cellSize; ++y)
-            std::memcpy(image.scanLine(row * cellSize + y), first, width);
-    }
-    return image;
-}
-
-std::optional<QByteArray> encodePng(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    if (!writer.write(image))
+    const std::string png = boardPng(grid, cellSize, yellow);
+    if (png.empty())
         return std::nullopt;
-    return bytes;
+    return QByteArray::fromStdString(png);
 }
+
+} // namespace
 
 int runRender(const Invocation& invocation, Console& console)
 {
@@ -98,8 +59,7 @@ int runRender(const Invocation& invocation, Console& console)
             yellow = std::vector<int>(yellow.begin() + 1, yellow.end() - 1);
     }
 
-    const QImage image = renderBoard(grid, invocation.cellSize, yellow);
-    const std::optional<QByteArray> png = encodePng(image);
+    const std::optional<QByteArray> png = pictureBytes(grid, invocation.cellSize, yellow);
     if (!png) {
         console.err(u"Bild "_s + pictureName + u" kann nicht als PNG kodiert werden."_s);
         return kExitFailed;
@@ -110,7 +70,8 @@ int runRender(const Invocation& invocation, Console& console)
         return kExitFailed;
     }
 
-    QString line = u"Bild %1 × %2 Pixel nach "_s.arg(image.width()).arg(image.height()) + pictureName + u" geschrieben"_s;
+    const int side = kColumns * invocation.cellSize;
+    QString line = u"Bild %1 × %2 Pixel nach "_s.arg(side).arg(side) + pictureName + u" geschrieben"_s;
     if (invocation.solution && !routeMissing)
         line += yellow.empty()       ? u", mit einer kürzesten Route (Start und Ziel liegen nebeneinander)"_s
                 : yellow.size() == 1 ? u", mit einer kürzesten Route (1 gelbes Feld)"_s

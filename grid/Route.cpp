@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace irrgarten {
 
@@ -91,6 +92,45 @@ std::vector<int> shortestRoute(const Grid& grid, int from, int to)
         route.push_back(cell);
     }
     return route;
+}
+
+RouteEnds endsAsSaved(const Grid& grid)
+{
+    // Reading a map sets the index at every "2" and "3" line, so the last of each one counts.
+    const auto last = [&grid](CellKind kind) {
+        if (grid.count(kind) > 0)
+            for (int i = kCellCount - 1; i >= 0; --i)
+                if (grid.kind(i) == kind)
+                    return i;
+        return -1;
+    };
+    return {last(CellKind::Start), last(CellKind::Goal)};
+}
+
+std::vector<int> routeBetween(const Grid& grid, int from, int to)
+{
+    std::vector<int> route = shortestRoute(grid, from, to);
+    if (route.size() < 2)
+        return {};
+    route.pop_back();
+    route.erase(route.begin());
+    return route;
+}
+
+std::string placeText(int index)
+{
+    return "Zeile " + std::to_string(rowOf(index) + 1) + ", Spalte " + std::to_string(columnOf(index) + 1);
+}
+
+std::string whyNoRoute(int start, int goal)
+{
+    if (start < 0 && goal < 0)
+        return "weder Start noch Ziel";
+    if (start < 0)
+        return "kein Start";
+    if (goal < 0)
+        return "kein Ziel";
+    return "Mauern trennen Start (" + placeText(start) + ") und Ziel (" + placeText(goal) + ")";
 }
 
 } // namespace irrgarten

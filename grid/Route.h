@@ -3,6 +3,7 @@
 #include "Grid.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace irrgarten {
@@ -16,5 +17,28 @@ std::optional<int> routeDistance(const Grid& grid, int from, int to);
 /// routeDistance has none. Of several shortest routes it always gives the same one: walking from
 /// `from`, each step goes up, else left, else right, else down, whichever stays on a shortest route.
 std::vector<int> shortestRoute(const Grid& grid, int from, int to);
+
+/// A start and a goal cell, -1 for none.
+struct RouteEnds {
+    int start = -1;
+    int goal = -1;
+    friend constexpr bool operator==(RouteEnds, RouteEnds) = default;
+};
+
+/// The start and goal that the map of this board names once written and read back into a fresh
+/// board: the last start-coloured and the last goal-coloured cell, -1 where none shows. The
+/// remembered indices play no part, so a start painted over is no start.
+RouteEnds endsAsSaved(const Grid& grid);
+
+/// The cells of shortestRoute strictly between `from` and `to`, which a picture of the route
+/// colours; empty when there is no route and when the two are the same cell or neighbours.
+std::vector<int> routeBetween(const Grid& grid, int from, int to);
+
+/// "Zeile r, Spalte c" of a cell, counted from 1 (UTF-8).
+std::string placeText(int index);
+
+/// Why there is no route between a start and a goal, -1 for none (UTF-8): "weder Start noch
+/// Ziel", "kein Start", "kein Ziel" or "Mauern trennen Start (…) und Ziel (…)".
+std::string whyNoRoute(int start, int goal);
 
 } // namespace irrgarten

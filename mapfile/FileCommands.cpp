@@ -173,6 +173,11 @@ void FileCommands::saveThroughDialog(const Grid& grid)
         mCurrentFileName = *fileName;
 }
 
+bool FileCommands::saveCopy(const QString& fileName, const std::string& bytes)
+{
+    return mayWrite(fileName) && writeFile(fileName, bytes);
+}
+
 bool FileCommands::mayWrite(const QString& fileName)
 {
     // Only a regular file counts: writing to anything else fails with the creation error.

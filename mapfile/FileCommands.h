@@ -87,6 +87,11 @@ public:
     /// "Speichern unter": forgets the remembered name, then saves through the save dialog.
     void saveAs(const Grid& grid);
 
+    /// Writes what is not the map (a picture of it) to fileName as Save as writes the map once
+    /// the name is chosen: the overwrite question for an existing file, then the atomic writer,
+    /// the error box on failure. The remembered file name stays as it is. True when written.
+    bool saveCopy(const QString& fileName, const std::string& bytes);
+
     /// The file Save writes to without asking; empty for none.
     const QString& CurrentFileName() const;
 

@@ -99,4 +99,14 @@ Grid makeMaze(RandomState& random)
     return grid;
 }
 
+void generateMaze(Grid& grid, std::uint32_t seed)
+{
+    RandomState random{seed};
+    const Grid maze = makeMaze(random);
+    for (int i = 0; i < kCellCount; ++i)
+        grid.setKind(i, maze.kind(i));
+    grid.setStartIndex(maze.StartIndex());
+    grid.setGoalIndex(maze.GoalIndex());
+}
+
 } // namespace irrgarten

@@ -3,6 +3,8 @@
 #include "Grid.h"
 #include "RandomTools.h"
 
+#include <cstdint>
+
 namespace irrgarten {
 
 /// Rooms of a maze: the cells whose row and column are both even, 43 x 43 of them.
@@ -16,5 +18,11 @@ inline constexpr int kMazeRooms = kMazeRoomsPerSide * kMazeRoomsPerSide;
 /// no changes are left on record. The draws are made in a fixed order (given in Maze.cpp) that
 /// never changes, so one random state always gives the same maze.
 Grid makeMaze(RandomState& random);
+
+/// Makes `grid` the maze of this seed exactly as opening the map that
+/// `irrgarten-karte generate --seed` writes for it would: every cell set through Grid::setKind
+/// (so the changes are on record), StartIndex 0 and GoalIndex 7224. Draws only from a state of
+/// its own, started at the seed.
+void generateMaze(Grid& grid, std::uint32_t seed);
 
 } // namespace irrgarten

@@ -6,7 +6,7 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$ROOT"
 
 # What building and running the editor needs...
-RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland
+RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libpng-dev qt6-qpa-plugins qt6-wayland
               qt6-translations-l10n fonts-liberation2 libacl1-dev)
 # ...and what the tests, the benchmarks, the fuzzer, the install and Wayland checks and the
 # package add (strace injects faults into the real system calls of a save; acl and attr let

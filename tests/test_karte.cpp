@@ -348,6 +348,33 @@ private slots:
         QCOMPARE(snapshot(mInputs.path()), before);
     }
 
+    // Every command runs on QtCore alone: no QtGui, no image plugin, whatever it does.
+    void noCommandLoadsQtGui_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("check") << QStringList{u"check"_s, u"loesbar.map"_s};
+        QTest::newRow("generate") << QStringList{u"generate"_s, u"--seed=2"_s, u"neu.map"_s};
+        QTest::newRow("render") << QStringList{u"render"_s, u"--solution"_s, u"loesbar.map"_s, u"bild.png"_s};
+    }
+    void noCommandLoadsQtGui()
+    {
+        QFETCH(QStringList, arguments);
+        QTemporaryDir folder;
+        QVERIFY(QFile::copy(input(u"loesbar.map"_s), folder.filePath(u"loesbar.map"_s)));
+        QProcess process;
+        process.setWorkingDirectory(folder.path());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"LD_DEBUG"_s, u"files"_s); // the dynamic loader names every object it opens
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(IRRGARTEN_KARTE), arguments);
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 0);
+        const QString loaded = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(loaded.contains(u"libQt6Core.so"_s), "LD_DEBUG showed nothing");
+        QVERIFY2(!loaded.contains(u"libQt6Gui"_s), "QtGui was loaded");
+        QVERIFY2(!loaded.contains(u"imageformats"_s), "an image plugin was loaded");
+    }
+
     void outputThatCannotBeWrittenFails()
     {
         QProcess process;
@@ -510,7 +537,7 @@ private slots:
 
         const Run run = karte(arguments, folder.path(), [] {
             ::signal(SIGXFSZ, SIG_DFL);
-            const rlimit limit{4096, 4096};
+            const rlimit limit{128, 128}; // well below the size of any picture or map
             ::setrlimit(RLIMIT_FSIZE, &limit);
         });
         QCOMPARE(run.status, 2);

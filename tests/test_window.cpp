@@ -260,7 +260,9 @@ private slots:
         QCOMPARE(items, (QStringList{u"ffnen1=Ö&ffnen"_s, u"Speichern1=&Speichern"_s,
                                      u"Speichernunter1=Speichern &unter"_s, u"Beenden1=&Beenden"_s,
                                      u"zurcksetzen1=&zurücksetzen"_s, u"-"_s, u"Rckgngig1=&Rückgängig"_s,
-                                     u"Wiederholen1=&Wiederholen"_s}));
+                                     u"Wiederholen1=&Wiederholen"_s, u"-"_s, u"Wegprfen1=Weg &prüfen"_s,
+                                     u"Weganzeigen1=Weg &anzeigen"_s, u"Irrgartenerzeugen1=&Irrgarten erzeugen…"_s,
+                                     u"AlsBildspeichern1=Als &Bild speichern…"_s}));
     }
 
     // The window carries the program's icon, at every size a desktop asks for, also where the

@@ -1,0 +1,112 @@
+#include "MazeDialogs.h"
+
+#include "Route.h"
+
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QValidator>
+#include <QVBoxLayout>
+
+#include <limits>
+
+using namespace irrgarten;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+/// Lets through what can still become a seed: digits while they stay in range, and nothing.
+class SeedValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int&) const override
+    {
+        if (input.isEmpty())
+            return Intermediate;
+        return SeedDialog::parseSeed(input) ? Acceptable : Invalid;
+    }
+};
+
+} // namespace
+
+SeedDialog::SeedDialog(std::uint32_t proposed, QWidget* parent)
+    : QDialog(parent), mEdit(new QLineEdit(this))
+{
+    setObjectName(u"SeedDialog"_s);
+    setWindowTitle(u"Irrgarten erzeugen"_s);
+    mEdit->setObjectName(u"SeedEdit"_s);
+    mEdit->setValidator(new SeedValidator(mEdit));
+    mEdit->setText(QString::number(proposed));
+    mEdit->selectAll();
+    // Wide enough for the largest seed, in the dialog's own font.
+    mEdit->setMinimumWidth(mEdit->fontMetrics().horizontalAdvance(u"4294967295"_s) * 2);
+
+    auto* label = new QLabel(u"&Startwert:"_s, this);
+    label->setBuddy(mEdit);
+    auto* hint = new QLabel(u"Eine ganze Zahl von 0 bis 4294967295. Derselbe Startwert ergibt immer denselben Irrgarten."_s, this);
+    hint->setWordWrap(true);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    mOk = buttons->button(QDialogButtonBox::Ok);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(mEdit, &QLineEdit::textChanged, this, [this] { mOk->setEnabled(seed().has_value()); });
+
+    auto* form = new QFormLayout;
+    form->addRow(label, mEdit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(hint);
+    layout->addWidget(buttons);
+    setSizeGripEnabled(false);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+std::optional<std::uint32_t> SeedDialog::seed() const { return parseSeed(mEdit->text()); }
+
+std::optional<std::uint32_t> SeedDialog::parseSeed(const QString& text)
+{
+    // Leading zeros are allowed, as on the command line; 20 digits still fit toULongLong.
+    if (text.isEmpty() || text.size() > 20)
+        return std::nullopt;
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    bool ok = false;
+    const qulonglong value = text.toULongLong(&ok);
+    if (!ok || value > std::numeric_limits<std::uint32_t>::max())
+        return std::nullopt;
+    return static_cast<std::uint32_t>(value);
+}
+
+std::optional<std::uint32_t> askSeed(QWidget* parent, std::uint32_t proposed)
+{
+    SeedDialog dialog(proposed, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.seed();
+}
+
+QString routeCheckText(const Grid& grid)
+{
+    const RouteEnds ends = endsAsSaved(grid);
+    const std::optional<int> steps = routeDistance(grid, ends.start, ends.goal);
+    if (!steps)
+        return u"Nicht lösbar: "_s + QString::fromUtf8(whyNoRoute(ends.start, ends.goal)) + u'.';
+    // QString::number, not a locale's format: digits only, never a thousands separator.
+    return u"Lösbar: "_s + QString::number(*steps) + (*steps == 1 ? u" Schritt"_s : u" Schritte"_s)
+           + u" von Start ("_s + QString::fromUtf8(placeText(ends.start)) + u") bis Ziel ("_s
+           + QString::fromUtf8(placeText(ends.goal)) + u")."_s;
+}
+
+void showInformationBox(QWidget* parent, const QString& message)
+{
+    QMessageBox box(QMessageBox::Information, QCoreApplication::applicationName(), message, QMessageBox::Ok, parent);
+    box.setObjectName(u"RouteBox"_s);
+    box.exec();
+}

@@ -1,0 +1,855 @@
+// The maze commands of the "Map" menu, through the real window and its real dialogs, checked
+// against what irrgarten-karte says, draws and writes for the same map.
+#include "BoardPicture.h"
+#include "BoardView.h"
+#include "MazeDialogs.h"
+#include "Shell.h"
+#include "Unit1.h"
+#include "ui_Unit1.h"
+
+#include "MapText.h"
+#include "Maze.h"
+#include "ModalDialogs.h"
+#include "PaintCounter.h"
+#include "RandomTools.h"
+#include "Route.h"
+#include "ScriptedUi.h"
+#include "TestBoards.h"
+#include "TestFiles.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <utility>
+#include <vector>
+
+using namespace irrgarten;
+using irrgarten::testing::PaintCounter;
+using irrgarten::testing::ScriptedUi;
+using irrgarten::testing::answerModal;
+using irrgarten::testing::fileBytes;
+using irrgarten::testing::mapBytes;
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(irrgarten::Grid)
+
+namespace {
+
+constexpr int kToolWall = 1, kToolStart = 2, kToolGoal = 3;
+
+/// A board drawn from its top-left corner, the rest of it path: '#' wall, '.' path, 'S' and 'Z'
+/// marked as start and goal, 's' and 'z' start- and goal-coloured cells that are not
+/// remembered, 'X' a remembered start since painted over as a wall.
+Grid board(const std::vector<const char*>& picture)
+{
+    Grid grid;
+    for (int row = 0; row < int(picture.size()); ++row) {
+        for (int column = 0; picture[std::size_t(row)][column] != '\0'; ++column) {
+            const int i = indexOf(row, column);
+            switch (picture[std::size_t(row)][column]) {
+            case '#': grid.setKind(i, CellKind::Wall); break;
+            case 'S': grid.markStart(i); break;
+            case 'Z': grid.markGoal(i); break;
+            case 's': grid.setKind(i, CellKind::Start); break;
+            case 'z': grid.setKind(i, CellKind::Goal); break;
+            case 'X': grid.markStart(i); grid.setKind(i, CellKind::Wall); break;
+            default: break;
+            }
+        }
+    }
+    return grid;
+}
+
+/// One corridor from the top-left corner to the bottom-right one, winding through every row.
+Grid serpentine()
+{
+    Grid grid;
+    for (int row = 1; row < kRows; row += 2)
+        for (int column = 0; column < kColumns; ++column)
+            grid.setKind(indexOf(row, column), CellKind::Wall);
+    for (int row = 1; row < kRows; row += 2)
+        grid.setKind(indexOf(row, row % 4 == 1 ? kColumns - 1 : 0), CellKind::Path);
+    grid.markStart(0);
+    grid.markGoal(kCellCount - 1);
+    return grid;
+}
+
+Grid mazeOfSeed(std::uint32_t seed)
+{
+    RandomState random{seed};
+    return makeMaze(random);
+}
+
+struct Run {
+    int status = -1;
+    QByteArray out;
+};
+
+/// Runs irrgarten-karte; one that does not end within a minute fails the test.
+Run karte(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(IRRGARTEN_KARTE), arguments);
+    Run run;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput();
+    return run;
+}
+
+/// The board's picture as the window must show it: every cell in its kind's colour, the
+/// route's cells in yellow.
+QImage expectedBoard(const Grid& grid, const std::vector<int>& route)
+{
+    QImage image(kBoardWidth, kBoardHeight, QImage::Format_RGB32);
+    for (int i = 0; i < kCellCount; ++i) {
+        QColor colour = BoardView::colorOf(grid.kind(i));
+        if (std::find(route.begin(), route.end(), i) != route.end())
+            colour = BoardView::routeColor();
+        const QRect r = BoardView::cellRect(i);
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                image.setPixel(x, y, colour.rgb());
+    }
+    return image;
+}
+
+/// Whether two regions cover the same pixels, however each is cut into rectangles.
+bool sameArea(const QRegion& a, const QRegion& b)
+{
+    return (a ^ b).isEmpty();
+}
+
+/// The route the window must show for its board: the command line's, between the start and
+/// goal of the map read back.
+std::vector<int> savedRoute(const Grid& grid)
+{
+    const RouteEnds ends = endsAsSaved(grid);
+    return routeBetween(grid, ends.start, ends.goal);
+}
+
+/// The shown window, active so that menu keys reach it, with scripted file dialogs (the
+/// maze commands' own dialogs are always the real ones).
+struct Fixture {
+    ScriptedUi ui;
+    TForm1 form{&ui};
+    Ui::TForm1& f = form.form();
+    QTemporaryDir folder;
+
+    Fixture()
+    {
+        form.show();
+        QApplication::setActiveWindow(&form);
+        if (!QTest::qWaitForWindowExposed(&form) || !QTest::qWaitForWindowActive(&form))
+            qFatal("window not shown");
+    }
+    QString path(const QString& name) const { return folder.filePath(name); }
+    /// Active again, as after a dialog has closed, so that keys reach the window.
+    void activate()
+    {
+        QApplication::setActiveWindow(&form);
+        if (!QTest::qWaitForWindowActive(&form))
+            qWarning("window not active");
+    }
+
+    /// Opens "Map" with Alt+M and chooses the item by its letter, as a user does.
+    void chooseFromMap(Qt::Key letter)
+    {
+        activate();
+        QTest::keyClick(&form, Qt::Key_M, Qt::AltModifier);
+        QTRY_VERIFY(f.Map1->isVisible());
+        QTest::keyClick(f.Map1, letter);
+        QTRY_VERIFY(!f.Map1->isVisible());
+    }
+    void toggleRoute() { chooseFromMap(Qt::Key_A); }
+
+    /// Gives the window this board, cell by cell, and lets it repaint.
+    void show(const Grid& grid)
+    {
+        form.guarded([&] {
+            for (int i = 0; i < kCellCount; ++i)
+                form.grid().setKind(i, grid.kind(i));
+            form.grid().setStartIndex(grid.StartIndex());
+            form.grid().setGoalIndex(grid.GoalIndex());
+        });
+        QCoreApplication::processEvents();
+    }
+
+    /// Saves with Strg+S into a new file of the test folder; its name.
+    QString save(const QString& name)
+    {
+        ui.saveAnswers << path(name);
+        activate();
+        QTest::keySequence(&form, QKeySequence::Save);
+        if (!ui.saveAnswers.isEmpty())
+            qWarning("Strg+S did not save");
+        return path(name);
+    }
+
+    /// "Weg prüfen" and what its box says; the box is answered with Return.
+    QString checkRoute()
+    {
+        QString text;
+        QString title;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        answerModal([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            text = box->text();
+            title = box->windowTitle();
+            icon = box->icon();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        chooseFromMap(Qt::Key_P);
+        [&] {
+            QCOMPARE(icon, QMessageBox::Information);
+            QCOMPARE(title, QCoreApplication::applicationName());
+        }();
+        return text;
+    }
+
+    /// "Als Bild speichern…" with this name typed into its dialog (a null name cancels it);
+    /// whether the dialog was the picture's own.
+    bool savePicture(const QString& fileName)
+    {
+        bool own = false;
+        answerModal([&](QWidget* modal) {
+            own = modal->objectName() == u"SaveDialog2"_s;
+            if (fileName.isNull())
+                QTest::keyClick(modal, Qt::Key_Escape);
+            else
+                testing::typeFileName(modal, fileName);
+        });
+        chooseFromMap(Qt::Key_B);
+        return own;
+    }
+
+    void click(int cell)
+    {
+        const QPoint p = f.Board->mapTo(&form, BoardView::cellRect(cell).center());
+        QTest::mousePress(form.windowHandle(), Qt::LeftButton, {}, p);
+        QTest::mouseRelease(form.windowHandle(), Qt::LeftButton, {}, p);
+    }
+    void tool(int item)
+    {
+        QRadioButton* items[] = {f.RadioGroup1Item0, f.RadioGroup1Item1, f.RadioGroup1Item2, f.RadioGroup1Item3};
+        QTest::mouseClick(items[item], Qt::LeftButton, {}, QPoint(8, items[item]->height() / 2));
+        QTest::mouseClick(f.RadioGroup2Item0, Qt::LeftButton, {}, QPoint(8, f.RadioGroup2Item0->height() / 2));
+    }
+    QImage shown() const { return f.Board->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+};
+
+/// A seed typed into the seed dialog, answered with the button given; what the line held
+/// when the dialog opened.
+struct SeedAnswer {
+    /// A null `typed` leaves the proposed seed in the line; NoButton answers with Return.
+    explicit SeedAnswer(QString typed = {}, QDialogButtonBox::StandardButton button = QDialogButtonBox::Ok)
+        : typed(std::move(typed)), button(button)
+    {
+    }
+    QString typed;
+    QDialogButtonBox::StandardButton button;
+    QString proposed;
+    bool okEnabled = false;
+    QString shownAtOk;
+    QString title;
+    QString cancelText;
+};
+
+void answerSeedDialog(SeedAnswer& answer)
+{
+    answerModal([&answer](QWidget* modal) {
+        QCOMPARE(modal->objectName(), u"SeedDialog"_s);
+        auto* edit = modal->findChild<QLineEdit*>(u"SeedEdit"_s);
+        auto* buttons = modal->findChild<QDialogButtonBox*>();
+        QVERIFY(edit && buttons);
+        answer.proposed = edit->text();
+        if (!answer.typed.isNull()) {
+            // Typed over the selected proposal, key by key, as a user types.
+            QCOMPARE(edit->selectedText(), edit->text());
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            QTest::keyClicks(edit, answer.typed);
+        }
+        answer.shownAtOk = edit->text();
+        answer.okEnabled = buttons->button(QDialogButtonBox::Ok)->isEnabled();
+        answer.title = modal->windowTitle();
+        answer.cancelText = buttons->button(QDialogButtonBox::Cancel)->text();
+        if (answer.button == QDialogButtonBox::Ok && !answer.okEnabled) {
+            QTest::keyClick(edit, Qt::Key_Escape);
+            return;
+        }
+        if (answer.button == QDialogButtonBox::NoButton)
+            QTest::keyClick(edit, Qt::Key_Return);
+        else
+            QTest::mouseClick(buttons->button(answer.button), Qt::LeftButton);
+    });
+}
+
+/// The maps both the box and the yellow route are checked on, with what irrgarten-karte
+/// finds in the map saved from them.
+void routeTable()
+{
+    QTest::addColumn<Grid>("grid");
+    QTest::addColumn<QString>("says");
+    QTest::addColumn<int>("distance"); // -1: none
+    QTest::addColumn<int>("start");    // as the saved map names them
+    QTest::addColumn<int>("goal");
+
+    QTest::newRow("fresh board") << Grid{} << u"Nicht lösbar: weder Start noch Ziel."_s << -1 << -1 << -1;
+    QTest::newRow("no start") << board({"..Z"}) << u"Nicht lösbar: kein Start."_s << -1 << -1 << 2;
+    QTest::newRow("no goal") << board({"..S"}) << u"Nicht lösbar: kein Ziel."_s << -1 << 2 << -1;
+    QTest::newRow("walled in")
+        << board({"S....",
+                  ".###.",
+                  ".#Z#.",
+                  ".###."})
+        << u"Nicht lösbar: Mauern trennen Start (Zeile 1, Spalte 1) und Ziel (Zeile 3, Spalte 3)."_s << -1 << 0
+        << 172;
+    QTest::newRow("remembered start painted over")
+        << board({"X...Z"}) << u"Nicht lösbar: kein Start."_s << -1 << -1 << 4;
+    QTest::newRow("remembered start painted over, an older start cell left")
+        << board({"s.X.Z"})
+        << u"Lösbar: 6 Schritte von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 1, Spalte 5)."_s << 6 << 0 << 4;
+    QTest::newRow("the last start-coloured cell is the start")
+        << board({"S.s.Z"}) << u"Lösbar: 2 Schritte von Start (Zeile 1, Spalte 3) bis Ziel (Zeile 1, Spalte 5)."_s
+        << 2 << 2 << 4;
+    QTest::newRow("the last goal-coloured cell is the goal")
+        << board({"Z..S.z"}) << u"Lösbar: 2 Schritte von Start (Zeile 1, Spalte 4) bis Ziel (Zeile 1, Spalte 6)."_s
+        << 2 << 3 << 5;
+    QTest::newRow("side by side")
+        << board({"SZ"}) << u"Lösbar: 1 Schritt von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 1, Spalte 2)."_s << 1
+        << 0 << 1;
+    Grid open;
+    open.markStart(0);
+    open.markGoal(kCellCount - 1);
+    QTest::newRow("open board, corner to corner")
+        << open << u"Lösbar: 168 Schritte von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 85, Spalte 85)."_s << 168
+        << 0 << 7224;
+    // Over a thousand steps: written in digits only, although the locale is German.
+    QTest::newRow("serpentine")
+        << serpentine() << u"Lösbar: 3696 Schritte von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 85, Spalte 85)."_s
+        << 3696 << 0 << 7224;
+    QTest::newRow("maze of seed 42")
+        << mazeOfSeed(42) << u"Lösbar: 216 Schritte von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 85, Spalte 85)."_s
+        << 216 << 0 << 7224;
+}
+
+} // namespace
+
+class TestMazeWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void menuItemsAndStartState()
+    {
+        Fixture fx;
+        const QList<QAction*> items = fx.f.Map1->actions();
+        QCOMPARE(items.size(), 6);
+        QVERIFY(items[1]->isSeparator());
+        QVERIFY(fx.f.Weganzeigen1->isCheckable());
+        QVERIFY(!fx.f.Weganzeigen1->isChecked());
+        QVERIFY(!fx.f.Wegprfen1->isCheckable());
+        QVERIFY(fx.f.Board->routeCells().empty());
+    }
+
+    void routeCheckAgreesWithTheCommandLine_data() { routeTable(); }
+    void routeCheckAgreesWithTheCommandLine()
+    {
+        QFETCH(Grid, grid);
+        QFETCH(QString, says);
+        QFETCH(int, distance);
+        QFETCH(int, start);
+        QFETCH(int, goal);
+        Fixture fx;
+        fx.show(grid);
+        const Grid before = fx.form.grid();
+
+        QCOMPARE(fx.checkRoute(), says);
+        // The check only looks: the board and its remembered cells are as they were.
+        QCOMPARE(mapBytes(fx.form.grid()), mapBytes(before));
+        QCOMPARE(fx.form.grid().StartIndex(), before.StartIndex());
+        QCOMPARE(fx.form.grid().GoalIndex(), before.GoalIndex());
+
+        const Run run = karte({u"check"_s, u"--json"_s, fx.save(u"karte.map"_s)});
+        QCOMPARE(run.status, distance >= 0 ? 0 : 1);
+        const QJsonObject json = QJsonDocument::fromJson(run.out).object();
+        QCOMPARE(json.value(u"distance"_s).toInt(-1), distance);
+        QCOMPARE(json.value(u"start"_s).toInt(-1), start);
+        QCOMPARE(json.value(u"goal"_s).toInt(-1), goal);
+    }
+
+    // The yellow cells are those irrgarten-karte render --solution colours: the same picture,
+    // pixel for pixel (the board's cells are 10 pixels, as in the command's default).
+    void shownRouteIsTheRenderedOne_data() { routeTable(); }
+    void shownRouteIsTheRenderedOne()
+    {
+        QFETCH(Grid, grid);
+        QFETCH(int, distance);
+        Fixture fx;
+        fx.show(grid);
+        const QImage plain = fx.shown();
+        fx.toggleRoute();
+        QVERIFY(fx.f.Weganzeigen1->isChecked());
+        QCoreApplication::processEvents();
+
+        const QString map = fx.save(u"karte.map"_s);
+        const QString picture = fx.path(u"loesung.png"_s);
+        const Run run = karte({u"render"_s, u"--solution"_s, map, picture});
+        QCOMPARE(run.status, distance >= 0 ? 0 : 1);
+        const QImage rendered = QImage(picture).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(rendered.size(), QSize(kBoardWidth, kBoardHeight));
+        QCOMPARE(fx.shown(), rendered);
+        QCOMPARE(int(fx.f.Board->routeCells().size()), std::max(distance - 1, 0));
+
+        // Nothing of it is saved, and turned off, the board looks as before.
+        QCOMPARE(fileBytes(map), mapBytes(grid));
+        fx.toggleRoute();
+        QVERIFY(!fx.f.Weganzeigen1->isChecked());
+        QVERIFY(fx.f.Board->routeCells().empty());
+        QCOMPARE(fx.shown(), plain);
+    }
+
+    // Every change of the board moves the route at once, and only the cells whose look
+    // changed are painted again: the changed cell and those that joined or left the route.
+    void routeFollowsEveryChange()
+    {
+        Fixture fx;
+        PaintCounter counter(fx.f.Board);
+        fx.toggleRoute();
+        fx.tool(kToolStart);
+        fx.click(0);
+        fx.tool(kToolGoal);
+        QCoreApplication::processEvents();
+        counter.clear();
+        fx.click(84);
+        QCoreApplication::processEvents();
+        std::vector<int> row;
+        for (int i = 1; i < 84; ++i)
+            row.push_back(i);
+        QCOMPARE(fx.f.Board->routeCells(), row);
+        QRegion expected = BoardView::cellRect(84);
+        for (int i = 1; i < 84; ++i)
+            expected += BoardView::cellRect(i);
+        QVERIFY(sameArea(counter.region, expected));
+        QCOMPARE(fx.shown(), expectedBoard(fx.form.grid(), row));
+
+        // A wall in the way: the route steps round it below.
+        fx.tool(kToolWall);
+        counter.clear();
+        fx.click(42);
+        QCoreApplication::processEvents();
+        std::vector<int> detour;
+        for (int i = 1; i < 42; ++i)
+            detour.push_back(i);
+        detour.insert(detour.end(), {126, 127, 128});
+        for (int i = 43; i < 84; ++i)
+            detour.push_back(i);
+        QCOMPARE(fx.f.Board->routeCells(), detour);
+        QVERIFY(sameArea(counter.region, QRegion(BoardView::cellRect(42)) + BoardView::cellRect(126)
+                                             + BoardView::cellRect(127) + BoardView::cellRect(128)));
+        QCOMPARE(fx.shown(), expectedBoard(fx.form.grid(), detour));
+
+        // A change off the route repaints just its cell.
+        counter.clear();
+        fx.click(3000);
+        QCoreApplication::processEvents();
+        QVERIFY(sameArea(counter.region, BoardView::cellRect(3000)));
+        QCOMPARE(fx.f.Board->routeCells(), detour);
+
+        // The random tools, the reset and opening a map move it too.
+        fx.f.TrackBar1->setValue(1000);
+        QTest::mouseClick(fx.f.Button3, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(fx.f.Board->routeCells(), savedRoute(fx.form.grid()));
+        QCOMPARE(fx.shown(), expectedBoard(fx.form.grid(), savedRoute(fx.form.grid())));
+
+        fx.chooseFromMap(Qt::Key_Z);
+        QCoreApplication::processEvents();
+        QVERIFY(fx.f.Board->routeCells().empty());
+        QCOMPARE(fx.shown(), expectedBoard(Grid{}, {}));
+
+        const QString map = fx.path(u"serpentine.map"_s);
+        QVERIFY(testing::writeBytes(map, mapBytes(serpentine())));
+        fx.ui.openAnswers << map;
+        fx.activate();
+        QTest::keySequence(&fx.form, QKeySequence::Open);
+        QCoreApplication::processEvents();
+        QCOMPARE(int(fx.f.Board->routeCells().size()), 3695);
+        QCOMPARE(fx.shown(), expectedBoard(serpentine(), savedRoute(serpentine())));
+
+        // Off: the route's cells, and nothing else, are painted back.
+        counter.clear();
+        fx.toggleRoute();
+        QCoreApplication::processEvents();
+        QRegion route;
+        for (const int cell : savedRoute(serpentine()))
+            route += BoardView::cellRect(cell);
+        QVERIFY(sameArea(counter.region, route));
+        QCOMPARE(fx.shown(), expectedBoard(serpentine(), {}));
+    }
+
+    // OK replaces the whole board, whatever it held, with the map irrgarten-karte generates
+    // for that seed; Speichern then writes the very same bytes.
+    void generatedMazeIsTheCommandLinesMap_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<bool>("byReturn");
+        QTest::newRow("0") << u"0"_s << u"maze_seed_0.map"_s << false;
+        QTest::newRow("1, with Return") << u"1"_s << u"maze_seed_1.map"_s << true;
+        QTest::newRow("20240601") << u"20240601"_s << u"maze_seed_20240601.map"_s << false;
+        QTest::newRow("leading zeros") << u"00001"_s << u"maze_seed_1.map"_s << false;
+        // Beyond what QInputDialog::getInt takes.
+        QTest::newRow("4294967295") << u"4294967295"_s << u"maze_seed_4294967295.map"_s << true;
+    }
+    void generatedMazeIsTheCommandLinesMap()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, fixture);
+        QFETCH(bool, byReturn);
+        Fixture fx;
+        fx.show(testing::variedBoard());
+        fx.form.grid().setStartIndex(17);
+        fx.form.grid().setGoalIndex(-1);
+        fx.f.Button1->click();
+        const RandomState random = fx.form.random();
+        QCoreApplication::processEvents();
+        PaintCounter counter(fx.f.Board);
+
+        SeedAnswer answer{typed, byReturn ? QDialogButtonBox::NoButton : QDialogButtonBox::Ok};
+        answerSeedDialog(answer);
+        fx.chooseFromMap(Qt::Key_I);
+        QVERIFY(answer.okEnabled);
+        QCOMPARE(answer.title, u"Irrgarten erzeugen"_s);
+        QCOMPARE(answer.cancelText, u"Abbrechen"_s);
+
+        const QByteArray expected = fileBytes(QStringLiteral(IRRGARTEN_TEST_DATA "/") + fixture);
+        QCOMPARE(mapBytes(fx.form.grid()), expected);
+        QCOMPARE(fx.form.grid().StartIndex(), 0);
+        QCOMPARE(fx.form.grid().GoalIndex(), 7224);
+        // The random tools' sequence goes on where it was.
+        QCOMPARE(fx.form.random().state, random.state);
+        QCoreApplication::processEvents();
+        QVERIFY(sameArea(counter.region, QRect(0, 0, kBoardWidth, kBoardHeight)));
+        QCOMPARE(fx.shown(), expectedBoard(fx.form.grid(), {}));
+
+        const QString saved = fx.save(u"erzeugt.map"_s);
+        QCOMPARE(fileBytes(saved), expected);
+        const QString generated = fx.path(u"karte.map"_s);
+        QCOMPARE(karte({u"generate"_s, u"--seed"_s, typed, generated}).status, 0);
+        QCOMPARE(fileBytes(generated), expected);
+    }
+
+    // Each time a new seed is proposed, from a source other than the random tools'.
+    void seedDialogProposesANewSeedEachTime()
+    {
+        Fixture fx;
+        QStringList proposed;
+        for (int i = 0; i < 3; ++i) {
+            SeedAnswer answer{QString(), QDialogButtonBox::Cancel};
+            answerSeedDialog(answer);
+            fx.chooseFromMap(Qt::Key_I);
+            QVERIFY(SeedDialog::parseSeed(answer.proposed));
+            QVERIFY(answer.okEnabled);
+            proposed << answer.proposed;
+        }
+        proposed.removeDuplicates();
+        QCOMPARE(proposed.size(), 3);
+        QCOMPARE(fx.form.random().state, RandomState{}.state);
+
+        // The proposal taken as it is makes its maze.
+        SeedAnswer answer;
+        answerSeedDialog(answer);
+        fx.chooseFromMap(Qt::Key_I);
+        QCOMPARE(mapBytes(fx.form.grid()), mapBytes(mazeOfSeed(*SeedDialog::parseSeed(answer.proposed))));
+    }
+
+    // What the seed line lets through, typed key by key: digits up to 4294967295.
+    void seedLineTakesWholeNumbersInRange_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("zero") << u"0"_s << u"0"_s << true;
+        QTest::newRow("largest") << u"4294967295"_s << u"4294967295"_s << true;
+        QTest::newRow("one more refused") << u"4294967296"_s << u"429496729"_s << true;
+        QTest::newRow("beyond int") << u"2147483648"_s << u"2147483648"_s << true;
+        QTest::newRow("no sign") << u"-1"_s << u"1"_s << true;
+        QTest::newRow("no letters or blanks") << u"1 2a3"_s << u"123"_s << true;
+        QTest::newRow("nothing") << u""_s << u""_s << false;
+    }
+    void seedLineTakesWholeNumbersInRange()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(bool, ok);
+        Fixture fx;
+        const QByteArray before = mapBytes(fx.form.grid());
+        SeedAnswer answer{typed, QDialogButtonBox::Cancel};
+        answerSeedDialog(answer);
+        fx.chooseFromMap(Qt::Key_I);
+        QCOMPARE(answer.shownAtOk, shown);
+        QCOMPARE(answer.okEnabled, ok);
+        QCOMPARE(mapBytes(fx.form.grid()), before);
+    }
+
+    // Abbrechen, Escape and closing the dialog change nothing and repaint nothing.
+    void cancelledSeedDialogChangesNothing_data()
+    {
+        QTest::addColumn<int>("how"); // 0 Abbrechen, 1 Escape, 2 closed
+        QTest::newRow("Abbrechen") << 0;
+        QTest::newRow("Escape") << 1;
+        QTest::newRow("closed") << 2;
+    }
+    void cancelledSeedDialogChangesNothing()
+    {
+        QFETCH(int, how);
+        Fixture fx;
+        fx.show(board({"S.#", "..Z"}));
+        fx.toggleRoute();
+        QCoreApplication::processEvents();
+        const std::vector<int> route = fx.f.Board->routeCells();
+        PaintCounter counter(fx.f.Board);
+        answerModal([how](QWidget* modal) {
+            auto* edit = modal->findChild<QLineEdit*>(u"SeedEdit"_s);
+            QVERIFY(edit);
+            QTest::keyClicks(edit, u"7"_s);
+            if (how == 0)
+                QTest::mouseClick(modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel),
+                                  Qt::LeftButton);
+            else if (how == 1)
+                QTest::keyClick(edit, Qt::Key_Escape);
+            else
+                modal->close();
+        });
+        fx.chooseFromMap(Qt::Key_I);
+        QCoreApplication::processEvents();
+        QCOMPARE(mapBytes(fx.form.grid()), mapBytes(board({"S.#", "..Z"})));
+        QCOMPARE(fx.form.grid().StartIndex(), 0);
+        QCOMPARE(fx.form.grid().GoalIndex(), 87);
+        QCOMPARE(fx.f.Board->routeCells(), route);
+        QCOMPARE(fx.form.random().state, RandomState{}.state);
+        QVERIFY(counter.region.isEmpty());
+    }
+
+    // The picture is the one irrgarten-karte render draws for the saved map, byte for byte:
+    // without the route while it is off, with it (render --solution) while it is on.
+    void pictureIsTheRenderedOne_data() { routeTable(); }
+    void pictureIsTheRenderedOne()
+    {
+        QFETCH(Grid, grid);
+        Fixture fx;
+        fx.show(grid);
+        const QString map = fx.save(u"karte.map"_s);
+        for (const bool solution : {false, true}) {
+            if (solution)
+                fx.toggleRoute();
+            QCOMPARE(fx.f.Weganzeigen1->isChecked(), solution);
+            const QString ours = fx.path(solution ? u"mit.png"_s : u"ohne.png"_s);
+            QVERIFY(fx.savePicture(ours));
+            const QString theirs = fx.path(solution ? u"karte-mit.png"_s : u"karte-ohne.png"_s);
+            QStringList arguments{u"render"_s, map, theirs};
+            if (solution)
+                arguments.insert(1, u"--solution"_s);
+            QVERIFY(karte(arguments).status >= 0);
+            QCOMPARE(fileBytes(ours), fileBytes(theirs));
+            QCOMPARE(QImage(ours).size(), QSize(850, 850));
+        }
+        // Nothing but the two pictures and the map was asked for or written.
+        QCOMPARE(fx.ui.errors(), QStringList());
+        QCOMPARE(fx.form.fileCommands().CurrentFileName(), map);
+    }
+
+    // An existing file of that name, whatever it holds, is replaced only after "&Ja".
+    void pictureAsksBeforeReplacing_data()
+    {
+        QTest::addColumn<QByteArray>("old");
+        QTest::addColumn<bool>("yes");
+        const QByteArray map = mapBytes(testing::variedBoard());
+        QTest::newRow("a map, Nein") << map << false;
+        QTest::newRow("a map, Ja") << map << true;
+        QTest::newRow("a picture, Nein") << QByteArray("\x89PNG\r\n\x1a\nold") << false;
+        QTest::newRow("a picture, Ja") << QByteArray("\x89PNG\r\n\x1a\nold") << true;
+    }
+    void pictureAsksBeforeReplacing()
+    {
+        QFETCH(QByteArray, old);
+        QFETCH(bool, yes);
+        Fixture fx;
+        fx.show(mazeOfSeed(7));
+        const QString name = fx.path(u"bild.png"_s);
+        QVERIFY(testing::writeBytes(name, old));
+        fx.ui.overwriteAnswers.push_back(yes);
+        fx.ui.takeLog();
+        QVERIFY(fx.savePicture(name));
+        QCOMPARE(fx.ui.takeLog(), QStringList{ScriptedUi::questionEntry(name)});
+        const QByteArray picture = QByteArray::fromStdString(boardPng(fx.form.grid(), 10, {}));
+        QCOMPARE(fileBytes(name), yes ? picture : old);
+        QCOMPARE(QDir(fx.folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"bild.png"_s});
+    }
+
+    void cancelledPictureDialogWritesNothing()
+    {
+        Fixture fx;
+        fx.show(mazeOfSeed(7));
+        fx.ui.takeLog();
+        QVERIFY(fx.savePicture(QString()));
+        QCOMPARE(fx.ui.takeLog(), QStringList());
+        QVERIFY(QDir(fx.folder.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    }
+
+    // A picture that cannot be written shows the very message Speichern unter shows for that
+    // name, leaves nothing behind and never touches the name Speichern writes to.
+    void pictureFailureShowsTheSaveError_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("no such folder") << u"fehlt/bild.png"_s;
+        QTest::newRow("parent is a file") << u"datei/bild.png"_s;
+    }
+    void pictureFailureShowsTheSaveError()
+    {
+        QFETCH(QString, name);
+        Fixture fx;
+        QVERIFY(testing::writeBytes(fx.path(u"datei"_s), "x"));
+        const QString map = fx.save(u"karte.map"_s);
+        const QStringList before = QDir(fx.folder.path()).entryList(QDir::AllEntries | QDir::Hidden);
+
+        fx.ui.takeLog();
+        QVERIFY(fx.savePicture(fx.path(name)));
+        const QStringList pictureErrors = fx.ui.errors();
+        QCOMPARE(pictureErrors.size(), 1);
+        QCOMPARE(fx.form.fileCommands().CurrentFileName(), map);
+        QCOMPARE(QDir(fx.folder.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
+
+        fx.ui.takeLog();
+        fx.ui.saveAnswers << fx.path(name);
+        fx.activate();
+        QTest::keySequence(&fx.form, QKeySequence(u"Ctrl+Shift+S"_s));
+        QCOMPARE(fx.ui.errors(), pictureErrors);
+    }
+
+    // With the real dialogs: the picture's dialog is its own, offers the picture's last name
+    // (never the map's), gives a name without extension ".png", and its overwrite question and
+    // error box are the real ones.
+    void realPictureDialogIsItsOwn()
+    {
+        TForm1 form;
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        Ui::TForm1& f = form.form();
+        QTemporaryDir folder;
+        const QString map = folder.filePath(u"karte.map"_s);
+        const auto activate = [&form] {
+            QApplication::setActiveWindow(&form);
+            QVERIFY(QTest::qWaitForWindowActive(&form));
+        };
+        const auto chooseFromMap = [&](Qt::Key letter) {
+            activate();
+            QTest::keyClick(&form, Qt::Key_M, Qt::AltModifier);
+            QTRY_VERIFY(f.Map1->isVisible());
+            QTest::keyClick(f.Map1, letter);
+        };
+        const auto offered = [](QWidget* modal) {
+            return modal->findChild<QLineEdit*>(u"fileNameEdit"_s)->text();
+        };
+
+        answerModal([&](QWidget* modal) { testing::typeFileName(modal, map); });
+        QTest::keySequence(&form, QKeySequence(u"Ctrl+Shift+S"_s));
+        QCOMPARE(form.fileCommands().CurrentFileName(), map);
+
+        QString first;
+        answerModal([&](QWidget* modal) {
+            QCOMPARE(modal->objectName(), u"SaveDialog2"_s);
+            first = offered(modal);
+            testing::typeFileName(modal, folder.filePath(u"bild"_s));
+        });
+        chooseFromMap(Qt::Key_B);
+        QVERIFY(first.isEmpty());
+        const QByteArray picture = QByteArray::fromStdString(boardPng(form.grid(), 10, {}));
+        QCOMPARE(fileBytes(folder.filePath(u"bild.png"_s)), picture);
+        QCOMPARE(form.fileCommands().CurrentFileName(), map);
+
+        // Offered again, and onto the map: "&Nein" (Escape) keeps it, "&Ja" (Return) replaces it.
+        for (const bool yes : {false, true}) {
+            QString again;
+            QString question;
+            answerModal([&](QWidget* modal) {
+                again = offered(modal);
+                answerModal([&](QWidget* box) {
+                    question = qobject_cast<QMessageBox*>(box)->text();
+                    QTest::keyClick(box, yes ? Qt::Key_Return : Qt::Key_Escape);
+                });
+                testing::typeFileName(modal, u"karte.map"_s);
+            });
+            chooseFromMap(Qt::Key_B);
+            QCOMPARE(again, yes ? u"karte.map"_s : u"bild.png"_s);
+            QCOMPARE(question, FileCommands::overwriteQuestion(map));
+            QCOMPARE(fileBytes(map), yes ? picture : mapBytes(form.grid()));
+        }
+
+        // The map's dialog still offers the map's name.
+        QString mapOffered;
+        answerModal([&](QWidget* modal) {
+            mapOffered = offered(modal);
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        activate();
+        QTest::keySequence(&form, QKeySequence(u"Ctrl+Shift+S"_s));
+        QCOMPARE(mapOffered, u"karte.map"_s);
+
+        // A folder that does not exist: the real error box.
+        QString error;
+        answerModal([&](QWidget* modal) {
+            answerModal([&](QWidget* box) {
+                QCOMPARE(box->objectName(), u"ErrorBox"_s);
+                error = qobject_cast<QMessageBox*>(box)->text();
+                QTest::keyClick(box, Qt::Key_Return);
+            });
+            testing::typeFileName(modal, folder.filePath(u"fehlt/bild.png"_s));
+        });
+        chooseFromMap(Qt::Key_B);
+        QCOMPARE(error, u"Datei "_s + folder.filePath(u"fehlt/bild.png"_s) + u" kann nicht erstellt werden."_s);
+    }
+
+    // The generated maze shows its route at once when the route is on.
+    void generatedMazeShowsItsRoute()
+    {
+        Fixture fx;
+        fx.toggleRoute();
+        SeedAnswer answer{u"42"_s};
+        answerSeedDialog(answer);
+        fx.chooseFromMap(Qt::Key_I);
+        QCoreApplication::processEvents();
+        QCOMPARE(int(fx.f.Board->routeCells().size()), 215);
+        QCOMPARE(fx.shown(), expectedBoard(mazeOfSeed(42), savedRoute(mazeOfSeed(42))));
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    // Qt's file dialogs save their state on destruction: into a test folder, not the user's.
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    initApplication();
+    TestMazeWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "test_mazewindow.moc"

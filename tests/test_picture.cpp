@@ -1,0 +1,146 @@
+// The board's picture: its pixels, read back by Qt's own PNG reader, and how small it is stored.
+#include "BoardPicture.h"
+#include "Maze.h"
+#include "Route.h"
+#include "TestBoards.h"
+
+#include <QImage>
+#include <QTest>
+
+using namespace irrgarten;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Grid mazeOfSeed(std::uint32_t seed)
+{
+    RandomState random{seed};
+    return makeMaze(random);
+}
+
+/// The cells of a shortest route strictly between start and goal, as render --solution colours them.
+std::vector<int> innerRoute(const Grid& grid)
+{
+    std::vector<int> route = shortestRoute(grid, grid.StartIndex(), grid.GoalIndex());
+    return route.size() < 2 ? std::vector<int>{} : std::vector<int>(route.begin() + 1, route.end() - 1);
+}
+
+/// The chunk types of a PNG file in their order, and the IHDR's bit depth and colour type.
+struct PngLayout {
+    QStringList chunks;
+    int bitDepth = -1;
+    int colourType = -1;
+    int paletteEntries = -1;
+};
+
+PngLayout layoutOf(const std::string& png)
+{
+    PngLayout layout;
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(png[i]); };
+    for (std::size_t at = 8; at + 8 <= png.size();) {
+        const std::size_t length = std::size_t(byte(at)) << 24 | std::size_t(byte(at + 1)) << 16
+                                   | std::size_t(byte(at + 2)) << 8 | byte(at + 3);
+        const QString type = QString::fromLatin1(png.substr(at + 4, 4));
+        layout.chunks.append(type);
+        if (type == u"IHDR") {
+            layout.bitDepth = byte(at + 16);
+            layout.colourType = byte(at + 17);
+        } else if (type == u"PLTE") {
+            layout.paletteEntries = int(length / 3);
+        }
+        at += 12 + length;
+    }
+    return layout;
+}
+
+// The editor's colours, written out here so that a wrong colour in the picture shows.
+QRgb colourOf(CellKind kind)
+{
+    switch (kind) {
+    case CellKind::Path: return qRgb(0, 128, 0);
+    case CellKind::Wall: return qRgb(255, 0, 0);
+    case CellKind::Start: return qRgb(128, 0, 128);
+    case CellKind::Goal: return qRgb(0, 0, 255);
+    }
+    return qRgb(0, 0, 0);
+}
+
+} // namespace
+
+class TestPicture : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pixelsAndEncoding_data()
+    {
+        QTest::addColumn<Grid>("grid");
+        QTest::addColumn<bool>("withRoute");
+        QTest::addColumn<int>("cellSize");
+        QTest::addColumn<int>("bitDepth");
+        QTest::addColumn<int>("colours");
+        QTest::addColumn<int>("largest"); // bytes; 0 for no bound
+
+        Grid paths;
+        Grid twoKinds;
+        twoKinds.setKind(100, CellKind::Wall);
+        Grid threeKinds = twoKinds;
+        threeKinds.markStart(0);
+        // ImageMagick 6.9 writes the first two rows' pixels in 5,454 and 5,409 bytes.
+        QTest::newRow("maze, 10") << mazeOfSeed(1) << false << 10 << 2 << 4 << 5454;
+        QTest::newRow("maze with route, 10") << mazeOfSeed(1) << true << 10 << 4 << 5 << 5409;
+        QTest::newRow("maze with route, 1") << mazeOfSeed(7) << true << 1 << 4 << 5 << 0;
+        QTest::newRow("varied board, 3") << testing::variedBoard() << false << 3 << 2 << 4 << 0;
+        QTest::newRow("all paths, 1") << paths << false << 1 << 1 << 1 << 0;
+        QTest::newRow("paths and a wall, 7") << twoKinds << false << 7 << 1 << 2 << 0;
+        QTest::newRow("three kinds, 2") << threeKinds << false << 2 << 2 << 3 << 0;
+        QTest::newRow("maze with route, 64") << mazeOfSeed(2) << true << 64 << 4 << 5 << 0;
+    }
+    void pixelsAndEncoding()
+    {
+        QFETCH(Grid, grid);
+        QFETCH(bool, withRoute);
+        QFETCH(int, cellSize);
+        QFETCH(int, bitDepth);
+        QFETCH(int, colours);
+        QFETCH(int, largest);
+
+        const std::vector<int> route = withRoute ? innerRoute(grid) : std::vector<int>{};
+        QVERIFY(!withRoute || route.size() > 100);
+        const std::string png = boardPng(grid, cellSize, route);
+        QVERIFY(png.starts_with("\x89PNG\r\n\x1a\n"));
+        const PngLayout layout = layoutOf(png);
+        QCOMPARE(layout.chunks, (QStringList{u"IHDR"_s, u"PLTE"_s, u"IDAT"_s, u"IEND"_s}));
+        QCOMPARE(layout.colourType, 3); // a palette
+        QCOMPARE(layout.bitDepth, bitDepth);
+        QCOMPARE(layout.paletteEntries, colours);
+        if (largest > 0)
+            QVERIFY2(png.size() <= std::size_t(largest), qPrintable(QString::number(png.size())));
+
+        const QImage image =
+            QImage::fromData(QByteArray::fromStdString(png), "PNG").convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(image.size(), QSize(85 * cellSize, 85 * cellSize));
+        std::vector<QRgb> expected(kCellCount);
+        for (int i = 0; i < kCellCount; ++i)
+            expected[std::size_t(i)] = colourOf(grid.kind(i));
+        for (const int i : route)
+            expected[std::size_t(i)] = qRgb(255, 255, 0);
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                const int cell = (y / cellSize) * 85 + x / cellSize;
+                if (line[x] != expected[std::size_t(cell)])
+                    QFAIL(qPrintable(u"pixel (%1, %2) of cell %3 is %4"_s.arg(x).arg(y).arg(cell).arg(line[x], 0, 16)));
+            }
+        }
+    }
+
+    void cellsOffTheBoardAreIgnored()
+    {
+        const Grid grid = mazeOfSeed(3);
+        QCOMPARE(boardPng(grid, 2, {-1, kCellCount, 1 << 30}), boardPng(grid, 2, {}));
+        QVERIFY(boardPng(grid, 0, {}).empty());
+    }
+};
+
+QTEST_APPLESS_MAIN(TestPicture)
+#include "test_picture.moc"
