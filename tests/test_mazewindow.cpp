@@ -361,8 +361,10 @@ private slots:
     {
         Fixture fx;
         const QList<QAction*> items = fx.f.Map1->actions();
-        QCOMPARE(items.size(), 6);
-        QVERIFY(items[1]->isSeparator());
+        // The group is last, after a separator of its own.
+        const qsizetype first = items.indexOf(fx.f.Wegprfen1);
+        QCOMPARE(first, items.size() - 4);
+        QVERIFY(items[first - 1]->isSeparator());
         QVERIFY(fx.f.Weganzeigen1->isCheckable());
         QVERIFY(!fx.f.Weganzeigen1->isChecked());
         QVERIFY(!fx.f.Wegprfen1->isCheckable());
