@@ -175,7 +175,16 @@ void FileCommands::saveThroughDialog(const Grid& grid)
 
 bool FileCommands::saveCopy(const QString& fileName, const std::string& bytes)
 {
-    return mayWrite(fileName) && writeFile(fileName, bytes);
+    if (!mayWrite(fileName))
+        return false;
+    std::optional<SaveFailure> failure = replaceFileAtomically(fileName, bytes);
+    if (!failure)
+        return true;
+    // The one message that names what was written: here that is the picture, not the map.
+    if (failure->written)
+        failure->message = u"Das Bild "_s + fileName + u" ist geschrieben, aber vielleicht noch nicht sicher auf dem Datenträger"_s;
+    mUi.showError(failure->message, failure->cause);
+    return failure->written;
 }
 
 bool FileCommands::mayWrite(const QString& fileName)

@@ -12,6 +12,7 @@
 #include "ModalDialogs.h"
 #include "PaintCounter.h"
 #include "RandomTools.h"
+#include "SafeFile.h"
 #include "Route.h"
 #include "ScriptedUi.h"
 #include "TestBoards.h"
@@ -33,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <utility>
 #include <vector>
 
@@ -745,6 +747,24 @@ private slots:
         fx.activate();
         QTest::keySequence(&fx.form, QKeySequence(u"Ctrl+Shift+S"_s));
         QCOMPARE(fx.ui.errors(), pictureErrors);
+    }
+
+    // Where only the folder's sync fails, the picture is in place and the box says so of the
+    // picture; the name Speichern writes to stays.
+    void pictureWrittenButNotSynced()
+    {
+        Fixture fx;
+        const QString map = fx.save(u"karte.map"_s);
+        const QString picture = fx.path(u"bild.png"_s);
+        setFileFaultForTesting([](FileStep step) { return step == FileStep::SyncFolder ? EIO : 0; });
+        fx.ui.takeLog();
+        const bool answered = fx.savePicture(picture);
+        setFileFaultForTesting({});
+        QVERIFY(answered);
+        QCOMPARE(fx.ui.errors(),
+                 QStringList{u"Das Bild "_s + picture + u" ist geschrieben, aber vielleicht noch nicht sicher auf dem Datenträger"_s});
+        QCOMPARE(fileBytes(picture), QByteArray::fromStdString(boardPng(fx.form.grid(), 10, {})));
+        QCOMPARE(fx.form.fileCommands().CurrentFileName(), map);
     }
 
     // With the real dialogs: the picture's dialog is its own, offers the picture's last name
