@@ -17,6 +17,20 @@ void writeLine(std::FILE* stream, const QString& line)
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
 }
 
+/// Whether bytes are exactly what WriteMap makes of the board, compared in place: no copy of
+/// the map is built for it.
+bool isWrittenMap(std::string_view bytes, const Grid& grid)
+{
+    if (bytes.size() != kMapBytes)
+        return false;
+    for (int i = 0; i < kCellCount; ++i) {
+        const char* line = bytes.data() + 3 * static_cast<std::size_t>(i);
+        if (line[0] != mapDigit(grid.kind(i)) || line[1] != '\r' || line[2] != '\n')
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void Console::out(const QString& line)
@@ -46,7 +60,7 @@ std::optional<QString> loadMap(const QString& fileName, LoadedMap& map)
     if (const std::optional<QString> error = readMapFile(fileName, bytes))
         return withFullStop(*error);
     ReadMap(bytes, map.grid);
-    map.canonical = WriteMap(map.grid) == bytes;
+    map.canonical = isWrittenMap(bytes, map.grid);
     return std::nullopt;
 }
 

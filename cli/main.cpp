@@ -2,7 +2,7 @@
 #include "CommandLine.h"
 #include "Karte.h"
 
-#include <QCoreApplication>
+#include <QStringList>
 
 #include <cstdio>
 
@@ -32,7 +32,8 @@ int run(const Invocation& invocation, Console& console)
 int main(int argc, char* argv[])
 {
     // QtCore only: rendering a PNG needs no display and no platform plugin.
-    QCoreApplication app(argc, argv);
+    // No QCoreApplication: nothing here needs one, it costs a tenth of a short run's time, and
+    // it would take arguments such as "-qmljsdebugger=…" for itself, even after "--".
     Console console;
     // Qt turns bytes that are not UTF-8 into U+FFFD: such a name would read or write another
     // file than the one given, so it is refused.
@@ -44,7 +45,10 @@ int main(int argc, char* argv[])
             return kExitFailed;
         }
     }
-    const Parsed parsed = parseCommandLine(QCoreApplication::arguments().mid(1));
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromUtf8(argv[i]));
+    const Parsed parsed = parseCommandLine(arguments);
     if (!parsed.error.isEmpty()) {
         console.err(parsed.error);
         console.hint(helpHint());
