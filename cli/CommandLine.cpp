@@ -1,5 +1,9 @@
 #include "CommandLine.h"
 
+#include "Geometry.h"
+
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace irrgarten::karte {
@@ -94,6 +98,8 @@ Parsed parseCommandLine(const QStringList& arguments)
     }
 
     bool optionsEnded = false;
+    bool cellSizeGiven = false;
+    bool sizeGiven = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (optionsEnded || !argument.startsWith(u'-') || argument == u"-") {
@@ -118,7 +124,7 @@ Parsed parseCommandLine(const QStringList& arguments)
         } else if (inv.command == Command::Render && key == u"--solution") {
             if (!setFlag(inv.solution))
                 return parsed;
-        } else if (inv.command == Command::Generate && key == u"--force") {
+        } else if ((inv.command == Command::Generate || inv.command == Command::Render) && key == u"--force") {
             if (!setFlag(inv.force))
                 return parsed;
         } else if (inv.command == Command::Render && key == u"--cell-size") {
@@ -133,6 +139,19 @@ Parsed parseCommandLine(const QStringList& arguments)
                 return parsed;
             }
             inv.cellSize = static_cast<int>(*size);
+            cellSizeGiven = true;
+        } else if (inv.command == Command::Render && key == u"--size") {
+            const std::optional<QString> value = optionValue(argument, key, arguments, i);
+            const std::optional<std::uint64_t> width = value ? parseNumber(*value, UINT32_MAX) : std::nullopt;
+            if (!width || *width < 1) {
+                parsed.error = value ? u"Ungültige Bildgröße "_s + quoted(*value) + u": "_s
+                                     : u"Nach --size fehlt die Bildgröße: "_s;
+                parsed.error += u"erlaubt sind ganze Zahlen von 1 bis 4294967295 (Pixel Breite)."_s;
+                return parsed;
+            }
+            // The largest cells whose picture is at most that wide, but at least one pixel.
+            inv.cellSize = static_cast<int>(std::clamp<std::uint64_t>(*width / kColumns, kMinCellSize, kMaxCellSize));
+            sizeGiven = true;
         } else if (inv.command == Command::Generate && key == u"--seed") {
             const std::optional<QString> value = optionValue(argument, key, arguments, i);
             const std::optional<std::uint64_t> seed = value ? parseNumber(*value, UINT32_MAX) : std::nullopt;
@@ -149,6 +168,10 @@ Parsed parseCommandLine(const QStringList& arguments)
         }
     }
 
+    if (cellSizeGiven && sizeGiven) {
+        parsed.error = u"--cell-size und --size schließen einander aus."_s;
+        return parsed;
+    }
     const qsizetype count = inv.files.size();
     switch (inv.command) {
     case Command::Check:
