@@ -197,13 +197,14 @@ QString helpText()
 {
     return uR"(Aufruf:
   irrgarten-karte check [--json] KARTE...
-  irrgarten-karte render [--cell-size N] [--solution] KARTE BILD.png
+  irrgarten-karte render [--cell-size N | --size N] [--solution] [--force] KARTE BILD.png
   irrgarten-karte generate [--seed N] [--force] KARTE
   irrgarten-karte --help | --version
 
 Prüft, zeichnet und erzeugt Karten des Irrgarten-Editors: 85 × 85 Felder, je Zeile
 eine Ziffer (0 Weg, 1 Mauer, 2 Start, 3 Ziel). Karten werden gelesen wie beim
-„Öffnen“ im Editor; Start und Ziel sind die letzten Zeilen „2“ und „3“.
+„Öffnen“ im Editor, nur aus gewöhnlichen Dateien; Start und Ziel sind die letzten
+Zeilen „2“ und „3“.
 
 Befehle:
   check       Sagt für jede KARTE, ob das Ziel vom Start aus erreichbar ist und mit
@@ -211,16 +212,30 @@ Befehle:
               Nachbarfelder, nie auf eine Mauer), und ob die Datei genau so ist, wie
               der Editor sie speichert.
     --json    Statt eines Satzes eine JSON-Zeile je Karte.
-  render      Schreibt ein PNG-Bild der KARTE in den Farben des Editors.
+  render      Schreibt ein PNG-Bild der KARTE in den Farben des Editors. Eine
+              vorhandene Datei BILD.png ersetzt es nur, wenn sie leer oder ein
+              PNG-Bild ist.
     --cell-size N
               Pixel je Feld, 1 bis 64 (Vorgabe 10: 850 × 850 Pixel).
+    --size N  Die größte Feldgröße, bei der das Bild höchstens N Pixel breit ist,
+              mindestens 1, höchstens 64 (für Vorschaubilder).
     --solution
               Färbt die Felder einer kürzesten Route zwischen Start und Ziel gelb.
+    --force   Ersetzt BILD.png, auch wenn es kein PNG-Bild ist.
   generate    Schreibt einen Irrgarten ohne Schleifen: von jedem Raum zu jedem
               anderen genau ein Weg, Start links oben, Ziel rechts unten.
     --seed N  Startwert des Zufalls, 0 bis 4294967295; derselbe Startwert ergibt
-              immer dieselbe Karte. Ohne --seed kommt er von der Uhr.
+              immer dieselbe Karte. Ohne --seed kommt er von Uhr und Prozess, bei
+              jedem Aufruf ein anderer; die Ausgabe nennt ihn.
     --force   Ersetzt eine vorhandene KARTE.
+
+Optionen dürfen vor und nach den Namen stehen; nach -- ist alles ein Name, auch
+--help. „-“ ist eine Datei dieses Namens, nicht die Standardeingabe.
+
+Namen zeigt die Ausgabe mit \\ für einen Rückstrich und \xHH für jedes Byte eines
+Steuerzeichens und jedes Byte, das kein UTF-8 ist. Namen, die kein gültiges UTF-8
+sind, liest und schreibt irrgarten-karte nicht; check meldet sie als nicht lesbar
+und prüft die übrigen Karten.
 
 Dateien werden atomar ersetzt: schlägt das Schreiben fehl, bleibt die alte Datei ganz.
 
