@@ -412,6 +412,10 @@ private slots:
         QTest::newRow("cut short") << QByteArray("a\xc3") << false << u"a\\xc3"_s << u"a\\xc3"_s << u"61c3"_s;
         QTest::newRow("an encoded surrogate") << QByteArray("\xed\xa0\x80") << false << u"\\xed\\xa0\\x80"_s
                                               << u"\\xed\\xa0\\x80"_s << u"eda080"_s;
+        // U+10080 is the surrogate pair D800 DC80: its second half is no stray byte.
+        QTest::newRow("a character past U+FFFF and a stray byte")
+            << QByteArray("\xf0\x90\x82\x80\xff") << false << u"\U00010080\\xff"_s << u"\U00010080\\xff"_s
+            << u"f0908280ff"_s;
         QTest::newRow("a backslash") << QByteArray("a\\b.map") << true << u"a\\\\b.map"_s << u"a\\b.map"_s << QString();
         QTest::newRow("escape codes") << QByteArray("\x1b[31mrot.map") << true << u"\\x1b[31mrot.map"_s
                                       << u"\x1b[31mrot.map"_s << QString();
