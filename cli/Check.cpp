@@ -24,13 +24,13 @@ QString jsonLine(const QJsonObject& object)
 QString unreadableJson(const QString& fileName, const QString& error)
 {
     QJsonObject object{{u"file"_s, fileName},
-                     {u"readable"_s, false},
-                     {u"error"_s, error},
-                     {u"canonical"_s, false},
-                     {u"cells"_s, QJsonValue::Null},
-                     {u"start"_s, QJsonValue::Null},
-                     {u"goal"_s, QJsonValue::Null},
-                     {u"distance"_s, QJsonValue::Null}};
+                       {u"readable"_s, false},
+                       {u"error"_s, error},
+                       {u"canonical"_s, false},
+                       {u"cells"_s, QJsonValue::Null},
+                       {u"start"_s, QJsonValue::Null},
+                       {u"goal"_s, QJsonValue::Null},
+                       {u"distance"_s, QJsonValue::Null}};
     // JSON holds text, not bytes: such a name is given as shown, and its bytes beside it.
     if (!isUtf8Name(fileName)) {
         object.insert(u"file"_s, escapedText(fileName));
