@@ -1,17 +1,25 @@
-// Costs of irrgarten-karte: its core steps in this process, and check of 1,000 maps as the
-// real program in a process of its own.
+// Costs of irrgarten-karte: its core steps in this process, and the real program in a process
+// of its own against plain yardsticks.
 #include "BoardPicture.h"
 #include "Karte.h"
 #include "MapText.h"
 #include "Maze.h"
 #include "Route.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace irrgarten;
 using namespace Qt::StringLiterals;
@@ -96,34 +104,94 @@ void BM_RenderSolution(benchmark::State& state)
 BENCHMARK(BM_RenderSolution)->ArgNames({"open", "cell"})->Args({0, 10})->Args({1, 10})->Args({0, 64})
     ->Unit(benchmark::kMillisecond);
 
-// The real program checking 1,000 different mazes in one run, its JSON Lines thrown away.
-void BM_Check1000MapsProcess(benchmark::State& state)
+/// Runs a program to its end with its output thrown away; its wall time in seconds, or a
+/// negative value when it could not be run or failed.
+double timedRun(const std::vector<std::string>& command)
 {
-    QTemporaryDir dir;
-    QStringList arguments{u"check"_s, u"--json"_s};
-    for (std::uint32_t seed = 0; seed < 1000; ++seed) {
-        const QString name = dir.filePath(u"karte-%1.map"_s.arg(seed));
-        QFile file(name);
-        const std::string bytes = WriteMap(mazeOfSeed(seed));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
-            return state.SkipWithError("cannot write the maps");
-        arguments.append(name);
-    }
-    for (auto _ : state) {
-        QProcess process;
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.start(QStringLiteral(IRRGARTEN_KARTE), arguments);
-        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-            return state.SkipWithError("the program failed");
-    }
+    std::vector<char*> argv;
+    for (const std::string& word : command)
+        argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    const auto begin = std::chrono::steady_clock::now();
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
-BENCHMARK(BM_Check1000MapsProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+/// Times the program against a yardstick run by run, in turn, so that a drift of the machine's
+/// speed hits both alike. The time is the program's; the counters give the yardstick's mean
+/// time and the median of the pairs' ratios, the figure to quote.
+void runAgainst(benchmark::State& state, const std::vector<std::string>& program,
+                const std::vector<std::string>& yardstick)
+{
+    std::vector<double> ratios;
+    double yardstickSeconds = 0;
+    for (auto _ : state) {
+        const double a = timedRun(program);
+        const double b = timedRun(yardstick);
+        if (a < 0 || b < 0)
+            return state.SkipWithError("a program failed");
+        state.SetIterationTime(a);
+        yardstickSeconds += b;
+        ratios.push_back(a / b);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["yardstick_ms"] = 1000 * yardstickSeconds / double(ratios.size());
+    state.counters["ratio"] = ratios[ratios.size() / 2];
+}
+
+/// 1,000 different mazes as files in a temporary folder, which lives as long as the object.
+struct ThousandMaps {
+    QTemporaryDir dir;
+    std::vector<std::string> names;
+    ThousandMaps()
+    {
+        for (std::uint32_t seed = 0; seed < 1000; ++seed) {
+            const QString name = dir.filePath(u"karte-%1.map"_s.arg(seed));
+            QFile file(name);
+            const std::string bytes = WriteMap(mazeOfSeed(seed));
+            if (file.open(QIODevice::WriteOnly) && file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()))
+                names.push_back(QFile::encodeName(name).toStdString());
+        }
+    }
+};
+
+// The real program checking 1,000 different mazes in one run, its JSON Lines thrown away,
+// against a plain breadth-first search (bench/plain_search.cpp) over the same files.
+void BM_Check1000MapsVsPlainSearch(benchmark::State& state)
+{
+    const ThousandMaps maps;
+    if (maps.names.size() != 1000)
+        return state.SkipWithError("cannot write the maps");
+    std::vector<std::string> program{IRRGARTEN_KARTE, "check", "--json"};
+    std::vector<std::string> yardstick{IRRGARTEN_PLAIN_SEARCH};
+    program.insert(program.end(), maps.names.begin(), maps.names.end());
+    yardstick.insert(yardstick.end(), maps.names.begin(), maps.names.end());
+    runAgainst(state, program, yardstick);
+}
+BENCHMARK(BM_Check1000MapsVsPlainSearch)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
+
+// One check of one map as a whole process, against a QtCore program that only starts and ends.
+void BM_CheckOneMapVsMinimalQtCore(benchmark::State& state)
+{
+    const ThousandMaps maps;
+    if (maps.names.empty())
+        return state.SkipWithError("cannot write the maps");
+    runAgainst(state, {IRRGARTEN_KARTE, "check", maps.names.front()}, {IRRGARTEN_MINIMAL_CORE});
+}
+BENCHMARK(BM_CheckOneMapVsMinimalQtCore)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(101);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv); // for QProcess
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

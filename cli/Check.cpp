@@ -23,14 +23,20 @@ QString jsonLine(const QJsonObject& object)
 
 QString unreadableJson(const QString& fileName, const QString& error)
 {
-    return jsonLine({{u"file"_s, fileName},
-                     {u"readable"_s, false},
-                     {u"error"_s, error},
-                     {u"canonical"_s, false},
-                     {u"cells"_s, QJsonValue::Null},
-                     {u"start"_s, QJsonValue::Null},
-                     {u"goal"_s, QJsonValue::Null},
-                     {u"distance"_s, QJsonValue::Null}});
+    QJsonObject object{{u"file"_s, fileName},
+                       {u"readable"_s, false},
+                       {u"error"_s, error},
+                       {u"canonical"_s, false},
+                       {u"cells"_s, QJsonValue::Null},
+                       {u"start"_s, QJsonValue::Null},
+                       {u"goal"_s, QJsonValue::Null},
+                       {u"distance"_s, QJsonValue::Null}};
+    // JSON holds text, not bytes: such a name is given as shown, and its bytes beside it.
+    if (!isUtf8Name(fileName)) {
+        object.insert(u"file"_s, escapedText(fileName));
+        object.insert(u"file_bytes"_s, QString::fromLatin1(nameBytes(fileName).toHex()));
+    }
+    return jsonLine(object);
 }
 
 QString mapJson(const QString& fileName, const LoadedMap& map, std::optional<int> distance)
@@ -77,14 +83,21 @@ int runCheck(const Invocation& invocation, Console& console)
     int status = kExitOk;
     for (const QString& fileName : invocation.files) {
         LoadedMap map;
-        if (const std::optional<QString> error = loadMap(fileName, map)) {
-            console.out(invocation.json ? unreadableJson(fileName, *error)
-                                        : fileName + u": nicht lesbar: "_s + *error);
+        const std::optional<QString> error =
+            isUtf8Name(fileName) ? loadMap(fileName, map) : std::optional<QString>(u"Der Name "_s + notUtf8Tail());
+        if (error) {
+            if (invocation.json)
+                console.json(unreadableJson(fileName, *error));
+            else
+                console.out(fileName + u": nicht lesbar: "_s + *error);
             status = kExitFailed;
             continue;
         }
         const std::optional<int> distance = routeDistance(map.grid, map.grid.StartIndex(), map.grid.GoalIndex());
-        console.out(invocation.json ? mapJson(fileName, map, distance) : mapSentence(fileName, map, distance));
+        if (invocation.json)
+            console.json(mapJson(fileName, map, distance));
+        else
+            console.out(mapSentence(fileName, map, distance));
         if (!distance && status == kExitOk)
             status = kExitUnsolvable;
     }

@@ -1,5 +1,9 @@
 #include "CommandLine.h"
 
+#include "Geometry.h"
+
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace irrgarten::karte {
@@ -94,6 +98,8 @@ Parsed parseCommandLine(const QStringList& arguments)
     }
 
     bool optionsEnded = false;
+    bool cellSizeGiven = false;
+    bool sizeGiven = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (optionsEnded || !argument.startsWith(u'-') || argument == u"-") {
@@ -118,7 +124,7 @@ Parsed parseCommandLine(const QStringList& arguments)
         } else if (inv.command == Command::Render && key == u"--solution") {
             if (!setFlag(inv.solution))
                 return parsed;
-        } else if (inv.command == Command::Generate && key == u"--force") {
+        } else if ((inv.command == Command::Generate || inv.command == Command::Render) && key == u"--force") {
             if (!setFlag(inv.force))
                 return parsed;
         } else if (inv.command == Command::Render && key == u"--cell-size") {
@@ -133,6 +139,19 @@ Parsed parseCommandLine(const QStringList& arguments)
                 return parsed;
             }
             inv.cellSize = static_cast<int>(*size);
+            cellSizeGiven = true;
+        } else if (inv.command == Command::Render && key == u"--size") {
+            const std::optional<QString> value = optionValue(argument, key, arguments, i);
+            const std::optional<std::uint64_t> width = value ? parseNumber(*value, UINT32_MAX) : std::nullopt;
+            if (!width || *width < 1) {
+                parsed.error = value ? u"Ungültige Bildgröße "_s + quoted(*value) + u": "_s
+                                     : u"Nach --size fehlt die Bildgröße: "_s;
+                parsed.error += u"erlaubt sind ganze Zahlen von 1 bis 4294967295 (Pixel Breite)."_s;
+                return parsed;
+            }
+            // The largest cells whose picture is at most that wide, but at least one pixel.
+            inv.cellSize = static_cast<int>(std::clamp<std::uint64_t>(*width / kColumns, kMinCellSize, kMaxCellSize));
+            sizeGiven = true;
         } else if (inv.command == Command::Generate && key == u"--seed") {
             const std::optional<QString> value = optionValue(argument, key, arguments, i);
             const std::optional<std::uint64_t> seed = value ? parseNumber(*value, UINT32_MAX) : std::nullopt;
@@ -149,6 +168,10 @@ Parsed parseCommandLine(const QStringList& arguments)
         }
     }
 
+    if (cellSizeGiven && sizeGiven) {
+        parsed.error = u"--cell-size und --size schließen einander aus."_s;
+        return parsed;
+    }
     const qsizetype count = inv.files.size();
     switch (inv.command) {
     case Command::Check:
@@ -174,13 +197,14 @@ QString helpText()
 {
     return uR"(Aufruf:
   irrgarten-karte check [--json] KARTE...
-  irrgarten-karte render [--cell-size N] [--solution] KARTE BILD.png
+  irrgarten-karte render [--cell-size N | --size N] [--solution] [--force] KARTE BILD.png
   irrgarten-karte generate [--seed N] [--force] KARTE
   irrgarten-karte --help | --version
 
 Prüft, zeichnet und erzeugt Karten des Irrgarten-Editors: 85 × 85 Felder, je Zeile
 eine Ziffer (0 Weg, 1 Mauer, 2 Start, 3 Ziel). Karten werden gelesen wie beim
-„Öffnen“ im Editor; Start und Ziel sind die letzten Zeilen „2“ und „3“.
+„Öffnen“ im Editor, nur aus gewöhnlichen Dateien; Start und Ziel sind die letzten
+Zeilen „2“ und „3“.
 
 Befehle:
   check       Sagt für jede KARTE, ob das Ziel vom Start aus erreichbar ist und mit
@@ -188,16 +212,30 @@ Befehle:
               Nachbarfelder, nie auf eine Mauer), und ob die Datei genau so ist, wie
               der Editor sie speichert.
     --json    Statt eines Satzes eine JSON-Zeile je Karte.
-  render      Schreibt ein PNG-Bild der KARTE in den Farben des Editors.
+  render      Schreibt ein PNG-Bild der KARTE in den Farben des Editors. Eine
+              vorhandene Datei BILD.png ersetzt es nur, wenn sie leer oder ein
+              PNG-Bild ist.
     --cell-size N
               Pixel je Feld, 1 bis 64 (Vorgabe 10: 850 × 850 Pixel).
+    --size N  Die größte Feldgröße, bei der das Bild höchstens N Pixel breit ist,
+              mindestens 1, höchstens 64 (für Vorschaubilder).
     --solution
               Färbt die Felder einer kürzesten Route zwischen Start und Ziel gelb.
+    --force   Ersetzt BILD.png, auch wenn es kein PNG-Bild ist.
   generate    Schreibt einen Irrgarten ohne Schleifen: von jedem Raum zu jedem
               anderen genau ein Weg, Start links oben, Ziel rechts unten.
     --seed N  Startwert des Zufalls, 0 bis 4294967295; derselbe Startwert ergibt
-              immer dieselbe Karte. Ohne --seed kommt er von der Uhr.
+              immer dieselbe Karte. Ohne --seed kommt er von Uhr und Prozess, bei
+              jedem Aufruf ein anderer; die Ausgabe nennt ihn.
     --force   Ersetzt eine vorhandene KARTE.
+
+Optionen dürfen vor und nach den Namen stehen; nach -- ist alles ein Name, auch
+--help. „-“ ist eine Datei dieses Namens, nicht die Standardeingabe.
+
+Namen zeigt die Ausgabe mit \\ für einen Rückstrich und \xHH für jedes Byte eines
+Steuerzeichens und jedes Byte, das kein UTF-8 ist. Namen, die kein gültiges UTF-8
+sind, liest und schreibt irrgarten-karte nicht; check meldet sie als nicht lesbar
+und prüft die übrigen Karten.
 
 Dateien werden atomar ersetzt: schlägt das Schreiben fehl, bleibt die alte Datei ganz.
 

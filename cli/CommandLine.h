@@ -15,10 +15,10 @@ enum class Command { Help, Version, Check, Render, Generate };
 struct Invocation {
     Command command = Command::Help;
     bool json = false;                  ///< check --json
-    int cellSize = 10;                  ///< render --cell-size, 1 ... 64
+    int cellSize = 10;                  ///< render --cell-size, 1 ... 64, or as --size N gives it
     bool solution = false;              ///< render --solution
     std::optional<std::uint32_t> seed;  ///< generate --seed; none: taken from the clock
-    bool force = false;                 ///< generate --force
+    bool force = false;                 ///< generate and render --force
     QStringList files;                  ///< the maps (and, for render, the picture last)
 };
 

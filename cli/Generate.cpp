@@ -7,6 +7,9 @@
 #include <QFileInfo>
 
 #include <chrono>
+#include <cstdint>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -14,10 +17,25 @@ namespace irrgarten::karte {
 
 namespace {
 
+/// One step of splitmix64: every bit of the input reaches every bit of the output.
+std::uint64_t mix(std::uint64_t x)
+{
+    x += 0x9E3779B97F4A7C15u;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9u;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBu;
+    return x ^ (x >> 31);
+}
+
+/// A seed that differs between runs, even two started in the same clock tick: the clock's
+/// nanoseconds, the process id and where the stack lies (randomised per run), all mixed.
 std::uint32_t seedFromClock()
 {
-    const auto ticks = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    return static_cast<std::uint32_t>(ticks ^ (ticks >> 32));
+    const auto now = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    const auto steady = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const int local = 0;
+    const std::uint64_t mixed = mix(mix(mix(now) ^ steady) ^ static_cast<std::uint64_t>(::getpid())
+                                    ^ reinterpret_cast<std::uintptr_t>(&local));
+    return static_cast<std::uint32_t>(mixed ^ (mixed >> 32));
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 #include "Karte.h"
 
+#include "BoardPicture.h"
 #include "FileCommands.h"
 #include "MapText.h"
 #include "Route.h"
+
+#include <QStringDecoder>
 
 #include <cstdio>
 
@@ -18,17 +21,152 @@ void writeLine(std::FILE* stream, const QString& line)
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
 }
 
+/// Whether bytes are exactly what WriteMap makes of the board, compared in place: no copy of
+/// the map is built for it.
+bool isWrittenMap(std::string_view bytes, const Grid& grid)
+{
+    if (bytes.size() != kMapBytes)
+        return false;
+    for (int i = 0; i < kCellCount; ++i) {
+        const char* line = bytes.data() + 3 * static_cast<std::size_t>(i);
+        if (line[0] != mapDigit(grid.kind(i)) || line[1] != '\r' || line[2] != '\n')
+            return false;
+    }
+    return true;
+}
+
+/// The length of the valid UTF-8 sequence at bytes[i], 0 when none starts there (overlong
+/// forms, surrogates and code points past U+10FFFF are not valid).
+int utf8SequenceLength(QByteArrayView bytes, qsizetype i)
+{
+    const auto at = [&](qsizetype k) { return static_cast<unsigned char>(bytes[k]); };
+    const unsigned lead = at(i);
+    if (lead < 0x80)
+        return 1;
+    int length = 0;
+    unsigned low = 0x80; // the range of the second byte; later ones are always 80 to BF
+    unsigned high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : low;
+        high = lead == 0xED ? 0x9F : high;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : low;
+        high = lead == 0xF4 ? 0x8F : high;
+    } else {
+        return 0;
+    }
+    if (i + length > bytes.size() || at(i + 1) < low || at(i + 1) > high)
+        return 0;
+    for (int k = 2; k < length; ++k)
+        if (at(i + k) < 0x80 || at(i + k) > 0xBF)
+            return 0;
+    return length;
+}
+
+/// Whether name[i] stands for a byte that was not UTF-8: a lone low surrogate of that range
+/// (in a valid name every surrogate is half of a pair).
+bool isKeptByte(const QString& name, qsizetype i)
+{
+    const char16_t c = name[i].unicode();
+    return c >= 0xDC80 && c <= 0xDCFF && (i == 0 || !name[i - 1].isHighSurrogate());
+}
+
+QString hexByte(unsigned byte)
+{
+    return u"\\x%1"_s.arg(byte, 2, 16, QChar(u'0'));
+}
+
 } // namespace
 
+QString decodeArgument(const char* argument)
+{
+    const QByteArrayView bytes(argument);
+    // Not QString::fromUtf8: it drops a leading U+FEFF, and the name would name another file.
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+    QString text = decoder(bytes);
+    if (!decoder.hasError())
+        return text;
+    text.clear();
+    for (qsizetype i = 0; i < bytes.size();) {
+        const int length = utf8SequenceLength(bytes, i);
+        if (length == 0) {
+            text.append(QChar(char16_t(0xDC00 + static_cast<unsigned char>(bytes[i]))));
+            ++i;
+        } else {
+            text.append(decoder(bytes.sliced(i, length)));
+            i += length;
+        }
+    }
+    return text;
+}
+
+bool isUtf8Name(const QString& name)
+{
+    for (qsizetype i = 0; i < name.size(); ++i)
+        if (isKeptByte(name, i))
+            return false;
+    return true;
+}
+
+QByteArray nameBytes(const QString& name)
+{
+    QByteArray bytes;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (isKeptByte(name, i)) {
+            bytes.append(char(name[i].unicode() - 0xDC00));
+        } else {
+            const qsizetype length = name[i].isHighSurrogate() && i + 1 < name.size() ? 2 : 1;
+            bytes.append(QStringView(name).sliced(i, length).toUtf8());
+            i += length - 1;
+        }
+    }
+    return bytes;
+}
+
+QString escapedText(const QString& text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u'\\')
+            shown += u"\\\\"_s;
+        else if (c < 0x20 || c == 0x7F)
+            shown += hexByte(c);
+        else if (c >= 0x80 && c <= 0x9F) // C1 controls: their two bytes C2 80 to C2 9F
+            shown += hexByte(0xC2) + hexByte(c);
+        else if (isKeptByte(text, i))
+            shown += hexByte(c - 0xDC00u);
+        else
+            shown += text[i];
+    }
+    return shown;
+}
+
+QString notUtf8Tail()
+{
+    return u"ist kein gültiges UTF-8; solche Namen kann irrgarten-karte weder lesen noch schreiben."_s;
+}
+
 void Console::out(const QString& line)
+{
+    writeLine(stdout, escapedText(line));
+}
+
+void Console::json(const QString& line)
 {
     writeLine(stdout, line);
 }
 
 void Console::err(const QString& line)
 {
-    std::fflush(stdout); // keeps the two streams in order on a terminal
-    writeLine(stderr, u"irrgarten-karte: "_s + line);
+    std::fflush(stdout); // keeps the two streams in order when both go to one file
+    writeLine(stderr, escapedText(u"irrgarten-karte: "_s + line));
 }
 
 void Console::hint(const QString& line)
@@ -47,7 +185,8 @@ std::optional<QString> loadMap(const QString& fileName, LoadedMap& map)
     if (const std::optional<QString> error = readMapFile(fileName, bytes))
         return withFullStop(*error);
     ReadMap(bytes, map.grid);
-    map.canonical = WriteMap(map.grid) == bytes;
+    map.canonical = isWrittenMap(bytes, map.grid);
+    map.picture = std::string_view(bytes).starts_with(kPngSignature);
     return std::nullopt;
 }
 

@@ -16,12 +16,33 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitUnsolvable = 1;
 inline constexpr int kExitFailed = 2;
 
-/// The program's text output, in UTF-8 whatever the locale.
+/// An argument as the program was given it: decoded from UTF-8 with a leading U+FEFF kept, and
+/// each byte that is not part of valid UTF-8 kept as the lone surrogate U+DC00 + byte, so that
+/// no byte is lost and such a name never passes for a valid one.
+QString decodeArgument(const char* argument);
+
+/// Whether a decoded argument was valid UTF-8 (only such names are read or written).
+bool isUtf8Name(const QString& name);
+
+/// The bytes an argument was decoded from.
+QByteArray nameBytes(const QString& name);
+
+/// Text as irrgarten-karte shows it, so that a name cannot reach the terminal as control
+/// codes: a backslash as `\\`, each control character (U+0000 to U+001F, U+007F, U+0080 to
+/// U+009F) as `\xHH` for each byte of its UTF-8, each byte that is not UTF-8 as `\xHH`. Every
+/// `\xHH` stands for one byte, so the name's bytes can be read back from what is shown.
+QString escapedText(const QString& text);
+
+/// The program's output, in UTF-8 whatever the locale. Text lines are shown by escapedText:
+/// the fixed texts hold nothing it changes, so only the names in a line are escaped.
 class Console {
 public:
-    /// One line to standard output.
+    /// One line of text to standard output.
     void out(const QString& line);
-    /// One line to standard error, after the program's name.
+    /// One JSON line to standard output, as it is (JSON has its own escaping).
+    void json(const QString& line);
+    /// One line to standard error, after the program's name. Standard output is flushed
+    /// first, so the two keep their order when they go to one file.
     void err(const QString& line);
     /// One line to standard error as it is, for a hint that follows an error.
     void hint(const QString& line);
@@ -33,7 +54,12 @@ public:
 struct LoadedMap {
     Grid grid;              ///< a fresh board with the file applied
     bool canonical = false; ///< the file's bytes are exactly what Save writes for this board
+    bool picture = false;   ///< the file starts like a PNG file: a picture given as a map
 };
+
+/// What is said of a name that is not UTF-8, after "Der Name" and the name, if given:
+/// "ist kein gültiges UTF-8; …".
+QString notUtf8Tail();
 
 /// Reads a map with the editor's Open reader. On failure, the editor's message with its full stop.
 std::optional<QString> loadMap(const QString& fileName, LoadedMap& map);

@@ -6,7 +6,11 @@
 
 #include <QFile>
 
+#include <array>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -20,6 +24,28 @@ bool sameFile(const QString& a, const QString& b)
     struct stat first {}, second {};
     return ::stat(QFile::encodeName(a).constData(), &first) == 0 && ::stat(QFile::encodeName(b).constData(), &second) == 0
            && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+/// Whether what stands at the name may be replaced by a picture: nothing, an empty file or a
+/// PNG file. A folder counts too: the writer refuses it with its own message.
+bool isReplaceableByPicture(const QString& name)
+{
+    const QByteArray path = QFile::encodeName(name);
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0 || S_ISDIR(info.st_mode))
+        return true;
+    if (!S_ISREG(info.st_mode))
+        return false;
+    if (info.st_size == 0)
+        return true;
+    // Without blocking: the file may have become a pipe since.
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    std::array<char, kPngSignature.size()> start{};
+    const ssize_t got = ::read(fd, start.data(), start.size());
+    ::close(fd);
+    return got == ssize_t(start.size()) && std::string_view(start.data(), start.size()) == kPngSignature;
 }
 
 /// The picture's PNG bytes; none if encoding fails.
@@ -45,6 +71,14 @@ int runRender(const Invocation& invocation, Console& console)
     // A picture written over its own map would lose the map.
     if (sameFile(mapName, pictureName)) {
         console.err(u"Datei "_s + pictureName + u" ist die Karte selbst; das Bild braucht einen anderen Namen."_s);
+        return kExitFailed;
+    }
+    // Names in the wrong order would put a picture where a map was.
+    if (!invocation.force && !isReplaceableByPicture(pictureName)) {
+        console.err(map.picture ? u"Datei "_s + pictureName + u" ist kein PNG-Bild, aber "_s + mapName
+                                      + u" ist eines: KARTE und BILD vertauscht? render ersetzt "_s + pictureName
+                                      + u" nur mit --force."_s
+                                : u"Datei "_s + pictureName + u" ist kein PNG-Bild; render ersetzt sie nur mit --force."_s);
         return kExitFailed;
     }
     const Grid& grid = map.grid;

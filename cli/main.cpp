@@ -2,7 +2,7 @@
 #include "CommandLine.h"
 #include "Karte.h"
 
-#include <QCoreApplication>
+#include <QStringList>
 
 #include <csignal>
 #include <cstdio>
@@ -35,24 +35,26 @@ int main(int argc, char* argv[])
     // Under a file size limit a write then fails with EFBIG and is reported, not fatal.
     std::signal(SIGXFSZ, SIG_IGN);
     // QtCore only: rendering a PNG needs no display and no platform plugin.
-    QCoreApplication app(argc, argv);
+    // No QCoreApplication: nothing here needs one, it costs a tenth of a short run's time, and
+    // it would take arguments such as "-qmljsdebugger=…" for itself, even after "--".
     Console console;
-    // Qt turns bytes that are not UTF-8 into U+FFFD: such a name would read or write another
-    // file than the one given, so it is refused.
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray raw(argv[i]);
-        if (QString::fromUtf8(raw).toUtf8() != raw) {
-            console.err(u"Der Name „"_s + QString::fromUtf8(raw)
-                        + u"“ ist kein gültiges UTF-8; solche Namen kann irrgarten-karte weder lesen noch schreiben."_s);
-            return kExitFailed;
-        }
-    }
-    const Parsed parsed = parseCommandLine(QCoreApplication::arguments().mid(1));
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(decodeArgument(argv[i]));
+    const Parsed parsed = parseCommandLine(arguments);
     if (!parsed.error.isEmpty()) {
         console.err(parsed.error);
         console.hint(helpHint());
         return kExitFailed;
     }
+    // Qt would read or write another file for such a name (U+FFFD for each odd byte). check
+    // reports it in its own line and goes on; render and generate stop.
+    if (parsed.invocation.command != Command::Check)
+        for (const QString& name : parsed.invocation.files)
+            if (!isUtf8Name(name)) {
+                console.err(u"Der Name „"_s + name + u"“ "_s + notUtf8Tail());
+                return kExitFailed;
+            }
     int status = run(parsed.invocation, console);
     if (!console.finish()) {
         console.err(u"Die Ausgabe kann nicht geschrieben werden."_s);

@@ -1,38 +1,11 @@
 #include "Grid.h"
 
-#include <algorithm>
-
 namespace irrgarten {
-
-void ChangedCells::add(int index)
-{
-    if (count < kListed)
-        indices[static_cast<std::size_t>(count)] = index;
-    ++count;
-    const int row = rowOf(index);
-    const int column = columnOf(index);
-    minRow = std::min(minRow, row);
-    maxRow = std::max(maxRow, row);
-    minColumn = std::min(minColumn, column);
-    maxColumn = std::max(maxColumn, column);
-}
 
 Grid::Grid()
 {
     mKinds.fill(CellKind::Path);
     mCounts[static_cast<std::size_t>(CellKind::Path)] = kCellCount;
-}
-
-bool Grid::setKind(int index, CellKind kind)
-{
-    CellKind& cell = mKinds[static_cast<std::size_t>(index)];
-    if (cell == kind)
-        return false;
-    --mCounts[static_cast<std::size_t>(cell)];
-    ++mCounts[static_cast<std::size_t>(kind)];
-    cell = kind;
-    mChanges.add(index);
-    return true;
 }
 
 void Grid::mark(int i, CellKind kind, int& remembered)

@@ -3,6 +3,7 @@
 #include "CellKind.h"
 #include "Geometry.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -67,5 +68,31 @@ private:
     int mGoalIndex = -1;
     ChangedCells mChanges;
 };
+
+// Inline: reading a map calls these once per wall, thousands of times per map.
+inline void ChangedCells::add(int index)
+{
+    if (count < kListed)
+        indices[static_cast<std::size_t>(count)] = index;
+    ++count;
+    const int row = rowOf(index);
+    const int column = columnOf(index);
+    minRow = std::min(minRow, row);
+    maxRow = std::max(maxRow, row);
+    minColumn = std::min(minColumn, column);
+    maxColumn = std::max(maxColumn, column);
+}
+
+inline bool Grid::setKind(int index, CellKind kind)
+{
+    CellKind& cell = mKinds[static_cast<std::size_t>(index)];
+    if (cell == kind)
+        return false;
+    --mCounts[static_cast<std::size_t>(cell)];
+    ++mCounts[static_cast<std::size_t>(kind)];
+    cell = kind;
+    mChanges.add(index);
+    return true;
+}
 
 } // namespace irrgarten

@@ -16,14 +16,14 @@ std::string WriteMap(const Grid& grid)
 
 namespace {
 
-void applyLine(std::string_view line, int index, Grid& grid)
+/// Sets cell `index` from a line of one character, when that character is a map digit.
+void applyDigit(char digit, int index, Grid& grid)
 {
-    if (line.size() != 1)
-        return;
-    const auto kind = kindFromDigit(line.front());
+    const auto kind = kindFromDigit(digit);
     if (!kind)
         return;
-    grid.setKind(index, *kind);
+    if (grid.kind(index) != *kind) // most lines leave their cell as it is: no call then
+        grid.setKind(index, *kind);
     if (*kind == CellKind::Start)
         grid.setStartIndex(index);
     else if (*kind == CellKind::Goal)
@@ -34,20 +34,27 @@ void applyLine(std::string_view line, int index, Grid& grid)
 
 void ReadMap(std::string_view text, Grid& grid)
 {
-    if (const auto nul = text.find('\0'); nul != std::string_view::npos)
-        text = text.substr(0, nul);
-
-    std::size_t pos = 0;
-    for (int index = 0; index < kCellCount && pos < text.size(); ++index) {
-        const std::size_t end = text.find_first_of("\r\n", pos);
-        if (end == std::string_view::npos) {
-            applyLine(text.substr(pos), index, grid);
-            return;
+    // One plain pass, byte by byte: searching each line's end with a library call costs a call
+    // per line of one digit, which was most of the time of checking a map.
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    for (int index = 0; index < kCellCount && p < end; ++index) {
+        // The common line first: one character and CR LF, as Save writes it.
+        if (end - p >= 3 && p[1] == '\r' && p[2] == '\n' && p[0] != '\r' && p[0] != '\n' && p[0] != '\0') {
+            applyDigit(p[0], index, grid);
+            p += 3;
+            continue;
         }
-        applyLine(text.substr(pos, end - pos), index, grid);
-        pos = end + 1;
-        if (text[end] == '\r' && pos < text.size() && text[pos] == '\n')
-            ++pos;
+        const char* lineEnd = p;
+        while (lineEnd < end && *lineEnd != '\r' && *lineEnd != '\n' && *lineEnd != '\0')
+            ++lineEnd;
+        if (lineEnd == p + 1)
+            applyDigit(*p, index, grid);
+        if (lineEnd == end || *lineEnd == '\0') // a NUL byte ends the text
+            return;
+        p = lineEnd + 1;
+        if (*lineEnd == '\r' && p < end && *p == '\n')
+            ++p;
     }
 }
 

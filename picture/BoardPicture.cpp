@@ -49,7 +49,7 @@ private:
 /// libpng skips no destructor.
 bool writePng(const PngWriter& writer, std::string& out, png_uint_32 side, int bitDepth,
               const std::vector<png_color>& palette, const std::vector<std::vector<png_byte>>& cellRows,
-              int cellSize)
+              int cellSize, int filter)
 {
     png_structp png = writer.png();
     png_infop info = writer.info();
@@ -59,9 +59,7 @@ bool writePng(const PngWriter& writer, std::string& out, png_uint_32 side, int b
     png_set_IHDR(png, info, side, side, bitDepth, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-    // Rows of solid squares repeat whole: unfiltered rows and deflate's longest matches do
-    // best on them; other filters only add noise to the first row of each square.
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, filter);
     png_set_compression_level(png, 9);
     png_set_compression_mem_level(png, 9);
     // One IDAT chunk instead of one per 8 KiB: each further chunk costs 12 bytes.
@@ -117,12 +115,25 @@ std::string boardPng(const Grid& grid, int cellSize, const std::vector<int>& rou
         }
     }
 
-    PngWriter writer;
-    std::string out;
-    if (!writer.valid()
-        || !writePng(writer, out, static_cast<png_uint_32>(side), bitDepth, palette, cellRows, cellSize))
-        return {};
-    return out;
+    // Rows of solid squares repeat whole. Small squares compress best unfiltered; from about
+    // 12 pixels on, the filter "up" (which makes a repeated row all zeros) starts to win, and
+    // from 24 on it always does (measured on mazes with and without a route, 1 to 64 pixels).
+    std::vector<int> filters;
+    if (cellSize < 24)
+        filters.push_back(PNG_FILTER_NONE);
+    if (cellSize >= 12)
+        filters.push_back(PNG_FILTER_UP);
+    std::string smallest;
+    for (const int filter : filters) {
+        PngWriter writer;
+        std::string out;
+        if (!writer.valid()
+            || !writePng(writer, out, static_cast<png_uint_32>(side), bitDepth, palette, cellRows, cellSize, filter))
+            return {};
+        if (smallest.empty() || out.size() < smallest.size())
+            smallest = std::move(out);
+    }
+    return smallest;
 }
 
 } // namespace irrgarten

@@ -3,9 +3,13 @@
 #include "Grid.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace irrgarten {
+
+/// The eight bytes every PNG file starts with.
+inline constexpr std::string_view kPngSignature{"\x89PNG\r\n\x1a\n", 8};
 
 /// Pure yellow, the colour of the route's cells in a picture.
 inline constexpr Rgb kRouteColor{255, 255, 0};

@@ -13,13 +13,16 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
 #include <set>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -57,6 +60,29 @@ Run karte(const QStringList& arguments, const QString& folder, std::function<voi
 
 
 
+
+/// Runs the program with arguments given as bytes, which need not be UTF-8 (QProcess would
+/// convert them): a shell hands each one over, written as octal escapes for its printf.
+Run karteBytes(const QList<QByteArray>& arguments, const QString& folder)
+{
+    QString command = u"exec \"$0\""_s;
+    for (const QByteArray& argument : arguments) {
+        QString octal;
+        for (const char c : argument)
+            octal += u"\\%1"_s.arg(uint(static_cast<unsigned char>(c)), 3, 8, QChar(u'0'));
+        command += u" \"$(printf '"_s + octal + u"')\""_s;
+    }
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(u"sh"_s, {u"-c"_s, command, QStringLiteral(IRRGARTEN_KARTE)});
+    Run run;
+    if (!process.waitForFinished(60000))
+        return run;
+    run.status = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
 
 Grid mazeOfSeed(std::uint32_t seed)
 {
@@ -168,6 +194,7 @@ private slots:
         QVERIFY(mMazeDistance > 168);
         QVERIFY(writeBytes(input(u"loesbar.map"_s), mapBytes(maze)));
         QVERIFY(writeBytes(input(u"-strich.map"_s), mapBytes(maze)));
+        QVERIFY(writeBytes(input(u"-"_s), mapBytes(maze)));
         QVERIFY(writeBytes(input(u"nah.map"_s), boardText({{1, CellKind::Goal}}, true, false)));
         QVERIFY(writeBytes(input(u"ohneziel.map"_s), boardText({}, true, false)));
         QVERIFY(writeBytes(input(u"ohnestart.map"_s), boardText({}, false, true)));
@@ -228,6 +255,12 @@ private slots:
             u"grenze.map: lösbar, %1 Schritte von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 85, Spalte 85); "
             u"Datei nicht genau so, wie der Editor sie speichern würde."_s.arg(mMazeDistance));
         row("name after --", {u"check"_s, u"--"_s, u"-strich.map"_s}, 0, {});
+        // "-" is a file of that name, as for every other name: maps are read from files only.
+        row("a map named -", {u"check"_s, u"-"_s}, 0,
+            u"-: lösbar, %1 Schritte von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 85, Spalte 85)"_s.arg(mMazeDistance)
+                + tail);
+        row("--help after -- is a name", {u"check"_s, u"--"_s, u"--help"_s}, 2,
+            u"--help: nicht lesbar: Datei --help kann nicht geöffnet werden."_s);
         row("option after the names", {u"check"_s, u"loesbar.map"_s, u"--json"_s}, 0, {});
 
         row("render a directory", {u"render"_s, u"ordner"_s, u"bild.png"_s}, 2, {},
@@ -254,11 +287,28 @@ private slots:
             u"irrgarten-karte: Datei ./loesbar.map ist die Karte selbst; das Bild braucht einen anderen Namen."_s);
         row("render one name", {u"render"_s, u"loesbar.map"_s}, 2, {},
             u"irrgarten-karte: render braucht genau zwei Namen, KARTE und BILD.png, nicht 1."_s);
+        row("render three names", {u"render"_s, u"loesbar.map"_s, u"bild.png"_s, u"c.png"_s}, 2, {},
+            u"irrgarten-karte: render braucht genau zwei Namen, KARTE und BILD.png, nicht 3."_s);
+        row("picture size 0", {u"render"_s, u"--size"_s, u"0"_s, u"loesbar.map"_s, u"bild.png"_s}, 2, {},
+            u"irrgarten-karte: Ungültige Bildgröße „0“: erlaubt sind ganze Zahlen von 1 bis 4294967295 (Pixel Breite)."_s);
+        row("picture size missing", {u"render"_s, u"loesbar.map"_s, u"bild.png"_s, u"--size"_s}, 2, {},
+            u"irrgarten-karte: Nach --size fehlt die Bildgröße: erlaubt sind ganze Zahlen von 1 bis 4294967295 (Pixel Breite)."_s);
+        row("picture size and cell size", {u"render"_s, u"--size=256"_s, u"--cell-size=3"_s, u"loesbar.map"_s,
+                                           u"bild.png"_s}, 2, {},
+            u"irrgarten-karte: --cell-size und --size schließen einander aus."_s);
 
         row("seed too large", {u"generate"_s, u"--seed"_s, u"4294967296"_s, u"neu.map"_s}, 2, {},
             u"irrgarten-karte: Ungültiger Startwert „4294967296“: erlaubt sind ganze Zahlen von 0 bis 4294967295."_s);
         row("negative seed", {u"generate"_s, u"--seed=-1"_s, u"neu.map"_s}, 2, {},
             u"irrgarten-karte: Ungültiger Startwert „-1“: erlaubt sind ganze Zahlen von 0 bis 4294967295."_s);
+        row("seed with a plus", {u"generate"_s, u"--seed=+5"_s, u"neu.map"_s}, 2, {},
+            u"irrgarten-karte: Ungültiger Startwert „+5“: erlaubt sind ganze Zahlen von 0 bis 4294967295."_s);
+        row("seed after a blank", {u"generate"_s, u"--seed"_s, u" 5"_s, u"neu.map"_s}, 2, {},
+            u"irrgarten-karte: Ungültiger Startwert „ 5“: erlaubt sind ganze Zahlen von 0 bis 4294967295."_s);
+        row("seed before a blank", {u"generate"_s, u"--seed"_s, u"5 "_s, u"neu.map"_s}, 2, {},
+            u"irrgarten-karte: Ungültiger Startwert „5 “: erlaubt sind ganze Zahlen von 0 bis 4294967295."_s);
+        row("seed for check", {u"check"_s, u"--seed"_s, u"5"_s, u"loesbar.map"_s}, 2, {},
+            u"irrgarten-karte: Unbekannte Option „--seed“ für check."_s);
         row("generate over a map", {u"generate"_s, u"--seed"_s, u"5"_s, u"loesbar.map"_s}, 2, {},
             u"irrgarten-karte: Datei loesbar.map gibt es schon; mit --force wird sie ersetzt."_s);
         row("generate over a folder", {u"generate"_s, u"ordner"_s}, 2, {},
@@ -323,29 +373,132 @@ private slots:
         }
     }
 
-    // Qt would read such a name as another one (U+FFFD for the odd byte): refused, nothing written.
+    // Qt would read such a name as another one (U+FFFD for the odd byte): render and generate
+    // refuse it and write nothing.
     void namesThatAreNotUtf8AreRefused_data()
     {
-        QTest::addColumn<QString>("command"); // the arguments before the name, for the shell
-        QTest::newRow("check") << u"check"_s;
-        QTest::newRow("generate") << u"generate --seed 3"_s;
-        QTest::newRow("render") << u"render loesbar.map"_s;
+        QTest::addColumn<QList<QByteArray>>("arguments"); // the arguments before the name
+        QTest::newRow("generate") << QList<QByteArray>{"generate", "--seed", "3"};
+        QTest::newRow("render") << QList<QByteArray>{"render", "loesbar.map"};
+        QTest::newRow("render, the map's name") << QList<QByteArray>{"render"};
     }
     void namesThatAreNotUtf8AreRefused()
     {
-        QFETCH(QString, command);
+        QFETCH(QList<QByteArray>, arguments);
         const QStringList before = snapshot(mInputs.path());
-        QProcess process;
-        process.setWorkingDirectory(mInputs.path());
-        // "k\344rte.map": "kärte.map" in Latin-1.
-        process.start(u"sh"_s, {u"-c"_s, u"exec \"$0\" "_s + command + u" \"$(printf 'k\\344rte.map')\""_s,
-                                QStringLiteral(IRRGARTEN_KARTE)});
-        QVERIFY(process.waitForFinished(60000));
-        QCOMPARE(process.exitCode(), 2);
-        QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
-                 u"irrgarten-karte: Der Name „k\uFFFDrte.map“ ist kein gültiges UTF-8; solche Namen kann irrgarten-karte "
-                 u"weder lesen noch schreiben.\n"_s);
+        arguments.append("k\344rte.map"); // "kärte.map" in Latin-1
+        if (arguments.size() == 2)
+            arguments.append("bild.png");
+        const Run run = karteBytes(arguments, mInputs.path());
+        QCOMPARE(run.status, 2);
+        QCOMPARE(run.err, u"irrgarten-karte: Der Name „k\\xe4rte.map“ ist kein gültiges UTF-8; solche Namen kann "
+                          u"irrgarten-karte weder lesen noch schreiben.\n"_s);
+        QVERIFY(run.out.isEmpty());
         QCOMPARE(snapshot(mInputs.path()), before);
+    }
+
+    // check gives every name its line, shown by one escaping scheme (a backslash doubled, each
+    // control character and each byte that is not UTF-8 as \xHH), and checks the rest.
+    void namesAreShownEscaped_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<bool>("exists");   // a copy of the maze under that name
+        QTest::addColumn<QString>("shown"); // the name as the text line shows it
+        QTest::addColumn<QString>("file");  // the JSON field "file"
+        QTest::addColumn<QString>("bytes"); // the JSON field "file_bytes", or empty for none
+
+        QTest::newRow("not UTF-8") << QByteArray("\xff.map") << false << u"\\xff.map"_s << u"\\xff.map"_s
+                                   << u"ff2e6d6170"_s;
+        QTest::newRow("cut short") << QByteArray("a\xc3") << false << u"a\\xc3"_s << u"a\\xc3"_s << u"61c3"_s;
+        QTest::newRow("an encoded surrogate") << QByteArray("\xed\xa0\x80") << false << u"\\xed\\xa0\\x80"_s
+                                              << u"\\xed\\xa0\\x80"_s << u"eda080"_s;
+        // U+10080 is the surrogate pair D800 DC80: its second half is no stray byte.
+        QTest::newRow("a character past U+FFFF and a stray byte")
+            << QByteArray("\xf0\x90\x82\x80\xff") << false << u"\U00010080\\xff"_s << u"\U00010080\\xff"_s
+            << u"f0908280ff"_s;
+        QTest::newRow("a backslash") << QByteArray("a\\b.map") << true << u"a\\\\b.map"_s << u"a\\b.map"_s << QString();
+        QTest::newRow("escape codes") << QByteArray("\x1b[31mrot.map") << true << u"\\x1b[31mrot.map"_s
+                                      << u"\x1b[31mrot.map"_s << QString();
+        QTest::newRow("a line break") << QByteArray("zwei\nzeilen.map") << true << u"zwei\\x0azeilen.map"_s
+                                      << u"zwei\nzeilen.map"_s << QString();
+        QTest::newRow("a C1 control") << QByteArray("csi\xc2\x9b.map") << true << u"csi\\xc2\\x9b.map"_s
+                                      << u"csi\u009b.map"_s << QString();
+        QTest::newRow("a leading U+FEFF is kept") << QByteArray("\xef\xbb\xbf" "bom.map") << true
+                                                  << u"\uFEFFbom.map"_s << u"\uFEFFbom.map"_s << QString();
+        QTest::newRow("umlauts as they are") << QByteArray("k\xc3\xa4rte.map") << true << u"kärte.map"_s
+                                             << u"kärte.map"_s << QString();
+    }
+    void namesAreShownEscaped()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(bool, exists);
+        QFETCH(QString, shown);
+        QFETCH(QString, file);
+        QFETCH(QString, bytes);
+        QTemporaryDir folder;
+        QVERIFY(writeBytes(folder.filePath(u"gut.map"_s), mapBytes(mazeOfSeed(1))));
+        if (exists) { // by its bytes: Qt's decoding would drop a leading U+FEFF
+            const QByteArray path = QFile::encodeName(folder.path()) + '/' + name;
+            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            QVERIFY(fd >= 0);
+            const QByteArray map = mapBytes(mazeOfSeed(1));
+            QCOMPARE(::write(fd, map.constData(), std::size_t(map.size())), ssize_t(map.size()));
+            ::close(fd);
+        }
+
+        const Run text = karteBytes({"check", "gut.map", name, "gut.map"}, folder.path());
+        QCOMPARE(text.status, exists ? 0 : 2);
+        QStringList lines = text.out.split(u'\n');
+        QCOMPARE(lines.size(), 4);
+        QVERIFY2(lines[0].startsWith(u"gut.map: lösbar"_s) && lines[2] == lines[0], qPrintable(text.out));
+        const QString sentence = exists ? u": lösbar, %1 Schritte"_s.arg(mMazeDistance)
+                                        : u": nicht lesbar: Der Name ist kein gültiges UTF-8; solche Namen kann "
+                                          u"irrgarten-karte weder lesen noch schreiben."_s;
+        QVERIFY2(lines[1].startsWith(shown + sentence), qPrintable(lines[1]));
+        for (const QChar c : text.out)
+            QVERIFY2(c >= u' ' || c == u'\n', qPrintable(text.out));
+        QVERIFY(text.err.isEmpty());
+
+        const Run json = karteBytes({"check", "--json", "gut.map", name, "gut.map"}, folder.path());
+        QCOMPARE(json.status, exists ? 0 : 2);
+        lines = json.out.split(u'\n');
+        QCOMPARE(lines.size(), 4);
+        const QJsonObject result = QJsonDocument::fromJson(lines[1].toUtf8()).object();
+        // Qt's JSON reader drops a U+FEFF that starts a string: such a name is looked for as it is.
+        if (file.startsWith(u'\uFEFF'))
+            QVERIFY2(lines[1].contains(u"\"file\":\""_s + file + u'"'), qPrintable(lines[1]));
+        else
+            QCOMPARE(result.value(u"file"_s).toString(), file);
+        QCOMPARE(result.value(u"readable"_s).toBool(), exists);
+        QCOMPARE(result.contains(u"file_bytes"_s), !bytes.isEmpty());
+        if (!bytes.isEmpty())
+            QCOMPARE(result.value(u"file_bytes"_s).toString(), bytes);
+        QCOMPARE(QJsonDocument::fromJson(lines[2].toUtf8()).object().value(u"readable"_s).toBool(), true);
+    }
+
+    // Error messages show the name by the same scheme.
+    void errorsShowNamesEscaped()
+    {
+        QTemporaryDir folder;
+        const Run run = karteBytes({"check", "fehlt\a\\.map"}, folder.path());
+        QCOMPARE(run.status, 2);
+        QCOMPARE(run.out, u"fehlt\\x07\\\\.map: nicht lesbar: Datei fehlt\\x07\\\\.map kann nicht geöffnet werden.\n"_s);
+        const Run render = karteBytes({"render", "fehlt\x1b.map", "bild.png"}, folder.path());
+        QCOMPARE(render.status, 2);
+        QCOMPARE(render.err, u"irrgarten-karte: Datei fehlt\\x1b.map kann nicht geöffnet werden.\n"_s);
+    }
+
+    // Qt's own options are names like any other: nothing takes arguments before the program.
+    void qtOptionsAreNames()
+    {
+        QTemporaryDir folder;
+        QVERIFY(writeBytes(folder.filePath(u"-qmljsdebugger=port:1"_s), mapBytes(mazeOfSeed(1))));
+        const Run run = karte({u"check"_s, u"--"_s, u"-qmljsdebugger=port:1"_s}, folder.path());
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.out.startsWith(u"-qmljsdebugger=port:1: lösbar"_s), qPrintable(run.out));
+        const Run option = karte({u"check"_s, u"-qmljsdebugger=port:1"_s}, folder.path());
+        QCOMPARE(option.status, 2);
+        QCOMPARE(option.err.section(u'\n', 0, 0), u"irrgarten-karte: Unbekannte Option „-qmljsdebugger=port:1“ für check."_s);
     }
 
     // Every command runs on QtCore alone: no QtGui, no image plugin, whatever it does.
@@ -421,6 +574,12 @@ private slots:
                                  << readable(true, cells(7224, 0, 1, 0), 0, QJsonValue::Null, QJsonValue::Null);
         QTest::newRow("walled in") << boardText({{1, CellKind::Wall}, {85, CellKind::Wall}})
                                    << readable(true, cells(7221, 2, 1, 1), 0, 7224, QJsonValue::Null);
+        // As long as the map Save writes, but one line says "7" (and leaves its cell a path).
+        QByteArray seven = mazeText;
+        QCOMPARE(seven.mid(3 * 7223, 3), QByteArray("0\r\n"));
+        seven[3 * 7223] = '7';
+        QTest::newRow("a 7 line, the length of a saved map")
+            << seven << readable(false, cells(kCellCount - walls - 2, walls, 1, 1), 0, 7224, mMazeDistance);
         QTest::newRow("a short file") << QByteArray("0\r\n2\r\n1\r\n3")
                                       << readable(false, cells(7222, 1, 1, 1), 1, 3, 4);
         QTest::newRow("no such file") << QByteArray()
@@ -519,20 +678,36 @@ private slots:
         QCOMPARE(fileBytes(folder.filePath(u"wieder.map"_s)), fileBytes(folder.filePath(u"uhr.map"_s)));
     }
 
+    // Runs in quick succession, as in a loop, each get their own seed.
+    void runsInARowGetDifferentSeeds()
+    {
+        QTemporaryDir folder;
+        QSet<QString> seeds;
+        for (int k = 0; k < 5; ++k) {
+            const Run run = karte({u"generate"_s, u"uhr%1.map"_s.arg(k)}, folder.path());
+            QCOMPARE(run.status, 0);
+            seeds.insert(run.out.section(u' ', 3, 3));
+        }
+        QCOMPARE(seeds.size(), 5);
+    }
+
     // A write that fails midway (the file size limit) leaves the old file whole and no other file.
     // The program itself ignores SIGXFSZ: the child gets the limit and the signal's default.
     void failedWriteKeepsTheOldFile_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("render") << QStringList{u"render"_s, u"karte.map"_s, u"ziel"_s};
-        QTest::newRow("generate") << QStringList{u"generate"_s, u"--force"_s, u"ziel"_s};
+        QTest::addColumn<QByteArray>("old");
+        QTest::newRow("render") << QStringList{u"render"_s, u"karte.map"_s, u"ziel"_s}
+                                << QByteArray("\x89PNG\r\n\x1a\n").append(2000, 'x');
+        QTest::newRow("generate") << QStringList{u"generate"_s, u"--force"_s, u"ziel"_s} << QByteArray(2000, 'x');
     }
     void failedWriteKeepsTheOldFile()
     {
         QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, old);
         QTemporaryDir folder;
         QVERIFY(writeBytes(folder.filePath(u"karte.map"_s), mapBytes(variedBoard())));
-        QVERIFY(writeBytes(folder.filePath(u"ziel"_s), QByteArray(2000, 'x')));
+        QVERIFY(writeBytes(folder.filePath(u"ziel"_s), old));
         const QStringList before = snapshot(folder.path());
 
         const Run run = karte(arguments, folder.path(), [] {
@@ -545,6 +720,90 @@ private slots:
         QCOMPARE(snapshot(folder.path()), before);
     }
 
+    // render replaces only nothing, an empty file (one made for it, as a thumbnailer does) or a
+    // PNG file, unless --force says so: a map in the picture's place is kept.
+    void renderReplacesOnlyPictures_data()
+    {
+        QTest::addColumn<QByteArray>("old"); // what stands at bild.png; "fifo" for a named pipe
+        QTest::addColumn<bool>("force");
+        QTest::addColumn<bool>("replaced");
+        const QByteArray png("\x89PNG\r\n\x1a\n");
+        const QByteArray map = mapBytes(mazeOfSeed(1));
+        QTest::newRow("a map") << map << false << false;
+        QTest::newRow("a map, forced") << map << true << true;
+        QTest::newRow("text") << QByteArray("Notizen\n") << false << false;
+        QTest::newRow("seven bytes of the signature") << png.left(7) << false << false;
+        QTest::newRow("the signature, one byte wrong") << QByteArray(png).replace(1, 1, "p") << false << false;
+        QTest::newRow("a PNG") << png + "alt" << false << true;
+        QTest::newRow("just the signature") << png << false << true;
+        QTest::newRow("an empty file") << QByteArray() << false << true;
+        QTest::newRow("a named pipe") << QByteArray("fifo") << false << false;
+    }
+    void renderReplacesOnlyPictures()
+    {
+        QFETCH(QByteArray, old);
+        QFETCH(bool, force);
+        QFETCH(bool, replaced);
+        QTemporaryDir folder;
+        QVERIFY(writeBytes(folder.filePath(u"karte.map"_s), mapBytes(variedBoard())));
+        const QString picture = folder.filePath(u"bild.png"_s);
+        if (old == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(picture).constData(), 0644), 0);
+        else
+            QVERIFY(writeBytes(picture, old));
+        const QStringList before = snapshot(folder.path());
+
+        QStringList arguments{u"render"_s, u"karte.map"_s, u"bild.png"_s};
+        if (force)
+            arguments.insert(1, u"--force"_s);
+        const Run run = karte(arguments, folder.path());
+        if (replaced) {
+            QCOMPARE(run.status, 0);
+            QVERIFY(fileBytes(picture).startsWith("\x89PNG\r\n\x1a\n\0\0\0\rIHDR"));
+        } else {
+            QCOMPARE(run.status, 2);
+            QCOMPARE(run.err,
+                     u"irrgarten-karte: Datei bild.png ist kein PNG-Bild; render ersetzt sie nur mit --force.\n"_s);
+            QVERIFY(run.out.isEmpty());
+            QCOMPARE(snapshot(folder.path()), before);
+        }
+    }
+
+    // The names the wrong way round: the picture read as a map, the map in the picture's place.
+    void renderWithSwappedNamesKeepsTheMap()
+    {
+        QTemporaryDir folder;
+        const QByteArray map = mapBytes(mazeOfSeed(1));
+        QVERIFY(writeBytes(folder.filePath(u"irrgarten.map"_s), map));
+        QCOMPARE(karte({u"render"_s, u"irrgarten.map"_s, u"loesung.png"_s}, folder.path()).status, 0);
+        const QStringList before = snapshot(folder.path());
+
+        const Run run = karte({u"render"_s, u"--solution"_s, u"loesung.png"_s, u"irrgarten.map"_s}, folder.path());
+        QCOMPARE(run.status, 2);
+        QCOMPARE(run.err, u"irrgarten-karte: Datei irrgarten.map ist kein PNG-Bild, aber loesung.png ist eines: KARTE "
+                          u"und BILD vertauscht? render ersetzt irrgarten.map nur mit --force.\n"_s);
+        QCOMPARE(snapshot(folder.path()), before);
+        QCOMPARE(fileBytes(folder.filePath(u"irrgarten.map"_s)), map);
+    }
+
+    // With both streams in one file (">log 2>&1") the lines come in the order they were made.
+    void outputAndErrorsKeepTheirOrder()
+    {
+        QTemporaryDir folder;
+        QProcess process;
+        process.setWorkingDirectory(folder.path());
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(QStringLiteral(IRRGARTEN_KARTE),
+                      {u"render"_s, u"--solution"_s, input(u"mauer.map"_s), u"bild.png"_s});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 1);
+        const QStringList lines = QString::fromUtf8(process.readAll()).split(u'\n');
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0], u"Bild 850 × 850 Pixel nach bild.png geschrieben."_s);
+        QVERIFY2(lines[1].startsWith(u"irrgarten-karte: "_s + input(u"mauer.map"_s) + u" ist nicht lösbar"_s),
+                 qPrintable(lines[1]));
+    }
+
     void renderPixels_data()
     {
         QTest::addColumn<QStringList>("options");
@@ -553,6 +812,14 @@ private slots:
         QTest::newRow("1") << QStringList{u"--cell-size"_s, u"1"_s} << 1;
         QTest::newRow("3") << QStringList{u"--cell-size=3"_s} << 3;
         QTest::newRow("64") << QStringList{u"--cell-size"_s, u"64"_s} << 64;
+        // --size N: the largest cells whose picture is at most N pixels wide, at least 1 pixel.
+        QTest::newRow("size 256") << QStringList{u"--size"_s, u"256"_s} << 3;
+        QTest::newRow("size 255") << QStringList{u"--size=255"_s} << 3;
+        QTest::newRow("size 254") << QStringList{u"--size=254"_s} << 2;
+        QTest::newRow("size 850") << QStringList{u"--size"_s, u"850"_s} << 10;
+        QTest::newRow("size 84, below one pixel per cell") << QStringList{u"--size"_s, u"84"_s} << 1;
+        QTest::newRow("size 1") << QStringList{u"--size"_s, u"1"_s} << 1;
+        QTest::newRow("size larger than 64 pixels per cell") << QStringList{u"--size"_s, u"100000"_s} << 64;
     }
     void renderPixels()
     {
@@ -561,7 +828,9 @@ private slots:
         QTemporaryDir folder;
         const Grid board = variedBoard();
         QVERIFY(writeBytes(folder.filePath(u"karte.map"_s), mapBytes(board)));
-        QVERIFY(writeBytes(folder.filePath(u"bild.png"_s), "altes Bild"));
+        // An old picture to replace; a thumbnailer's output name is often not there yet.
+        if (!options.contains(u"--size"_s) && !options.value(0).startsWith(u"--size="_s))
+            QVERIFY(writeBytes(folder.filePath(u"bild.png"_s), "\x89PNG\r\n\x1a\naltes Bild"));
 
         const Run run = karte(QStringList{u"render"_s} + options + QStringList{u"karte.map"_s, u"bild.png"_s},
                               folder.path());

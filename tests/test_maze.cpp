@@ -70,6 +70,9 @@ private slots:
         QCOMPARE(grid.kind(7224), CellKind::Goal);
         QCOMPARE(grid.count(CellKind::Start), 1);
         QCOMPARE(grid.count(CellKind::Goal), 1);
+        // Nothing left on record: a window showing the maze repaints it whole, not these cells.
+        Grid copy = grid;
+        QVERIFY(copy.takeChanges().empty());
 
         Rooms rooms;
         int openings = 0;

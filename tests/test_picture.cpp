@@ -93,6 +93,7 @@ private slots:
         QTest::newRow("all paths, 1") << paths << false << 1 << 1 << 1 << 0;
         QTest::newRow("paths and a wall, 7") << twoKinds << false << 7 << 1 << 2 << 0;
         QTest::newRow("three kinds, 2") << threeKinds << false << 2 << 2 << 3 << 0;
+        QTest::newRow("maze with route, 16") << mazeOfSeed(2) << true << 16 << 4 << 5 << 0;
         QTest::newRow("maze with route, 64") << mazeOfSeed(2) << true << 64 << 4 << 5 << 0;
     }
     void pixelsAndEncoding()

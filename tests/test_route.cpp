@@ -113,12 +113,17 @@ private slots:
         QTest::newRow("no goal") << 5 << -1;
         QTest::newRow("neither") << -1 << -1;
         QTest::newRow("past the last cell") << 0 << 7225;
+        // Cell 10 is the board's one wall: an end on it has no route, even beside the other end.
+        QTest::newRow("goal on a wall") << 11 << 10;
+        QTest::newRow("start on a wall") << 10 << 11;
+        QTest::newRow("start and goal on one wall") << 10 << 10;
     }
     void noStartOrNoGoalHasNoRoute()
     {
         QFETCH(int, from);
         QFETCH(int, to);
-        const Grid open;
+        Grid open;
+        open.setKind(10, CellKind::Wall);
         QVERIFY(!routeDistance(open, from, to));
         QVERIFY(shortestRoute(open, from, to).empty());
     }
