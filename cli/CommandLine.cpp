@@ -238,6 +238,8 @@ sind, liest und schreibt irrgarten-karte nicht; check meldet sie als nicht lesba
 und prüft die übrigen Karten.
 
 Dateien werden atomar ersetzt: schlägt das Schreiben fehl, bleibt die alte Datei ganz.
+Schlägt nur das Sichern des Ordners danach fehl, steht der neue Inhalt schon in der
+Datei, und die Meldung sagt das.
 
 Rückgabewert:
   0  alle Karten gelesen und lösbar, alles geschrieben

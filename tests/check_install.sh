@@ -68,8 +68,6 @@ if [ -e "$prefix/$thumbnailer" ]; then
   if "${command[@]}" >"$root/thumbnailer.log" 2>&1; then
     [ "$(head -c 8 "$root/thumbnail.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
       { echo "thumbnailer wrote no PNG"; fail=1; }
-  elif ! "$prefix/bin/irrgarten-karte" --help | grep -q -- '--size'; then
-    echo "thumbnail not drawn: this irrgarten-karte has no render --size yet"
   else
     echo "thumbnailer failed:"; cat "$root/thumbnailer.log"; fail=1
   fi
