@@ -9,10 +9,10 @@ cd "$ROOT"
 RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland
               qt6-translations-l10n fonts-liberation2)
 # ...and what the tests, the benchmarks, the fuzzer, the install and Wayland checks and the
-# package add.
+# package add (openbox: a real window manager, which frames the window under X11).
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" clang libclang-rt-14-dev libbenchmark-dev fonts-dejavu-core
                desktop-file-utils dpkg-dev xvfb xdotool x11-utils
-               lintian appstream weston)
+               lintian appstream weston openbox)
 
 # ensure_packages PKG...: installs those of the given packages that are not installed yet.
 ensure_packages() {

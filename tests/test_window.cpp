@@ -356,7 +356,8 @@ private slots:
         row("1920x1200 at 1", QRect(188, 192, 1357, 911), QSize(960, 600));
         row("1920x1080 at 1", QRect(188, 169, 1357, 911), QSize(960, 600));
         row("1366x768 at 1", QRect(9, 0, 1357, 768), QSize(960, 600));
-        row("1920x1200 at 1.25", QRect(179, 49, 1357, 911), QSize(960, 600));
+        // A pixel of room at fractional factors, where Qt's rounding could push an edge off.
+        row("1920x1200 at 1.25", QRect(178, 48, 1357, 911), QSize(960, 600));
         row("1920x1200 at 2", QRect(0, 0, 960, 600), QSize(864, 540));
     }
     void windowLiesOnTheScreen()
