@@ -3,11 +3,13 @@
 #include "FileCommands.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QTimer>
 #include <QTranslator>
 
 #include <algorithm>
@@ -45,9 +47,44 @@ void showErrorBox(QWidget* parent, const QString& message)
 QIcon applicationIcon()
 {
     QIcon compiledIn;
-    for (int size : {16, 32, 48, 64, 128, 256})
+    for (int size : kWindowIconSizes)
         compiledIn.addFile(u":/icons/irrgarten-%1.png"_s.arg(size), QSize(size, size));
-    return QIcon::fromTheme(u"irrgarten"_s, compiledIn);
+    return compiledIn;
+}
+
+namespace {
+
+/// Waits for the first paint of a window, then looks into the icon theme once and goes.
+class ThemeIconAfterFirstPaint : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !mDone) {
+            mDone = true;
+            // Queued: the paint in progress and its flush to the screen come first. In hicolor,
+            // the theme every other inherits, the icon is the one installed with the program,
+            // the compiled-in pixels: only another theme can draw it differently.
+            QTimer::singleShot(0, this, [this] {
+                if (QIcon::themeName() != u"hicolor"_s && QIcon::hasThemeIcon(u"irrgarten"_s))
+                    QGuiApplication::setWindowIcon(QIcon::fromTheme(u"irrgarten"_s));
+                deleteLater();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool mDone = false;
+};
+
+} // namespace
+
+void useThemeIconAfterFirstPaint(QWidget* window)
+{
+    window->installEventFilter(new ThemeIconAfterFirstPaint(window));
 }
 
 void initApplication()

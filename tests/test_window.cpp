@@ -21,6 +21,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QLabel>
@@ -300,12 +302,12 @@ private slots:
                                      u"zurcksetzen1=&zurücksetzen"_s}));
     }
 
-    // The window carries the program's icon, at every size a desktop asks for, also where the
-    // icon theme does not know it (as here, in the build folder).
+    // The window carries the program's icon at the sizes a window icon is shown at, also where
+    // the icon theme does not know it (as here, in the build folder).
     void windowCarriesTheIcon_data()
     {
         QTest::addColumn<int>("size");
-        for (int size : {16, 32, 48, 64, 128, 256})
+        for (int size : {16, 32, 48})
             QTest::addRow("%d pixels", size) << size;
     }
     void windowCarriesTheIcon()
@@ -320,6 +322,57 @@ private slots:
                                 .convertToFormat(QImage::Format_ARGB32);
         QVERIFY(!file.isNull());
         QCOMPARE(drawn, file);
+    }
+
+    // After the first paint the desktop's icon theme gives the icon where it draws one of its
+    // own; hicolor, which holds the installed copy of the compiled-in icon, is not looked at
+    // (here it holds another picture to show that). The test themes draw it in one colour.
+    void themeIconAfterFirstPaint_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<bool>("fromTheme");
+        QTest::newRow("a theme with its own icon") << u"irrgarten-test"_s << true;
+        QTest::newRow("hicolor") << u"hicolor"_s << false;
+    }
+    void themeIconAfterFirstPaint()
+    {
+        QFETCH(QString, theme);
+        QFETCH(bool, fromTheme);
+        QTemporaryDir dir;
+        const QColor themeColour(0x12, 0x34, 0x56);
+        for (const QString& name : {u"irrgarten-test"_s, u"hicolor"_s}) {
+            QVERIFY(QDir(dir.path()).mkpath(name + u"/32x32/apps"_s));
+            QVERIFY(irrgarten::testing::writeBytes(dir.filePath(name + u"/index.theme"_s),
+                                       "[Icon Theme]\nName=" + name.toUtf8() + "\nDirectories=32x32/apps\n\n"
+                                       "[32x32/apps]\nSize=32\nType=Fixed\n"));
+        }
+        QImage drawn(32, 32, QImage::Format_ARGB32);
+        drawn.fill(themeColour);
+        for (const char* name : {"irrgarten-test", "hicolor"})
+            QVERIFY(drawn.save(dir.filePath(QLatin1StringView(name) + u"/32x32/apps/irrgarten.png"_s)));
+        const QStringList oldPaths = QIcon::themeSearchPaths();
+        const QString oldTheme = QIcon::themeName();
+        QIcon::setThemeSearchPaths({dir.path()});
+        QIcon::setThemeName(theme);
+        const auto restore = qScopeGuard([&] {
+            QIcon::setThemeSearchPaths(oldPaths);
+            QIcon::setThemeName(oldTheme);
+            QGuiApplication::setWindowIcon(applicationIcon());
+        });
+
+        const auto centre = [](const QIcon& icon) { return icon.pixmap(QSize(32, 32), 1.0).toImage().pixelColor(16, 16); };
+        TForm1 form;
+        useThemeIconAfterFirstPaint(&form);
+        const QColor compiledIn = centre(form.windowIcon());
+        QVERIFY(compiledIn != themeColour);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        if (fromTheme) {
+            QTRY_COMPARE(centre(form.windowIcon()), themeColour);
+        } else {
+            QTest::qWait(50);
+            QCOMPARE(centre(form.windowIcon()), compiledIn);
+        }
     }
 
     // On a screen the window fits, it opens at its place, its client area the panel below the
