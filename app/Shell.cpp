@@ -1,18 +1,22 @@
 #include "Shell.h"
 
 #include "FileCommands.h"
+#include "IconPixels.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QTimer>
 #include <QTranslator>
 
 #include <algorithm>
+#include <ranges>
 
 using namespace Qt::StringLiterals;
 
@@ -46,9 +50,12 @@ void showErrorBox(QWidget* parent, const QString& message)
 
 QIcon applicationIcon()
 {
+    static_assert(std::ranges::equal(icon::kSizes | std::views::transform(&icon::Pixels::size), kWindowIconSizes),
+                  "app/CMakeLists.txt compiles in other sizes");
     QIcon compiledIn;
-    for (int size : kWindowIconSizes)
-        compiledIn.addFile(u":/icons/irrgarten-%1.png"_s.arg(size), QSize(size, size));
+    for (const icon::Pixels& pixels : icon::kSizes)
+        compiledIn.addPixmap(QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(pixels.argb), pixels.size,
+                                                       pixels.size, QImage::Format_ARGB32)));
     return compiledIn;
 }
 

@@ -171,9 +171,13 @@ for name in bare app; do
 done
 read -r bare_ms bare_kib <"$tmp/bare.median"
 read -r app_ms app_kib <"$tmp/app.median"
-awk -v a="$app_ms" -v b="$bare_ms" -v ka="$app_kib" -v kb="$bare_kib" 'BEGIN {
+# Run r of one program and run r of the other ran side by side: their ratio is free of the
+# machine's drift over the whole measurement.
+pairs=$(paste -d' ' "$tmp/app" "$tmp/bare" | awk '{ print $1 / $3 }' | median)
+awk -v a="$app_ms" -v b="$bare_ms" -v ka="$app_kib" -v kb="$bare_kib" -v p="$pairs" 'BEGIN {
     ratio = a / b; diff = (ka - kb) / 1024
-    printf "time ratio irrgarten / bare_window: %.3f (goal <= 1.05: %s)\n", ratio, ratio <= 1.05 ? "met" : "missed"
+    printf "time ratio irrgarten / bare_window: %.3f of the medians, %.3f the median pair (goal <= 1.05: %s)\n",
+           ratio, p, p <= 1.05 ? "met" : "missed"
     printf "peak memory irrgarten - bare_window: %+.1f MiB (goal <= 2 MiB: %s)\n", diff, diff <= 2 ? "met" : "missed"
 }'
 awk -v a="$began" -v b="$EPOCHREALTIME" 'BEGIN { printf "measuring took %.1f s\n", b - a }'

@@ -16,6 +16,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QColorSpace>
 #include <QCompleter>
 #include <QAbstractItemView>
 #include <QMessageBox>
@@ -318,9 +319,11 @@ private slots:
         QVERIFY(!icon.isNull());
         QVERIFY(icon.availableSizes().contains(QSize(size, size)));
         const QImage drawn = icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
-        const QImage file = QImage(QStringLiteral(IRRGARTEN_TEST_DATA "/../../icons/irrgarten-%1.png").arg(size))
-                                .convertToFormat(QImage::Format_ARGB32);
+        QImage file = QImage(QStringLiteral(IRRGARTEN_TEST_DATA "/../../icons/irrgarten-%1.png").arg(size))
+                          .convertToFormat(QImage::Format_ARGB32);
         QVERIFY(!file.isNull());
+        // The same pixels: the compiled-in copy carries no colour space of its own.
+        file.setColorSpace(QColorSpace());
         QCOMPARE(drawn, file);
     }
 
