@@ -1,16 +1,22 @@
 #include "Shell.h"
 
 #include "FileCommands.h"
+#include "IconPixels.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPixmap>
+#include <QTimer>
 #include <QTranslator>
 
 #include <algorithm>
+#include <ranges>
 
 using namespace Qt::StringLiterals;
 
@@ -46,10 +52,48 @@ void showErrorBox(QWidget* parent, const QString& message, const QString& cause)
 
 QIcon applicationIcon()
 {
+    static_assert(std::ranges::equal(icon::kSizes | std::views::transform(&icon::Pixels::size), kWindowIconSizes),
+                  "app/CMakeLists.txt compiles in other sizes");
     QIcon compiledIn;
-    for (int size : {16, 32, 48, 64, 128, 256})
-        compiledIn.addFile(u":/icons/irrgarten-%1.png"_s.arg(size), QSize(size, size));
-    return QIcon::fromTheme(u"irrgarten"_s, compiledIn);
+    for (const icon::Pixels& pixels : icon::kSizes)
+        compiledIn.addPixmap(QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(pixels.argb), pixels.size,
+                                                       pixels.size, QImage::Format_ARGB32)));
+    return compiledIn;
+}
+
+namespace {
+
+/// Waits for the first paint of a window, then looks into the icon theme once and goes.
+class ThemeIconAfterFirstPaint : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !mDone) {
+            mDone = true;
+            // Queued: the paint in progress and its flush to the screen come first. In hicolor,
+            // the theme every other inherits, the icon is the one installed with the program,
+            // the compiled-in pixels: only another theme can draw it differently.
+            QTimer::singleShot(0, this, [this] {
+                if (QIcon::themeName() != u"hicolor"_s && QIcon::hasThemeIcon(u"irrgarten"_s))
+                    QGuiApplication::setWindowIcon(QIcon::fromTheme(u"irrgarten"_s));
+                deleteLater();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool mDone = false;
+};
+
+} // namespace
+
+void useThemeIconAfterFirstPaint(QWidget* window)
+{
+    window->installEventFilter(new ThemeIconAfterFirstPaint(window));
 }
 
 void initApplication()

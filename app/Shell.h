@@ -22,14 +22,25 @@ QRect fitOnScreen(QRect frame, const QRect& available);
 /// stays the message alone. Modal.
 void showErrorBox(QWidget* parent, const QString& message, const QString& cause = QString());
 
-/// The application's icon: the icon theme's "irrgarten" where the theme has it (installed),
-/// otherwise the copy compiled into the program.
+/// The sizes of the icon compiled into the program: those a window icon is shown at (16 in
+/// title bars and small task bars, 32 in task bars and Alt+Tab, 48 in large switchers). The
+/// launcher's larger icons come from the installed icon theme, which holds every size.
+inline constexpr int kWindowIconSizes[] = {16, 32, 48};
+
+/// The application's icon as compiled into the program, at kWindowIconSizes.
 QIcon applicationIcon();
 
 /// The start-up steps before the window: the application name from the program file's name,
-/// the icon, German as the default locale and Qt's German translation. Call once, after the
-/// QApplication exists.
+/// the compiled-in icon, German as the default locale and Qt's German translation. Call once,
+/// after the QApplication exists.
 void initApplication();
+
+/// After `window`'s first paint, the icon theme's "irrgarten" becomes the application's icon
+/// where the desktop's theme is not hicolor (which holds the installed copy of the compiled-in
+/// icon) and has one, drawn its own way or inherited; the compiled-in icon stays otherwise.
+/// Looking into a theme takes several milliseconds, which the first picture on the screen
+/// does not wait for.
+void useThemeIconAfterFirstPaint(QWidget* window);
 
 /// Loads Qt's own German translation of its standard dialogs and installs it in the
 /// application; returns whether it was found.

@@ -24,6 +24,7 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <cmath>
 #include <exception>
 #include <stdexcept>
 #include <optional>
@@ -130,8 +131,7 @@ TForm1::TForm1(FileUi* ui, QWidget* parent)
     }
     // The client area is exactly the panel; the window manager adds its frame around it.
     mClientSize = mUi->Panel1->minimumSize() + QSize(0, menuBar()->sizeHint().height());
-    resize(mClientSize);
-    move(kPlace);
+    placeOnScreen(QMargins());
 
     auto& f = *mUi;
     for (QLabel* label : {f.Label1, f.Label2, f.Label3, f.Label4})
@@ -188,39 +188,92 @@ TForm1::TForm1(FileUi* ui, QWidget* parent)
 
 TForm1::~TForm1() = default;
 
-// Placed when first shown, when the platform knows the frame it draws around the window.
+// The window is fitted onto its screen when it is made, without a frame, so that it is created
+// where it belongs; and once more as soon as the frame around it is known, so that the title
+// bar and the borders lie on the screen too. Offscreen and on Wayland the frame is known when
+// the window is first shown. An X11 window manager frames the window only after it is mapped,
+// and Qt sends no event when it sets _NET_FRAME_EXTENTS: so the frame is looked for on every
+// move and resize and by a timer, a bounded number of times; without a window manager none
+// comes and nothing changes. Only that once: later, where the window goes and how large it is
+// (moved, maximized, a new frame theme) is the user's business.
+namespace {
+constexpr int kFrameCheckMs = 50;
+constexpr int kFrameChecks = 40; // 2 s: a window manager frames a new window well before that
+
+/// The frame around the window once it is known. X11 reports nonsense (negative margins) while
+/// the window manager is still reparenting the window.
+std::optional<QMargins> knownFrame(const QWidget* window)
+{
+    const QWindow* handle = window->windowHandle();
+    if (!handle)
+        return std::nullopt;
+    const QMargins frame = handle->frameMargins();
+    if (frame.isNull() || frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0)
+        return std::nullopt;
+    return frame;
+}
+} // namespace
+
 void TForm1::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (!mPlaced && !event->spontaneous()) {
-        mPlaced = true;
-        placeOnScreen();
-    }
+    if (mPlacement != Placement::NotShown || event->spontaneous())
+        return;
+    mPlacement = Placement::AwaitingFrame;
+    mFrameChecks = kFrameChecks;
+    checkFrame();
+    if (mPlacement == Placement::Done)
+        return;
+    auto* timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, [this, timer] {
+        checkFrame();
+        if (mPlacement == Placement::Done)
+            timer->deleteLater();
+    });
+    timer->start(kFrameCheckMs);
 }
 
-// A window manager tells its frame only once it has framed the window: placed again then,
-// once, so the frame too lies on the screen.
 void TForm1::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
-    // Only that once: later frame changes (maximizing, a new theme) are the user's business.
-    if (mPlaced && !mPlacedWithFrame && windowHandle() && windowHandle()->frameMargins() != QMargins()
-        && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-        placeOnScreen();
+    checkFrame();
 }
 
-// The place and size asked for where they fit the screen's free area; otherwise moved up and
-// left, then shrunk, so that the scroll bars reach every cell.
-void TForm1::placeOnScreen()
+void TForm1::resizeEvent(QResizeEvent* event)
 {
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    mPlacedWithFrame = frame != QMargins();
+    QMainWindow::resizeEvent(event);
+    checkFrame();
+}
+
+void TForm1::checkFrame()
+{
+    if (mPlacement != Placement::AwaitingFrame)
+        return;
+    const std::optional<QMargins> frame = knownFrame(this);
+    if (!frame && --mFrameChecks > 0)
+        return;
+    mPlacement = Placement::Done;
+    if (frame && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        placeOnScreen(*frame);
+}
+
+// The place and size asked for where the whole frame fits the screen's free area; otherwise
+// moved up and left, then shrunk, so that the scroll bars reach every cell.
+void TForm1::placeOnScreen(const QMargins& frame)
+{
     const QScreen* screen = QGuiApplication::screenAt(kPlace);
     if (!screen)
         screen = this->screen();
-    const QRect fitted = fitOnScreen(QRect(kPlace, mClientSize.grownBy(frame)), screen->availableGeometry());
-    resize(fitted.size().shrunkBy(frame));
-    move(fitted.topLeft());
+    QRect available = screen->availableGeometry();
+    // At a fractional scale factor Qt rounds the frame and the window's place to whole logical
+    // pixels, each up to half a device pixel off: one pixel of room keeps the frame's edges on
+    // the screen.
+    if (const qreal scale = screen->devicePixelRatio(); scale != std::floor(scale))
+        available -= QMargins(1, 1, 1, 1);
+    const QRect fitted = fitOnScreen(QRect(kPlace, mClientSize.grownBy(frame)), available);
+    // The client rectangle, not move(): the widget's own idea of its frame may still be the
+    // one from before the window manager framed it.
+    setGeometry(fitted - frame);
 }
 
 int TForm1::RadioGroup1ItemIndex() const { return mToolGroup->checkedId(); }

@@ -21,7 +21,8 @@ class TForm1;
 /// the file commands. Each handler reads the controls it needs, calls one core operation and
 /// lets the board repaint the cells that changed; a failure inside a handler shows the error
 /// box and leaves the window usable. Its place and size are set in the constructor, not in
-/// the form, since they depend on the menu bar; when first shown it is fitted onto its screen.
+/// the form, since they depend on the menu bar; it is fitted onto its screen then, and again,
+/// frame included, once the frame around it is known.
 ///
 /// Texts of this program that look like mistakes and are kept on purpose (users and their
 /// notes know them by these words; do not "fix" them):
@@ -110,6 +111,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     /// One local file may be dropped on the window; it is opened as by openFile.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -126,7 +128,8 @@ private:
     irrgarten::Tool tool() const;
     irrgarten::Mode mode() const;
     void updateRadioFocus();
-    void placeOnScreen();
+    void placeOnScreen(const QMargins& frame);
+    void checkFrame();
 
     std::unique_ptr<Ui::TForm1> mUi;
     irrgarten::Grid mGrid;
@@ -139,6 +142,8 @@ private:
     QButtonGroup* mToolGroup;
     QButtonGroup* mModeGroup;
     QSize mClientSize;          ///< the panel below the menu bar: the size the window asks for
-    bool mPlaced = false;
-    bool mPlacedWithFrame = false; ///< placed once the window manager's frame was known
+    /// How far the window is placed on its screen (see showEvent in Unit1.cpp).
+    enum class Placement { NotShown, AwaitingFrame, Done };
+    Placement mPlacement = Placement::NotShown;
+    int mFrameChecks = 0;       ///< looks at the frame left while awaiting it
 };

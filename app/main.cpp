@@ -19,6 +19,7 @@ int main(int argc, char* argv[])
     if (!arguments.error.isEmpty())
         return irrgarten::reportUsageError(arguments.error);
     TForm1 Form1;
+    irrgarten::useThemeIconAfterFirstPaint(&Form1);
     Form1.show();
     if (arguments.mapFile)
         QTimer::singleShot(0, &Form1, [&] { Form1.openFile(*arguments.mapFile); });

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# Start-up time and peak memory of irrgarten against a bare Qt main window, measured in the same
-# run on a private X server.
+# Start-up time and peak memory of irrgarten against a bare Qt main window of the same size with
+# one "Datei" menu (bench/bare_window.cpp), measured in the same run on a private X server.
 #
 #   bench/startup.sh [BUILD_DIR]      (default: the build folder beside bench/)
 #
 # Environment:
-#   RUNS       counted runs per program (default 15); the two programs take turns
+#   RUNS       counted runs per program (default 21); the two programs take turns
 #   WARMUP     uncounted runs per program first, to fill the file cache (default 1)
 #   SETTLE     seconds a program keeps running after its window appeared, so that its first
 #              paint is done before its peak memory is read (default 0.3)
-#   BARE_ARGS  arguments for bare_window, e.g. "--size 1353x907 --text" for a window as large
-#              as irrgarten's with one line of text (default none: the bare window)
+#   CPUS       processors to pin everything to (taskset), e.g. "2,3"; pinned runs vary less
+#              on a busy machine (default: not pinned)
+#   BARE_ARGS  arguments for bare_window, e.g. "--text" for one line of text in it as well
+#              (default none)
 #
 # Time: from just before the program is started to the moment the X server reports its first
 # top-level window mapped, i.e. visible (MapNotify on the root window; there is no window
@@ -19,9 +21,13 @@
 # Memory: VmHWM (peak resident set) from /proc just before the program is ended.
 set -euo pipefail
 
+if [[ -n ${CPUS:-} && -z ${STARTUP_PINNED:-} ]]; then
+    STARTUP_PINNED=1 exec taskset -c "$CPUS" bash "${BASH_SOURCE[0]}" "$@"
+fi
+
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=$(cd "${1:-$here/../build}" && pwd)
-runs=${RUNS:-15}
+runs=${RUNS:-21}
 warmup=${WARMUP:-1}
 settle=${SETTLE:-0.3}
 read -r -a bare_args <<<"${BARE_ARGS:-}"
@@ -151,7 +157,7 @@ for ((r = 0; r < runs; ++r)); do
     fi
 done
 
-echo "runs: $runs each (+$warmup warm-up), display $display, build $build${BARE_ARGS:+, bare_window $BARE_ARGS}"
+echo "runs: $runs each (+$warmup warm-up), display $display, build $build${BARE_ARGS:+, bare_window $BARE_ARGS}${CPUS:+, pinned to CPUs $CPUS}"
 printf '%-12s %10s %10s %10s %16s\n' program "median ms" "min ms" "max ms" "median peak MiB"
 for name in bare app; do
     label=$([[ $name == bare ]] && echo bare_window || echo irrgarten)
@@ -165,9 +171,13 @@ for name in bare app; do
 done
 read -r bare_ms bare_kib <"$tmp/bare.median"
 read -r app_ms app_kib <"$tmp/app.median"
-awk -v a="$app_ms" -v b="$bare_ms" -v ka="$app_kib" -v kb="$bare_kib" 'BEGIN {
+# Run r of one program and run r of the other ran side by side: their ratio is free of the
+# machine's drift over the whole measurement.
+pairs=$(paste -d' ' "$tmp/app" "$tmp/bare" | awk '{ print $1 / $3 }' | median)
+awk -v a="$app_ms" -v b="$bare_ms" -v ka="$app_kib" -v kb="$bare_kib" -v p="$pairs" 'BEGIN {
     ratio = a / b; diff = (ka - kb) / 1024
-    printf "time ratio irrgarten / bare_window: %.3f (goal <= 1.15: %s)\n", ratio, ratio <= 1.15 ? "met" : "missed"
-    printf "peak memory irrgarten - bare_window: %+.1f MiB (goal <= 4 MiB: %s)\n", diff, diff <= 4 ? "met" : "missed"
+    printf "time ratio irrgarten / bare_window: %.3f of the medians, %.3f the median pair (goal <= 1.05: %s)\n",
+           ratio, p, p <= 1.05 ? "met" : "missed"
+    printf "peak memory irrgarten - bare_window: %+.1f MiB (goal <= 2 MiB: %s)\n", diff, diff <= 2 ? "met" : "missed"
 }'
 awk -v a="$began" -v b="$EPOCHREALTIME" 'BEGIN { printf "measuring took %.1f s\n", b - a }'

@@ -20,7 +20,8 @@ for _ in $(seq 200); do
 done
 [ -n "$window" ] || { echo "no window appeared"; exit 1; }
 icon=$(xprop -id "$window" _NET_WM_ICON)
-for size in 16 32 48 64 128; do
+# The sizes a window icon is shown at (kWindowIconSizes); the launcher's come from the theme.
+for size in 16 32 48; do
   grep -q "Icon ($size x $size)" <<<"$icon" || { echo "no ${size}x${size} icon in _NET_WM_ICON: ${icon:0:200}"; exit 1; }
 done
-echo "_NET_WM_ICON holds the icon at 16 to 128 pixels (Qt leaves out larger sizes)"
+echo "_NET_WM_ICON holds the icon at 16, 32 and 48 pixels"

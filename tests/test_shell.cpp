@@ -20,6 +20,7 @@ private slots:
         QTest::newRow("cut at the first full stop") << u"/x/Irr.Garten.exe"_s << u"Irr"_s;
         QTest::newRow("dots in the folder do not count") << u"/a.b/Maze"_s << u"Maze"_s;
         QTest::newRow("no folder") << u"ÜBER"_s << u"Über"_s;
+        QTest::newRow("a hidden file: nothing before the full stop") << u"/usr/bin/.irrgarten"_s << QString();
     }
     void applicationTitle()
     {

@@ -17,11 +17,14 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QColorSpace>
 #include <QCompleter>
 #include <QAbstractItemView>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QLabel>
@@ -265,12 +268,12 @@ private slots:
                                      u"AlsBildspeichern1=Als &Bild speichern…"_s}));
     }
 
-    // The window carries the program's icon, at every size a desktop asks for, also where the
-    // icon theme does not know it (as here, in the build folder).
+    // The window carries the program's icon at the sizes a window icon is shown at, also where
+    // the icon theme does not know it (as here, in the build folder).
     void windowCarriesTheIcon_data()
     {
         QTest::addColumn<int>("size");
-        for (int size : {16, 32, 48, 64, 128, 256})
+        for (int size : {16, 32, 48})
             QTest::addRow("%d pixels", size) << size;
     }
     void windowCarriesTheIcon()
@@ -281,10 +284,63 @@ private slots:
         QVERIFY(!icon.isNull());
         QVERIFY(icon.availableSizes().contains(QSize(size, size)));
         const QImage drawn = icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
-        const QImage file = QImage(QStringLiteral(IRRGARTEN_TEST_DATA "/../../icons/irrgarten-%1.png").arg(size))
-                                .convertToFormat(QImage::Format_ARGB32);
+        QImage file = QImage(QStringLiteral(IRRGARTEN_TEST_DATA "/../../icons/irrgarten-%1.png").arg(size))
+                          .convertToFormat(QImage::Format_ARGB32);
         QVERIFY(!file.isNull());
+        // The same pixels: the compiled-in copy carries no colour space of its own.
+        file.setColorSpace(QColorSpace());
         QCOMPARE(drawn, file);
+    }
+
+    // After the first paint the desktop's icon theme gives the icon where it draws one of its
+    // own; hicolor, which holds the installed copy of the compiled-in icon, is not looked at
+    // (here it holds another picture to show that). The test themes draw it in one colour.
+    void themeIconAfterFirstPaint_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<bool>("fromTheme");
+        QTest::newRow("a theme with its own icon") << u"irrgarten-test"_s << true;
+        QTest::newRow("hicolor") << u"hicolor"_s << false;
+    }
+    void themeIconAfterFirstPaint()
+    {
+        QFETCH(QString, theme);
+        QFETCH(bool, fromTheme);
+        QTemporaryDir dir;
+        const QColor themeColour(0x12, 0x34, 0x56);
+        for (const QString& name : {u"irrgarten-test"_s, u"hicolor"_s}) {
+            QVERIFY(QDir(dir.path()).mkpath(name + u"/32x32/apps"_s));
+            QVERIFY(irrgarten::testing::writeBytes(dir.filePath(name + u"/index.theme"_s),
+                                       "[Icon Theme]\nName=" + name.toUtf8() + "\nDirectories=32x32/apps\n\n"
+                                       "[32x32/apps]\nSize=32\nType=Fixed\n"));
+        }
+        QImage drawn(32, 32, QImage::Format_ARGB32);
+        drawn.fill(themeColour);
+        for (const char* name : {"irrgarten-test", "hicolor"})
+            QVERIFY(drawn.save(dir.filePath(QLatin1StringView(name) + u"/32x32/apps/irrgarten.png"_s)));
+        const QStringList oldPaths = QIcon::themeSearchPaths();
+        const QString oldTheme = QIcon::themeName();
+        QIcon::setThemeSearchPaths({dir.path()});
+        QIcon::setThemeName(theme);
+        const auto restore = qScopeGuard([&] {
+            QIcon::setThemeSearchPaths(oldPaths);
+            QIcon::setThemeName(oldTheme);
+            QGuiApplication::setWindowIcon(applicationIcon());
+        });
+
+        const auto centre = [](const QIcon& icon) { return icon.pixmap(QSize(32, 32), 1.0).toImage().pixelColor(16, 16); };
+        TForm1 form;
+        useThemeIconAfterFirstPaint(&form);
+        const QColor compiledIn = centre(form.windowIcon());
+        QVERIFY(compiledIn != themeColour);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        if (fromTheme) {
+            QTRY_COMPARE(centre(form.windowIcon()), themeColour);
+        } else {
+            QTest::qWait(50);
+            QCOMPARE(centre(form.windowIcon()), compiledIn);
+        }
     }
 
     // On a screen the window fits, it opens at its place, its client area the panel below the
@@ -321,7 +377,8 @@ private slots:
         row("1920x1200 at 1", QRect(188, 192, 1357, 911), QSize(960, 600));
         row("1920x1080 at 1", QRect(188, 169, 1357, 911), QSize(960, 600));
         row("1366x768 at 1", QRect(9, 0, 1357, 768), QSize(960, 600));
-        row("1920x1200 at 1.25", QRect(179, 49, 1357, 911), QSize(960, 600));
+        // A pixel of room at fractional factors, where Qt's rounding could push an edge off.
+        row("1920x1200 at 1.25", QRect(178, 48, 1357, 911), QSize(960, 600));
         row("1920x1200 at 2", QRect(0, 0, 960, 600), QSize(864, 540));
     }
     void windowLiesOnTheScreen()
