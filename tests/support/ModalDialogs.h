@@ -53,6 +53,11 @@ inline void typeFileName(QWidget* modal, const QString& name)
     QVERIFY(dialog);
     auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     QVERIFY(edit);
+    // Focused as a user's typing is: the dialog lists its folder in the background, and once
+    // that is done it puts the name it offered back into a field that has no focus.
+    QApplication::setActiveWindow(dialog);
+    edit->setFocus(Qt::OtherFocusReason);
+    QVERIFY(edit->hasFocus());
     edit->setText(name);
     QTest::keyClick(edit, Qt::Key_Return);
 }
