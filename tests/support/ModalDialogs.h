@@ -53,8 +53,8 @@ inline void typeFileName(QWidget* modal, const QString& name)
     QVERIFY(dialog);
     auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     QVERIFY(edit);
-    // Focused as a user's typing is: the dialog lists its folder in the background, and once
-    // that is done it puts the name it offered back into a field that has no focus.
+    // Focused, as for a user who types: the dialog lists its folder in the background and then
+    // selects the name it offered; only a focused field's text takes that selection away.
     QApplication::setActiveWindow(dialog);
     edit->setFocus(Qt::OtherFocusReason);
     QVERIFY(edit->hasFocus());
