@@ -440,8 +440,7 @@ void TForm1::openFile(const QString& fileName)
 {
     // Not cleaned: "link/.." is not where the kernel goes for a link to a folder.
     const QString chosen = QDir::current().absoluteFilePath(fileName);
-    if (mDialogs)
-        mDialogs->offerOpenFile(chosen);
+    mDialogs->offerOpenFile(chosen);
     guarded([&] { mFiles->openFile(mGrid, chosen); }, u"Öffnen"_s);
 }
 
@@ -508,7 +507,7 @@ void TForm1::Irrgartenerzeugen1Click()
         // untouched, and the seed shown lets the user make the same maze again.
         if (const std::optional<std::uint32_t> seed = askSeed(this, QRandomGenerator::system()->generate()))
             generateMaze(mGrid, *seed);
-    });
+    }, u"Irrgarten erzeugen"_s);
 }
 
 void TForm1::AlsBildspeichern1Click()

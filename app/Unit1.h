@@ -136,7 +136,7 @@ private:
     irrgarten::History mHistory;
     int mGuardDepth = 0; ///< guarded work running, counting work run from inside other work
     irrgarten::RandomState mRandom;
-    std::unique_ptr<DialogUi> mDialogs; ///< the window's own dialogs; the picture dialog always
+    std::unique_ptr<DialogUi> mDialogs; ///< the window's own dialogs: the picture's always, the maps' unless a FileUi is given
     irrgarten::FileUi* mFileUi;
     std::unique_ptr<irrgarten::FileCommands> mFiles;
     QButtonGroup* mToolGroup;

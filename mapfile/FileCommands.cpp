@@ -21,6 +21,8 @@ QString cannotOpen(const QString& fileName)
     return u"Datei "_s + fileName + u" kann nicht geöffnet werden"_s;
 }
 
+const QString kWrittenNotDurable = u" ist geschrieben, aber vielleicht noch nicht sicher auf dem Datenträger"_s;
+
 QString cannotCreate(const QString& fileName)
 {
     return u"Datei "_s + fileName + u" kann nicht erstellt werden"_s;
@@ -102,7 +104,7 @@ std::optional<SaveFailure> replaceFileAtomically(const QString& fileName, std::s
         failure.message = u"Stream-Schreibfehler"_s;
         break;
     case WriteOutcome::NotDurable:
-        failure.message = u"Datei "_s + fileName + u" ist geschrieben, aber vielleicht noch nicht sicher auf dem Datenträger"_s;
+        failure.message = u"Datei "_s + fileName + kWrittenNotDurable;
         failure.written = true;
         break;
     }
@@ -175,16 +177,7 @@ void FileCommands::saveThroughDialog(const Grid& grid)
 
 bool FileCommands::saveCopy(const QString& fileName, const std::string& bytes)
 {
-    if (!mayWrite(fileName))
-        return false;
-    std::optional<SaveFailure> failure = replaceFileAtomically(fileName, bytes);
-    if (!failure)
-        return true;
-    // The one message that names what was written: here that is the picture, not the map.
-    if (failure->written)
-        failure->message = u"Das Bild "_s + fileName + u" ist geschrieben, aber vielleicht noch nicht sicher auf dem Datenträger"_s;
-    mUi.showError(failure->message, failure->cause);
-    return failure->written;
+    return mayWrite(fileName) && writeFile(fileName, bytes, u"Das Bild "_s);
 }
 
 bool FileCommands::mayWrite(const QString& fileName)
@@ -195,13 +188,16 @@ bool FileCommands::mayWrite(const QString& fileName)
     return mUi.confirmOverwrite(overwriteQuestion(fileName));
 }
 
-bool FileCommands::writeFile(const QString& fileName, const std::string& text)
+bool FileCommands::writeFile(const QString& fileName, const std::string& text, const QString& what)
 {
-    if (const std::optional<SaveFailure> failure = replaceFileAtomically(fileName, text)) {
-        mUi.showError(failure->message, failure->cause);
-        return failure->written;
-    }
-    return true;
+    std::optional<SaveFailure> failure = replaceFileAtomically(fileName, text);
+    if (!failure)
+        return true;
+    // The one message that names what was written: a picture is not called a file.
+    if (failure->written && !what.isEmpty())
+        failure->message = what + fileName + kWrittenNotDurable;
+    mUi.showError(failure->message, failure->cause);
+    return failure->written;
 }
 
 } // namespace irrgarten

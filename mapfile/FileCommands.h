@@ -102,8 +102,9 @@ private:
     /// Asks before replacing an existing file; true when the command may go on.
     bool mayWrite(const QString& fileName);
     /// Replaces the file atomically with text; after an error box on any failure. True when
-    /// the file holds the text, which a failed folder sync leaves there.
-    bool writeFile(const QString& fileName, const std::string& text);
+    /// the file holds the text, which a failed folder sync leaves there; its message then
+    /// begins with `what` ("Das Bild "), or with "Datei " when none is given.
+    bool writeFile(const QString& fileName, const std::string& text, const QString& what = {});
     /// The dialog part of Save and Save as.
     void saveThroughDialog(const Grid& grid);
 

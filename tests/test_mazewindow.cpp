@@ -534,6 +534,8 @@ private slots:
         fx.form.grid().setGoalIndex(-1);
         fx.f.Button1->click();
         const RandomState random = fx.form.random();
+        const QByteArray before = mapBytes(fx.form.grid());
+        const int startBefore = fx.form.grid().StartIndex();
         QCoreApplication::processEvents();
         PaintCounter counter(fx.f.Board);
 
@@ -559,6 +561,13 @@ private slots:
         const QString generated = fx.path(u"karte.map"_s);
         QCOMPARE(karte({u"generate"_s, u"--seed"_s, typed, generated}).status, 0);
         QCOMPARE(fileBytes(generated), expected);
+
+        // One undo step, by its name, that brings back the board and both remembered cells.
+        QCOMPARE(fx.f.Rckgngig1->text(), u"&Rückgängig: Irrgarten erzeugen"_s);
+        fx.f.Rckgngig1->trigger();
+        QCOMPARE(mapBytes(fx.form.grid()), before);
+        QCOMPARE(fx.form.grid().StartIndex(), startBefore);
+        QCOMPARE(fx.form.grid().GoalIndex(), -1);
     }
 
     // Each time a new seed is proposed, from a source other than the random tools'.
