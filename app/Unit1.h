@@ -124,6 +124,17 @@ private:
     /// Enables and names "Rückgängig" and "Wiederholen" after the board's history.
     void updateUndoActions();
 
+    /// The constructor's steps after the form is set up, each connecting its part's controls
+    /// to their handlers: the panel's look, the tool area (radio groups, buttons, sliders), the
+    /// board's pointer signals, the "Datei" menu with the file commands and drops behind it,
+    /// the "Map" menu's commands, and undo with its keys.
+    void setUpPanel();
+    void setUpToolArea();
+    void setUpBoard();
+    void setUpFileCommands(irrgarten::FileUi* ui);
+    void setUpMapCommands();
+    void setUpUndo();
+
     /// The selections as the mouse rules take them.
     irrgarten::Tool tool() const;
     irrgarten::Mode mode() const;
@@ -136,8 +147,10 @@ private:
     irrgarten::History mHistory;
     int mGuardDepth = 0; ///< guarded work running, counting work run from inside other work
     irrgarten::RandomState mRandom;
-    std::unique_ptr<DialogUi> mDialogs; ///< the window's own dialogs; the picture dialog always
-    irrgarten::FileUi* mFileUi;
+    /// The window's own dialogs. The file commands use them unless `ui` replaced them; the
+    /// picture's save dialog is always this one's.
+    std::unique_ptr<DialogUi> mDialogs;
+    irrgarten::FileUi* mFileUi; ///< what the file commands talk to: `ui` or mDialogs
     std::unique_ptr<irrgarten::FileCommands> mFiles;
     QButtonGroup* mToolGroup;
     QButtonGroup* mModeGroup;
