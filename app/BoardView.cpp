@@ -14,7 +14,7 @@
 #include <cmath>
 #include <cstring>
 
-using namespace irrgarten;
+namespace irrgarten {
 
 namespace {
 
@@ -215,3 +215,5 @@ void BoardView::leaveEvent(QEvent* event)
     QWidget::leaveEvent(event);
     emit cellsLeft();
 }
+
+} // namespace irrgarten

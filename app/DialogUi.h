@@ -9,11 +9,13 @@
 
 class QWidget;
 
+namespace irrgarten {
+
 /// The file commands' user interface made of real dialogs: one open and one save dialog for the
 /// window's whole life (each offers again the name last chosen in it), the overwrite question
 /// and the error box. The dialogs judge files by their names only and write sizes and dates
 /// in the default locale.
-class DialogUi : public irrgarten::FileUi {
+class DialogUi : public FileUi {
 public:
     explicit DialogUi(QWidget* window);
     ~DialogUi() override;
@@ -49,3 +51,5 @@ private:
     QString mLastSaved;
     QString mLastPicture;
 };
+
+} // namespace irrgarten

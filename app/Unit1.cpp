@@ -29,8 +29,9 @@
 #include <stdexcept>
 #include <optional>
 
-using namespace irrgarten;
 using namespace Qt::StringLiterals;
+
+namespace irrgarten {
 
 namespace {
 
@@ -559,3 +560,5 @@ void TForm1::AlsBildspeichern1Click()
         mFiles->saveCopy(*fileName, png);
     });
 }
+
+} // namespace irrgarten
