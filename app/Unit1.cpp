@@ -2,7 +2,6 @@
 
 #include "BoardPicture.h"
 #include "DialogUi.h"
-#include "MapText.h"
 #include "Maze.h"
 #include "MazeDialogs.h"
 #include "Shell.h"
