@@ -127,10 +127,10 @@ private:
     /// Enables and names "Rückgängig" and "Wiederholen" after the board's history.
     void updateUndoActions();
 
-    /// The constructor's steps after the form is set up, each connecting its part's controls
-    /// to their handlers: the panel's look, the tool area (radio groups, buttons, sliders), the
-    /// board's pointer signals, the "Datei" menu with the file commands and drops behind it,
-    /// the "Map" menu's commands, and undo with its keys.
+    /// The constructor's steps after the form is set up: the panel's look; then, each
+    /// connecting its part's controls to their handlers, the tool area (radio groups, buttons,
+    /// sliders), the board's pointer signals, the "Datei" menu with the file commands and drops
+    /// behind it, the "Map" menu's commands, and undo with its keys.
     void setUpPanel();
     void setUpToolArea();
     void setUpBoard();
