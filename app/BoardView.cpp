@@ -14,7 +14,7 @@
 #include <cmath>
 #include <cstring>
 
-using namespace irrgarten;
+namespace irrgarten {
 
 namespace {
 
@@ -181,9 +181,10 @@ void BoardView::paintEvent(QPaintEvent* event)
 
 void BoardView::press(QMouseEvent* event, bool doubleClick)
 {
-    const bool heldBefore = (event->buttons() & ~event->button()) != Qt::NoButton;
-    mCapture.press(cellAt(event->position()), event->button() == Qt::LeftButton, doubleClick,
-                   heldBefore);
+    mCapture.press({.cell = cellAt(event->position()),
+                    .left = event->button() == Qt::LeftButton,
+                    .doubleClick = doubleClick,
+                    .held = (event->buttons() & ~event->button()) != Qt::NoButton});
 }
 
 void BoardView::mousePressEvent(QMouseEvent* event) { press(event, false); }
@@ -193,16 +194,16 @@ void BoardView::mouseDoubleClickEvent(QMouseEvent* event) { press(event, true); 
 
 void BoardView::mouseReleaseEvent(QMouseEvent* event)
 {
-    const int clicked = mCapture.release(cellAt(event->position()),
-                                         event->button() == Qt::LeftButton,
-                                         event->buttons() != Qt::NoButton);
+    const int clicked = mCapture.release({.cell = cellAt(event->position()),
+                                          .left = event->button() == Qt::LeftButton,
+                                          .held = event->buttons() != Qt::NoButton});
     if (clicked >= 0)
         emit cellClicked(clicked);
 }
 
 void BoardView::mouseMoveEvent(QMouseEvent* event)
 {
-    const int cell = mCapture.move(cellAt(event->position()), event->buttons() != Qt::NoButton);
+    const int cell = mCapture.move({.cell = cellAt(event->position()), .held = event->buttons() != Qt::NoButton});
     if (cell >= 0)
         emit cellMoved(cell);
     else
@@ -214,3 +215,5 @@ void BoardView::leaveEvent(QEvent* event)
     QWidget::leaveEvent(event);
     emit cellsLeft();
 }
+
+} // namespace irrgarten

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace irrgarten {
+
 /// The maze board: one widget that paints all 7,225 cells itself (no widget per cell) and turns
 /// pointer events into cell clicks and cell moves. Its own coordinates are the core's board
 /// coordinates; the form places it in the board's group box.
@@ -21,7 +23,7 @@ public:
     explicit BoardView(QWidget* parent = nullptr);
 
     /// The grid shown; not owned. Its record of changed cells is consumed here. Repaints all.
-    void setGrid(irrgarten::Grid* grid);
+    void setGrid(Grid* grid);
 
     /// Schedules a repaint of the cells changed since the last call; Qt merges them into one paint.
     /// While the route is shown, it is found again for the changed board.
@@ -42,7 +44,7 @@ public:
     /// The cell under a point in this widget's coordinates, or -1.
     static int cellAt(QPointF pos);
     /// The colour a cell of this kind is shown in.
-    static QColor colorOf(irrgarten::CellKind kind);
+    static QColor colorOf(CellKind kind);
 
     QSize sizeHint() const override;
 
@@ -67,10 +69,12 @@ private:
     /// Finds the route again (or none while hidden) and repaints the cells that joined or left it.
     void updateRoute();
 
-    irrgarten::Grid* mGrid = nullptr;
-    irrgarten::PointerCapture mCapture;
+    Grid* mGrid = nullptr;
+    PointerCapture mCapture;
     QImage mStrip; ///< one row of cells, composed before it is drawn
     bool mRouteShown = false;
     std::vector<int> mRoute;
-    std::array<std::uint8_t, irrgarten::kCellCount> mOnRoute{}; ///< 1 for the cells of mRoute
+    std::array<std::uint8_t, kCellCount> mOnRoute{}; ///< 1 for the cells of mRoute
 };
+
+} // namespace irrgarten

@@ -15,6 +15,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace irrgarten {
+
 namespace {
 
 std::optional<QString> run(QFileDialog* dialog, QString& lastChosen)
@@ -144,5 +146,7 @@ bool DialogUi::confirmOverwrite(const QString& question)
 
 void DialogUi::showError(const QString& message, const QString& cause)
 {
-    irrgarten::showErrorBox(mWindow, message, cause);
+    showErrorBox(mWindow, message, cause);
 }
+
+} // namespace irrgarten

@@ -9,11 +9,19 @@
 
 class QWidget;
 
+namespace irrgarten {
+
 /// The file commands' user interface made of real dialogs: one open and one save dialog for the
 /// window's whole life (each offers again the name last chosen in it), the overwrite question
-/// and the error box. The dialogs judge files by their names only and write sizes and dates
-/// in the default locale.
-class DialogUi : public irrgarten::FileUi {
+/// and the error box; beside them the picture's own save dialog. The dialogs judge files by
+/// their names only and write sizes and dates in the default locale.
+///
+/// Who owns what: the window owns this object (`TForm1::mDialogs`). The three file dialogs are
+/// made on first use with the window as their parent, so they open over it, but this object
+/// deletes them in its destructor: they use its icon provider, which goes with it. Each
+/// dialog's file model is a child of the dialog. The overwrite question and the error box live
+/// only while they are asked.
+class DialogUi : public FileUi {
 public:
     explicit DialogUi(QWidget* window);
     ~DialogUi() override;
@@ -34,7 +42,7 @@ public:
     std::optional<QString> choosePictureFile();
 
 private:
-    /// The two file dialogs, made on first use and owned by the window.
+    /// The three file dialogs, each made on first use.
     QFileDialog* OpenDialog1();
     QFileDialog* SaveDialog1();
     QFileDialog* SaveDialog2();
@@ -42,6 +50,7 @@ private:
 
     QWidget* mWindow;
     NameOnlyIconProvider mIcons;
+    // Guarded: deleting one that its parent has deleted already does nothing.
     QPointer<QFileDialog> mOpenDialog;
     QPointer<QFileDialog> mSaveDialog;
     QPointer<QFileDialog> mPictureDialog;
@@ -49,3 +58,5 @@ private:
     QString mLastSaved;
     QString mLastPicture;
 };
+
+} // namespace irrgarten

@@ -4,6 +4,8 @@
 #include <QLocale>
 #include <QPixmap>
 
+namespace irrgarten {
+
 QMimeType NameOnlyIconProvider::typeByName(const QFileInfo& info) const
 {
     return mTypes.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
@@ -62,3 +64,5 @@ QVariant DefaultLocaleFileModel::data(const QModelIndex& index, int role) const
         return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
     return QIdentityProxyModel::data(index, role);
 }
+
+} // namespace irrgarten

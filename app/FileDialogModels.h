@@ -5,6 +5,8 @@
 #include <QIdentityProxyModel>
 #include <QMimeDatabase>
 
+namespace irrgarten {
+
 /// Icons and type names for the file dialogs, judged by a file's name and kind only. Qt's own
 /// provider reads the start of files whose extension it does not know, which blocks on named
 /// pipes and on files such as /proc/kmsg, and slows down large folders.
@@ -36,3 +38,5 @@ public:
 private:
     QIcon mBlankHeaderIcon;
 };
+
+} // namespace irrgarten

@@ -14,8 +14,9 @@
 
 #include <limits>
 
-using namespace irrgarten;
 using namespace Qt::StringLiterals;
+
+namespace irrgarten {
 
 namespace {
 
@@ -110,3 +111,5 @@ void showInformationBox(QWidget* parent, const QString& message)
     box.setObjectName(u"RouteBox"_s);
     box.exec();
 }
+
+} // namespace irrgarten

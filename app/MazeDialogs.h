@@ -11,6 +11,8 @@
 class QLineEdit;
 class QPushButton;
 
+namespace irrgarten {
+
 /// The question of "Irrgarten erzeugen…" for the seed: one line "Startwert" that takes a whole
 /// number from 0 to 4294967295, digits only, as `irrgarten-karte generate --seed` does; OK
 /// stays greyed out while the line holds anything else.
@@ -38,8 +40,10 @@ std::optional<std::uint32_t> askSeed(QWidget* parent, std::uint32_t proposed);
 /// What "Weg prüfen" says about the board as "Speichern" would write it, with the start and
 /// goal a read-back gives (endsAsSaved): one German sentence with the steps of a shortest
 /// route, or the reason why there is none.
-QString routeCheckText(const irrgarten::Grid& grid);
+QString routeCheckText(const Grid& grid);
 
 /// A modal message box with the information icon and, like the error box, the application's
 /// name as its title.
 void showInformationBox(QWidget* parent, const QString& message);
+
+} // namespace irrgarten

@@ -2,7 +2,6 @@
 
 #include "BoardPicture.h"
 #include "DialogUi.h"
-#include "MapText.h"
 #include "Maze.h"
 #include "MazeDialogs.h"
 #include "Shell.h"
@@ -29,13 +28,23 @@
 #include <stdexcept>
 #include <optional>
 
-using namespace irrgarten;
 using namespace Qt::StringLiterals;
+
+namespace irrgarten {
 
 namespace {
 
 /// The window frame's top-left corner on the screen.
 constexpr QPoint kPlace{188, 192};
+
+/// A small sans serif of 11 pixels, the size the layout's captions were made for.
+QFont layoutFont()
+{
+    QFont font(u"Liberation Sans"_s);
+    font.setFamilies({u"Liberation Sans"_s, u"Arial"_s, u"Nimbus Sans"_s, u"DejaVu Sans"_s});
+    font.setPixelSize(11);
+    return font;
+}
 
 QButtonGroup* exclusiveGroup(QObject* owner, std::initializer_list<QAbstractButton*> buttons)
 {
@@ -112,27 +121,33 @@ QString clickStep(Tool tool)
 TForm1::TForm1(FileUi* ui, QWidget* parent)
     : QMainWindow(parent), mUi(std::make_unique<Ui::TForm1>())
 {
-    // A small sans serif of 11 pixels, the size the layout's captions were made for. Set
-    // before the controls exist, so they are not laid out with another font first.
-    QFont font(u"Liberation Sans"_s);
-    font.setFamilies({u"Liberation Sans"_s, u"Arial"_s, u"Nimbus Sans"_s, u"DejaVu Sans"_s});
-    font.setPixelSize(11);
-    setFont(font);
+    // Set before the controls exist, so they are not laid out with another font first.
+    setFont(layoutFont());
     mUi->setupUi(this);
-    setAcceptDrops(true);
-    mDialogs = std::make_unique<DialogUi>(this);
-    mFileUi = ui ? ui : mDialogs.get();
-    mFiles = std::make_unique<FileCommands>(*mFileUi);
+    setUpPanel();
+    // The client area is exactly the panel; the window manager adds its frame around it.
+    mClientSize = mUi->Panel1->minimumSize() + QSize(0, menuBar()->sizeHint().height());
+    placeOnScreen(QMargins());
 
+    setUpToolArea();
+    setUpBoard();
+    setUpFileCommands(ui);
+    setUpMapCommands();
+    setUpUndo();
+    FormCreate();
+}
+
+void TForm1::setUpPanel()
+{
     for (QWidget* box : {mUi->GroupBox1, mUi->GroupBox2, mUi->GroupBox3}) {
         QPalette palette = box->palette();
         palette.setColor(QPalette::Window, Qt::white);
         box->setPalette(palette);
     }
-    // The client area is exactly the panel; the window manager adds its frame around it.
-    mClientSize = mUi->Panel1->minimumSize() + QSize(0, menuBar()->sizeHint().height());
-    placeOnScreen(QMargins());
+}
 
+void TForm1::setUpToolArea()
+{
     auto& f = *mUi;
     for (QLabel* label : {f.Label1, f.Label2, f.Label3, f.Label4})
         label->adjustSize();
@@ -147,11 +162,6 @@ TForm1::TForm1(FileUi* ui, QWidget* parent)
         if (checked)
             guarded([this] { updateRadioFocus(); });
     });
-
-    connect(f.Board, &BoardView::cellClicked, this, &TForm1::Label1Click);
-    connect(f.Board, &BoardView::cellMoved, this, &TForm1::Label1MouseMove);
-    // Runs nothing but ends the sweep, as any other guarded work would.
-    connect(f.Board, &BoardView::cellsLeft, this, [this] { run([] {}, Recording::None, {}); });
     connect(f.Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(f.Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(f.Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
@@ -161,6 +171,23 @@ TForm1::TForm1(FileUi* ui, QWidget* parent)
     connect(f.TrackBar2, &QSlider::valueChanged, this, &TForm1::TrackBar2Change);
     connect(f.TrackBar3, &QSlider::valueChanged, this, &TForm1::TrackBar3Change);
     connect(f.TrackBar4, &QSlider::valueChanged, this, &TForm1::TrackBar4Change);
+}
+
+void TForm1::setUpBoard()
+{
+    connect(mUi->Board, &BoardView::cellClicked, this, &TForm1::Label1Click);
+    connect(mUi->Board, &BoardView::cellMoved, this, &TForm1::Label1MouseMove);
+    // Runs nothing but ends the sweep, as any other guarded work would.
+    connect(mUi->Board, &BoardView::cellsLeft, this, [this] { run([] {}, Recording::None, {}); });
+}
+
+void TForm1::setUpFileCommands(FileUi* ui)
+{
+    mDialogs = std::make_unique<DialogUi>(this);
+    mFileUi = ui ? ui : mDialogs.get();
+    mFiles = std::make_unique<FileCommands>(*mFileUi);
+    setAcceptDrops(true);
+    auto& f = *mUi;
     // The desktop's standard keys; the menu shows them beside the items.
     f.ffnen1->setShortcut(QKeySequence::Open);
     f.Speichern1->setShortcut(QKeySequence::Save);
@@ -170,20 +197,29 @@ TForm1::TForm1(FileUi* ui, QWidget* parent)
     connect(f.Speichern1, &QAction::triggered, this, &TForm1::Speichern1Click);
     connect(f.Speichernunter1, &QAction::triggered, this, &TForm1::Speichernunter1Click);
     connect(f.Beenden1, &QAction::triggered, this, &TForm1::Beenden1Click);
+}
+
+void TForm1::setUpMapCommands()
+{
+    auto& f = *mUi;
     connect(f.zurcksetzen1, &QAction::triggered, this, &TForm1::zurcksetzen1Click);
+    connect(f.Wegprfen1, &QAction::triggered, this, &TForm1::Wegprfen1Click);
+    connect(f.Weganzeigen1, &QAction::toggled, this, &TForm1::Weganzeigen1Click);
+    connect(f.Irrgartenerzeugen1, &QAction::triggered, this, &TForm1::Irrgartenerzeugen1Click);
+    connect(f.AlsBildspeichern1, &QAction::triggered, this, &TForm1::AlsBildspeichern1Click);
+}
+
+void TForm1::setUpUndo()
+{
+    auto& f = *mUi;
     // Bound explicitly: Qt's key scheme for Redo differs between desktops, some offering only one.
     f.Rckgngig1->setShortcut(QKeySequence(u"Ctrl+Z"_s));
     f.Wiederholen1->setShortcuts({QKeySequence(u"Ctrl+Shift+Z"_s), QKeySequence(u"Ctrl+Y"_s)});
     connect(f.Rckgngig1, &QAction::triggered, this, &TForm1::Rckgngig1Click);
     connect(f.Wiederholen1, &QAction::triggered, this, &TForm1::Wiederholen1Click);
-    // Keys reach the focused control or a shortcut, never the window: watched before either.
+    // A key ends a sweep's step. Keys reach the focused control or a shortcut, never the
+    // window: watched before either.
     qApp->installEventFilter(this);
-    connect(f.Wegprfen1, &QAction::triggered, this, &TForm1::Wegprfen1Click);
-    connect(f.Weganzeigen1, &QAction::toggled, this, &TForm1::Weganzeigen1Click);
-    connect(f.Irrgartenerzeugen1, &QAction::triggered, this, &TForm1::Irrgartenerzeugen1Click);
-    connect(f.AlsBildspeichern1, &QAction::triggered, this, &TForm1::AlsBildspeichern1Click);
-
-    FormCreate();
 }
 
 TForm1::~TForm1() = default;
@@ -523,3 +559,5 @@ void TForm1::AlsBildspeichern1Click()
         mFiles->saveCopy(*fileName, png);
     });
 }
+
+} // namespace irrgarten

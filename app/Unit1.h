@@ -11,8 +11,11 @@
 #include <functional>
 #include <memory>
 
-class DialogUi;
 class QButtonGroup;
+
+namespace irrgarten {
+
+class DialogUi;
 namespace Ui {
 class TForm1;
 }
@@ -40,12 +43,12 @@ class TForm1 : public QMainWindow {
 
 public:
     /// `ui` replaces the real dialogs (tests); by default the window uses its own.
-    explicit TForm1(irrgarten::FileUi* ui = nullptr, QWidget* parent = nullptr);
+    explicit TForm1(FileUi* ui = nullptr, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    irrgarten::Grid& grid() { return mGrid; }
-    irrgarten::RandomState& random() { return mRandom; }
-    const irrgarten::FileCommands& fileCommands() const { return *mFiles; }
+    Grid& grid() { return mGrid; }
+    RandomState& random() { return mRandom; }
+    const FileCommands& fileCommands() const { return *mFiles; }
     Ui::TForm1& form() { return *mUi; }
 
     /// The selected items of the two radio groups, -1 for none.
@@ -73,7 +76,7 @@ public:
     void nameStep(const QString& step);
 
     /// The undo steps recorded so far.
-    const irrgarten::History& history() const { return mHistory; }
+    const History& history() const { return mHistory; }
 
     /// "Öffnen" with fileName chosen, as the map handed to the program or dropped on the
     /// window: made absolute as the open dialog returns names, then the same checks and error
@@ -124,21 +127,34 @@ private:
     /// Enables and names "Rückgängig" and "Wiederholen" after the board's history.
     void updateUndoActions();
 
+    /// The constructor's steps after the form is set up: the panel's look; then, each
+    /// connecting its part's controls to their handlers, the tool area (radio groups, buttons,
+    /// sliders), the board's pointer signals, the "Datei" menu with the file commands and drops
+    /// behind it, the "Map" menu's commands, and undo with its keys.
+    void setUpPanel();
+    void setUpToolArea();
+    void setUpBoard();
+    void setUpFileCommands(FileUi* ui);
+    void setUpMapCommands();
+    void setUpUndo();
+
     /// The selections as the mouse rules take them.
-    irrgarten::Tool tool() const;
-    irrgarten::Mode mode() const;
+    Tool tool() const;
+    Mode mode() const;
     void updateRadioFocus();
     void placeOnScreen(const QMargins& frame);
     void checkFrame();
 
     std::unique_ptr<Ui::TForm1> mUi;
-    irrgarten::Grid mGrid;
-    irrgarten::History mHistory;
+    Grid mGrid;
+    History mHistory;
     int mGuardDepth = 0; ///< guarded work running, counting work run from inside other work
-    irrgarten::RandomState mRandom;
-    std::unique_ptr<DialogUi> mDialogs; ///< the window's own dialogs: the picture's always, the maps' unless a FileUi is given
-    irrgarten::FileUi* mFileUi;
-    std::unique_ptr<irrgarten::FileCommands> mFiles;
+    RandomState mRandom;
+    /// The window's own dialogs. The file commands use them unless `ui` replaced them; the
+    /// picture's save dialog is always this one's.
+    std::unique_ptr<DialogUi> mDialogs;
+    FileUi* mFileUi; ///< what the file commands talk to: `ui` or mDialogs
+    std::unique_ptr<FileCommands> mFiles;
     QButtonGroup* mToolGroup;
     QButtonGroup* mModeGroup;
     QSize mClientSize;          ///< the panel below the menu bar: the size the window asks for
@@ -147,3 +163,5 @@ private:
     Placement mPlacement = Placement::NotShown;
     int mFrameChecks = 0;       ///< looks at the frame left while awaiting it
 };
+
+} // namespace irrgarten

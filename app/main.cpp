@@ -18,7 +18,7 @@ int main(int argc, char* argv[])
     const irrgarten::EditorArguments arguments = irrgarten::parseEditorArguments(QCoreApplication::arguments());
     if (!arguments.error.isEmpty())
         return irrgarten::reportUsageError(arguments.error);
-    TForm1 Form1;
+    irrgarten::TForm1 Form1;
     irrgarten::useThemeIconAfterFirstPaint(&Form1);
     Form1.show();
     if (arguments.mapFile)

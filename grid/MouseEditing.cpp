@@ -25,30 +25,30 @@ void moveOverCell(Grid& grid, Tool tool, Mode mode, int index)
         grid.setKind(index, *kind);
 }
 
-void PointerCapture::press(int cell, bool left, bool doubleClick, bool anyHeldBefore)
+void PointerCapture::press(const PointerEvent& event)
 {
-    if (!anyHeldBefore)
-        mCaptured = cell;
-    if (left)
-        mClickCandidate = doubleClick || cell != mCaptured ? -1 : cell;
+    if (!event.held)
+        mCaptured = event.cell;
+    if (event.left)
+        mClickCandidate = event.doubleClick || event.cell != mCaptured ? -1 : event.cell;
 }
 
-int PointerCapture::release(int cell, bool left, bool anyHeldAfter)
+int PointerCapture::release(const PointerEvent& event)
 {
     int clicked = -1;
-    if (left) {
-        if (mClickCandidate >= 0 && mClickCandidate == cell)
+    if (event.left) {
+        if (mClickCandidate >= 0 && mClickCandidate == event.cell)
             clicked = mClickCandidate;
         mClickCandidate = -1;
     }
-    if (!anyHeldAfter)
+    if (!event.held)
         mCaptured = -1;
     return clicked;
 }
 
-int PointerCapture::move(int cell, bool anyHeld) const
+int PointerCapture::move(const PointerEvent& event) const
 {
-    return anyHeld ? mCaptured : cell;
+    return event.held ? mCaptured : event.cell;
 }
 
 } // namespace irrgarten

@@ -31,18 +31,28 @@ void clickCell(Grid& grid, Tool tool, Mode mode, int index);
 /// The pointer moved over a cell: paints path or wall in sweep mode only.
 void moveOverCell(Grid& grid, Tool tool, Mode mode, int index);
 
+/// One pointer event over the board, as PointerCapture takes it; built with designated
+/// initialisers, so that each call says what happened: `press({.cell = 5, .left = true})`.
+struct PointerEvent {
+    int cell = -1;            ///< the cell under the pointer, -1 for none
+    bool left = false;        ///< the button that went down or up is the left one
+    bool doubleClick = false; ///< the press arrives as a double-click
+    /// Some other button is down: before a press, after a release, during a move.
+    bool held = false;
+};
+
 /// Turns raw pointer events into cell clicks and cell moves, as if the pressed cell captured
 /// the pointer: while any button is held, moves belong to the cell where the press began (or
 /// to no cell if it began outside the cells), and a click is a left press and a left release
 /// on the same cell. The press that arrives as a double-click is no click.
 class PointerCapture {
 public:
-    /// A button went down over `cell` (-1 for none). `anyHeldBefore`: some button was already down.
-    void press(int cell, bool left, bool doubleClick, bool anyHeldBefore);
-    /// A button went up over `cell`; returns the clicked cell or -1. `anyHeldAfter`: buttons still down.
-    int release(int cell, bool left, bool anyHeldAfter);
-    /// The pointer moved over `cell`; returns the cell the move belongs to, or -1.
-    int move(int cell, bool anyHeld) const;
+    /// A button went down.
+    void press(const PointerEvent& event);
+    /// A button went up; returns the clicked cell or -1.
+    int release(const PointerEvent& event);
+    /// The pointer moved; returns the cell the move belongs to, or -1.
+    int move(const PointerEvent& event) const;
 
 private:
     int mCaptured = -1;

@@ -314,51 +314,51 @@ private slots:
     {
         PointerCapture capture;
         // No button held: moves belong to the cell under the pointer.
-        QCOMPARE(capture.move(5, false), 5);
-        QCOMPARE(capture.move(-1, false), -1);
+        QCOMPARE(capture.move({.cell = 5}), 5);
+        QCOMPARE(capture.move({.cell = -1}), -1);
 
         // Press on 5, drag over 6 and off the board: every move belongs to 5; release on 5 clicks.
-        capture.press(5, true, false, false);
-        QCOMPARE(capture.move(6, true), 5);
-        QCOMPARE(capture.move(-1, true), 5);
-        QCOMPARE(capture.release(5, true, false), 5);
-        QCOMPARE(capture.move(6, false), 6);
+        capture.press({.cell = 5, .left = true});
+        QCOMPARE(capture.move({.cell = 6, .held = true}), 5);
+        QCOMPARE(capture.move({.cell = -1, .held = true}), 5);
+        QCOMPARE(capture.release({.cell = 5, .left = true}), 5);
+        QCOMPARE(capture.move({.cell = 6}), 6);
 
         // Released over another cell: no click.
-        capture.press(5, true, false, false);
-        QCOMPARE(capture.release(6, true, false), -1);
+        capture.press({.cell = 5, .left = true});
+        QCOMPARE(capture.release({.cell = 6, .left = true}), -1);
 
         // Pressed outside the cells: held moves belong to no cell.
-        capture.press(-1, true, false, false);
-        QCOMPARE(capture.move(6, true), -1);
-        QCOMPARE(capture.release(6, true, false), -1);
+        capture.press({.cell = -1, .left = true});
+        QCOMPARE(capture.move({.cell = 6, .held = true}), -1);
+        QCOMPARE(capture.release({.cell = 6, .left = true}), -1);
 
         // A double-click: the first press and release click, the second press does not.
-        capture.press(8, true, false, false);
-        QCOMPARE(capture.release(8, true, false), 8);
-        capture.press(8, true, true, false);
-        QCOMPARE(capture.release(8, true, false), -1);
+        capture.press({.cell = 8, .left = true});
+        QCOMPARE(capture.release({.cell = 8, .left = true}), 8);
+        capture.press({.cell = 8, .left = true, .doubleClick = true});
+        QCOMPARE(capture.release({.cell = 8, .left = true}), -1);
 
         // The right button captures but never clicks.
-        capture.press(9, false, false, false);
-        QCOMPARE(capture.move(10, true), 9);
-        QCOMPARE(capture.release(9, false, false), -1);
+        capture.press({.cell = 9});
+        QCOMPARE(capture.move({.cell = 10, .held = true}), 9);
+        QCOMPARE(capture.release({.cell = 9}), -1);
 
         // A left press while the right button holds the capture on another cell is no click.
-        capture.press(9, false, false, false);
-        capture.press(10, true, false, true);
-        QCOMPARE(capture.move(10, true), 9);
-        QCOMPARE(capture.release(10, true, true), -1);
-        QCOMPARE(capture.release(10, false, false), -1);
-        QCOMPARE(capture.move(10, false), 10);
+        capture.press({.cell = 9});
+        capture.press({.cell = 10, .left = true, .held = true});
+        QCOMPARE(capture.move({.cell = 10, .held = true}), 9);
+        QCOMPARE(capture.release({.cell = 10, .left = true, .held = true}), -1);
+        QCOMPARE(capture.release({.cell = 10}), -1);
+        QCOMPARE(capture.move({.cell = 10}), 10);
 
         // A right click during a left hold: the capture and the click both survive it.
-        capture.press(11, true, false, false);
-        capture.press(11, false, false, true);
-        QCOMPARE(capture.release(11, false, true), -1);
-        QCOMPARE(capture.move(12, true), 11);
-        QCOMPARE(capture.release(11, true, false), 11);
-        QCOMPARE(capture.move(12, false), 12);
+        capture.press({.cell = 11, .left = true});
+        capture.press({.cell = 11, .held = true});
+        QCOMPARE(capture.release({.cell = 11, .held = true}), -1);
+        QCOMPARE(capture.move({.cell = 12, .held = true}), 11);
+        QCOMPARE(capture.release({.cell = 11, .left = true}), 11);
+        QCOMPARE(capture.move({.cell = 12}), 12);
     }
 };
 

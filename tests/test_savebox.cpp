@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace irrgarten;
 using namespace Qt::StringLiterals;
 
 class TestSaveBox : public QObject {
