@@ -2,11 +2,8 @@
 
 #include "Geometry.h"
 
-#include <QCommandLineParser>
-
 #include <algorithm>
 #include <array>
-#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -109,6 +106,17 @@ QString commandName(Command command)
     return {};
 }
 
+/// Takes the value of an option given as `--name=VALUE` or as `--name VALUE`.
+std::optional<QString> optionValue(const QString& argument, const QString& name, const QStringList& arguments,
+                                   qsizetype& i)
+{
+    if (argument.size() > name.size())
+        return argument.mid(name.size() + 1);
+    if (i + 1 >= arguments.size())
+        return std::nullopt;
+    return arguments[++i];
+}
+
 /// Whether the arguments ask for help (wins) or the version anywhere before "--".
 std::optional<Command> helpOrVersion(const QStringList& arguments)
 {
@@ -147,52 +155,32 @@ QString commandError(const QStringList& arguments)
 /// German message.
 QString readOptions(const QStringList& arguments, Invocation& inv, Numbers& numbers)
 {
-    // What QCommandLineParser cannot say: which argument was wrong, as it was written (its
-    // unknownOptionNames() drop the dashes and the value, its errorText() is English and names
-    // only the last error), and that a single dash starts no option (ParseAsLongOptions takes
-    // "-json" for --json, ParseAsCompactedShortOptions "-xh" for -x -h). One pass over the
-    // options before "--", stepping over the values the parser will take.
-    for (qsizetype i = 1; i < arguments.size() && arguments[i] != u"--"; ++i) {
+    bool optionsEnded = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
-        if (!argument.startsWith(u'-') || argument == u"-")
+        if (optionsEnded || !argument.startsWith(u'-') || argument == u"-") {
+            inv.files.append(argument);
             continue;
+        }
+        if (argument == u"--") {
+            optionsEnded = true;
+            continue;
+        }
         const QString key = argument.section(u'=', 0, 0);
-        if (switchOf(inv, key)) {
+        if (bool* flag = switchOf(inv, key)) {
+            // A switch takes no value: "--force=no" must not quietly mean --force.
             if (argument.contains(u'='))
                 return u"Die Option "_s + key + u" nimmt keinen Wert."_s;
-        } else if (numberOptionOf(inv.command, key)) {
-            i += argument.contains(u'=') ? 0 : 1;
+            *flag = true;
+        } else if (const NumberOption* option = numberOptionOf(inv.command, key)) {
+            const std::optional<QString> value = optionValue(argument, key, arguments, i);
+            numbers.*option->number = value ? parseNumber(*value, option->min, option->max) : std::nullopt;
+            if (!(numbers.*option->number))
+                return numberError(*option, value);
         } else {
             return u"Unbekannte Option "_s + quoted(argument) + u" für "_s + commandName(inv.command) + u'.';
         }
     }
-
-    QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    std::vector<std::pair<const NumberOption*, QCommandLineOption>> numberOptions;
-    for (const NumberOption& option : kNumberOptions)
-        if (option.command == inv.command)
-            numberOptions.emplace_back(&option, QCommandLineOption(option.key.mid(2).toString(), {}, u"N"_s));
-    for (const auto& [option, parserOption] : numberOptions)
-        parser.addOption(parserOption);
-    for (const QString& name : {u"json"_s, u"solution"_s, u"force"_s})
-        if (switchOf(inv, u"--"_s + name))
-            parser.addOption(QCommandLineOption(name));
-    parser.parse(QStringList{u"irrgarten-karte"_s} + arguments.mid(1));
-
-    for (const QString& name : {u"json"_s, u"solution"_s, u"force"_s})
-        if (bool* flag = switchOf(inv, u"--"_s + name))
-            *flag = parser.isSet(name);
-    for (const auto& [option, parserOption] : numberOptions) {
-        const QStringList values = parser.values(parserOption);
-        for (const QString& value : values)
-            if (!(numbers.*option->number = parseNumber(value, option->min, option->max)))
-                return numberError(*option, value);
-        // Only the last option can lack its value: the parser then took the name but no value.
-        if (parser.optionNames().count(parserOption.names().front()) > values.size())
-            return numberError(*option, std::nullopt);
-    }
-    inv.files = parser.positionalArguments();
     return {};
 }
 
