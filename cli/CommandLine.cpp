@@ -152,7 +152,9 @@ QString commandError(const QStringList& arguments)
 }
 
 /// Reads the options and names after the sub-command, the first wrong one ending it with its
-/// German message.
+/// German message. By hand, not with QCommandLineParser: it would take "-json" for --json (or
+/// "-xh" for -x -h), and it cannot say which argument was the first wrong one as it was
+/// written, so the messages would need a second pass over the same arguments.
 QString readOptions(const QStringList& arguments, Invocation& inv, Numbers& numbers)
 {
     bool optionsEnded = false;
