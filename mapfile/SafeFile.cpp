@@ -393,8 +393,8 @@ private:
     std::string mName;
 };
 
-// The commits. Each gets the new file whole, with the old file's attributes, synced and still
-// open: unnamed (O_TMPFILE), so that no folder shows it, or under a hidden temporary name
+// The commits. Each is handed the new file whole, with the old file's attributes, synced and
+// still open: unnamed (O_TMPFILE), so that no folder shows it, or under a hidden temporary name
 // that NewFile removes again on failure. Each gives it the final name in one atomic step and
 // closes it; on failure the name holds what it held before.
 
@@ -419,8 +419,9 @@ WriteResult commitByRenameToFreeName(NewFile& file, const std::string& name)
     return {};
 }
 
-/// An existing file replaced: the new file, given a temporary name if it has none, is renamed
-/// over it, so the name shows the old file or the new one and never neither.
+/// An existing file replaced: the new file, given a temporary name if it has none (linkat
+/// cannot replace a name), is renamed over it, so the name shows the old file or the new one
+/// and never neither.
 WriteResult commitByRenameOver(NewFile& file, const std::string& name)
 {
     if ((file.unnamed() && !file.linkTemporary()) || !file.close() || !file.renameOver(name))
