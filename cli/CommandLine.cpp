@@ -234,7 +234,8 @@ Parsed parseCommandLine(const QStringList& arguments)
         parsed.error = checkNameCount(inv);
     // --size: the largest cells whose picture is at most that wide, but at least one pixel.
     if (numbers.width)
-        inv.cellSize = static_cast<int>(std::clamp<std::uint64_t>(*numbers.width / kColumns, kMinCellSize, kMaxCellSize));
+        inv.cellSize =
+            static_cast<int>(std::clamp<std::uint64_t>(*numbers.width / kColumns, kMinCellSize, kMaxCellSize));
     else if (numbers.cellSize)
         inv.cellSize = static_cast<int>(*numbers.cellSize);
     if (numbers.seed)
