@@ -1,4 +1,4 @@
-#include "Karte.h"
+#include "Check.h"
 
 #include "Route.h"
 

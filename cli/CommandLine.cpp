@@ -3,6 +3,7 @@
 #include "Geometry.h"
 
 #include <algorithm>
+#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -12,9 +13,59 @@ namespace {
 
 constexpr int kMinCellSize = 1;
 constexpr int kMaxCellSize = 64;
+constexpr std::uint64_t kLargestNumber = UINT32_MAX;
 
-/// A whole decimal number of digits only (no sign, no blanks) up to max, else none.
-std::optional<std::uint64_t> parseNumber(const QString& text, std::uint64_t max)
+/// The numbers given on the command line, checked against their ranges.
+struct Numbers {
+    std::optional<std::uint64_t> cellSize;
+    std::optional<std::uint64_t> width;
+    std::optional<std::uint64_t> seed;
+};
+
+/// An option that takes a whole number, and the German words of its messages.
+struct NumberOption {
+    Command command;
+    QStringView key;
+    std::uint64_t min;
+    std::uint64_t max;
+    std::optional<std::uint64_t> Numbers::*number;
+    QStringView invalid; ///< "Ungültige Feldgröße" „VALUE“
+    QStringView missing; ///< "Nach --cell-size fehlt" "die Feldgröße"
+    QStringView unit;    ///< after the range, "" or " (Pixel je Feld)"
+};
+
+constexpr std::array kNumberOptions{
+    NumberOption{Command::Render, u"--cell-size", kMinCellSize, kMaxCellSize, &Numbers::cellSize,
+                 u"Ungültige Feldgröße", u"die Feldgröße", u" (Pixel je Feld)"},
+    NumberOption{Command::Render, u"--size", 1, kLargestNumber, &Numbers::width, u"Ungültige Bildgröße",
+                 u"die Bildgröße", u" (Pixel Breite)"},
+    NumberOption{Command::Generate, u"--seed", 0, kLargestNumber, &Numbers::seed, u"Ungültiger Startwert",
+                 u"der Startwert", u""},
+};
+
+/// The switch of the invocation's sub-command with that key, if there is one.
+bool* switchOf(Invocation& inv, const QString& key)
+{
+    if (key == u"--json" && inv.command == Command::Check)
+        return &inv.json;
+    if (key == u"--solution" && inv.command == Command::Render)
+        return &inv.solution;
+    if (key == u"--force" && (inv.command == Command::Render || inv.command == Command::Generate))
+        return &inv.force;
+    return nullptr;
+}
+
+/// The number option of that sub-command with that key, if there is one.
+const NumberOption* numberOptionOf(Command command, const QString& key)
+{
+    const auto found = std::find_if(kNumberOptions.begin(), kNumberOptions.end(), [&](const NumberOption& option) {
+        return option.command == command && option.key == key;
+    });
+    return found == kNumberOptions.end() ? nullptr : &*found;
+}
+
+/// A whole decimal number of digits only (no sign, no blanks) from min to max, else none.
+std::optional<std::uint64_t> parseNumber(const QString& text, std::uint64_t min, std::uint64_t max)
 {
     if (text.isEmpty() || text.size() > 20)
         return std::nullopt;
@@ -23,7 +74,7 @@ std::optional<std::uint64_t> parseNumber(const QString& text, std::uint64_t max)
             return std::nullopt;
     bool ok = false;
     const qulonglong value = text.toULongLong(&ok);
-    if (!ok || value > max)
+    if (!ok || value < min || value > max)
         return std::nullopt;
     return value;
 }
@@ -31,6 +82,16 @@ std::optional<std::uint64_t> parseNumber(const QString& text, std::uint64_t max)
 QString quoted(const QString& text)
 {
     return u"„"_s + text + u"“"_s;
+}
+
+/// Why a number option's value (none: it is missing) was refused, in German.
+QString numberError(const NumberOption& option, const std::optional<QString>& value)
+{
+    // One pass of arg() each: a "%1" in the value stays as it is.
+    const QString what = value ? u"%1 %2"_s.arg(option.invalid, quoted(*value))
+                               : u"Nach %1 fehlt %2"_s.arg(option.key, option.missing);
+    return u"%1: erlaubt sind ganze Zahlen von %2 bis %3%4."_s.arg(what, QString::number(option.min),
+                                                                    QString::number(option.max), option.unit);
 }
 
 QString commandName(Command command)
@@ -56,50 +117,47 @@ std::optional<QString> optionValue(const QString& argument, const QString& name,
     return arguments[++i];
 }
 
-} // namespace
-
-Parsed parseCommandLine(const QStringList& arguments)
+/// Whether the arguments ask for help (wins) or the version anywhere before "--".
+std::optional<Command> helpOrVersion(const QStringList& arguments)
 {
-    Parsed parsed;
-    Invocation& inv = parsed.invocation;
-
     bool version = false;
     for (const QString& argument : arguments) {
         if (argument == u"--")
             break;
-        if (argument == u"--help" || argument == u"-h") {
-            inv.command = Command::Help;
-            return parsed;
-        }
+        if (argument == u"--help" || argument == u"-h")
+            return Command::Help;
         version = version || argument == u"--version";
     }
-    if (version) {
-        inv.command = Command::Version;
-        return parsed;
-    }
+    return version ? std::optional(Command::Version) : std::nullopt;
+}
 
-    if (arguments.isEmpty()) {
-        parsed.error = u"Kein Befehl angegeben: check, render oder generate."_s;
-        return parsed;
-    }
+/// The sub-command of that name, if there is one.
+std::optional<Command> commandNamed(const QString& name)
+{
+    for (const Command command : {Command::Check, Command::Render, Command::Generate})
+        if (name == commandName(command))
+            return command;
+    return std::nullopt;
+}
+
+/// Why the arguments do not start with a sub-command, in German.
+QString commandError(const QStringList& arguments)
+{
+    if (arguments.isEmpty())
+        return u"Kein Befehl angegeben: check, render oder generate."_s;
     const QString& name = arguments.front();
-    if (name == u"check")
-        inv.command = Command::Check;
-    else if (name == u"render")
-        inv.command = Command::Render;
-    else if (name == u"generate")
-        inv.command = Command::Generate;
-    else if (name.startsWith(u'-')) {
-        parsed.error = u"Vor der Option "_s + quoted(name) + u" fehlt der Befehl: check, render oder generate."_s;
-        return parsed;
-    } else {
-        parsed.error = u"Unbekannter Befehl "_s + quoted(name) + u": erlaubt sind check, render und generate."_s;
-        return parsed;
-    }
+    if (name.startsWith(u'-'))
+        return u"Vor der Option "_s + quoted(name) + u" fehlt der Befehl: check, render oder generate."_s;
+    return u"Unbekannter Befehl "_s + quoted(name) + u": erlaubt sind check, render und generate."_s;
+}
 
+/// Reads the options and names after the sub-command, the first wrong one ending it with its
+/// German message. By hand, not with QCommandLineParser: it would take "-json" for --json (or
+/// "-xh" for -x -h), and it cannot say which argument was the first wrong one as it was
+/// written, so the messages would need a second pass over the same arguments.
+QString readOptions(const QStringList& arguments, Invocation& inv, Numbers& numbers)
+{
     bool optionsEnded = false;
-    bool cellSizeGiven = false;
-    bool sizeGiven = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (optionsEnded || !argument.startsWith(u'-') || argument == u"-") {
@@ -111,85 +169,77 @@ Parsed parseCommandLine(const QStringList& arguments)
             continue;
         }
         const QString key = argument.section(u'=', 0, 0);
-        // A switch takes no value: "--force=no" must not quietly mean --force.
-        const auto setFlag = [&](bool& flag) {
+        if (bool* flag = switchOf(inv, key)) {
+            // A switch takes no value: "--force=no" must not quietly mean --force.
             if (argument.contains(u'='))
-                parsed.error = u"Die Option "_s + key + u" nimmt keinen Wert."_s;
-            flag = true;
-            return parsed.error.isEmpty();
-        };
-        if (inv.command == Command::Check && key == u"--json") {
-            if (!setFlag(inv.json))
-                return parsed;
-        } else if (inv.command == Command::Render && key == u"--solution") {
-            if (!setFlag(inv.solution))
-                return parsed;
-        } else if ((inv.command == Command::Generate || inv.command == Command::Render) && key == u"--force") {
-            if (!setFlag(inv.force))
-                return parsed;
-        } else if (inv.command == Command::Render && key == u"--cell-size") {
+                return u"Die Option "_s + key + u" nimmt keinen Wert."_s;
+            *flag = true;
+        } else if (const NumberOption* option = numberOptionOf(inv.command, key)) {
             const std::optional<QString> value = optionValue(argument, key, arguments, i);
-            const std::optional<std::uint64_t> size =
-                value ? parseNumber(*value, kMaxCellSize) : std::nullopt;
-            if (!size || *size < kMinCellSize) {
-                parsed.error = value ? u"Ungültige Feldgröße "_s + quoted(*value) + u": "_s
-                                     : u"Nach --cell-size fehlt die Feldgröße: "_s;
-                parsed.error += u"erlaubt sind ganze Zahlen von %1 bis %2 (Pixel je Feld)."_s.arg(kMinCellSize).arg(
-                    kMaxCellSize);
-                return parsed;
-            }
-            inv.cellSize = static_cast<int>(*size);
-            cellSizeGiven = true;
-        } else if (inv.command == Command::Render && key == u"--size") {
-            const std::optional<QString> value = optionValue(argument, key, arguments, i);
-            const std::optional<std::uint64_t> width = value ? parseNumber(*value, UINT32_MAX) : std::nullopt;
-            if (!width || *width < 1) {
-                parsed.error = value ? u"Ungültige Bildgröße "_s + quoted(*value) + u": "_s
-                                     : u"Nach --size fehlt die Bildgröße: "_s;
-                parsed.error += u"erlaubt sind ganze Zahlen von 1 bis 4294967295 (Pixel Breite)."_s;
-                return parsed;
-            }
-            // The largest cells whose picture is at most that wide, but at least one pixel.
-            inv.cellSize = static_cast<int>(std::clamp<std::uint64_t>(*width / kColumns, kMinCellSize, kMaxCellSize));
-            sizeGiven = true;
-        } else if (inv.command == Command::Generate && key == u"--seed") {
-            const std::optional<QString> value = optionValue(argument, key, arguments, i);
-            const std::optional<std::uint64_t> seed = value ? parseNumber(*value, UINT32_MAX) : std::nullopt;
-            if (!seed) {
-                parsed.error = value ? u"Ungültiger Startwert "_s + quoted(*value) + u": "_s
-                                     : u"Nach --seed fehlt der Startwert: "_s;
-                parsed.error += u"erlaubt sind ganze Zahlen von 0 bis 4294967295."_s;
-                return parsed;
-            }
-            inv.seed = static_cast<std::uint32_t>(*seed);
+            numbers.*option->number = value ? parseNumber(*value, option->min, option->max) : std::nullopt;
+            if (!(numbers.*option->number))
+                return numberError(*option, value);
         } else {
-            parsed.error = u"Unbekannte Option "_s + quoted(argument) + u" für "_s + commandName(inv.command) + u'.';
-            return parsed;
+            return u"Unbekannte Option "_s + quoted(argument) + u" für "_s + commandName(inv.command) + u'.';
         }
     }
+    return {};
+}
 
-    if (cellSizeGiven && sizeGiven) {
-        parsed.error = u"--cell-size und --size schließen einander aus."_s;
-        return parsed;
-    }
+/// Whether the sub-command got as many names as it needs, else the German message.
+QString checkNameCount(const Invocation& inv)
+{
     const qsizetype count = inv.files.size();
     switch (inv.command) {
     case Command::Check:
         if (count == 0)
-            parsed.error = u"check braucht mindestens eine KARTE."_s;
+            return u"check braucht mindestens eine KARTE."_s;
         break;
     case Command::Render:
         if (count != 2)
-            parsed.error = u"render braucht genau zwei Namen, KARTE und BILD.png, nicht %1."_s.arg(count);
+            return u"render braucht genau zwei Namen, KARTE und BILD.png, nicht %1."_s.arg(count);
         break;
     case Command::Generate:
         if (count != 1)
-            parsed.error = u"generate braucht genau einen Namen, KARTE, nicht %1."_s.arg(count);
+            return u"generate braucht genau einen Namen, KARTE, nicht %1."_s.arg(count);
         break;
     case Command::Help:
     case Command::Version:
         break;
     }
+    return {};
+}
+
+} // namespace
+
+Parsed parseCommandLine(const QStringList& arguments)
+{
+    Parsed parsed;
+    Invocation& inv = parsed.invocation;
+    if (const std::optional<Command> asked = helpOrVersion(arguments)) {
+        inv.command = *asked;
+        return parsed;
+    }
+    const std::optional<Command> command = arguments.isEmpty() ? std::nullopt : commandNamed(arguments.front());
+    if (!command) {
+        parsed.error = commandError(arguments);
+        return parsed;
+    }
+    inv.command = *command;
+    Numbers numbers;
+    parsed.error = readOptions(arguments, inv, numbers);
+    if (parsed.error.isEmpty() && numbers.cellSize && numbers.width)
+        parsed.error = u"--cell-size und --size schließen einander aus."_s;
+    if (parsed.error.isEmpty())
+        parsed.error = checkNameCount(inv);
+    // --size: the largest cells whose picture is at most that wide, but at least one pixel.
+    if (numbers.width)
+        inv.cellSize =
+            static_cast<int>(std::clamp<std::uint64_t>(*numbers.width / kColumns, kMinCellSize, kMaxCellSize));
+    else if (numbers.cellSize)
+        inv.cellSize = static_cast<int>(*numbers.cellSize);
+    if (numbers.seed)
+        inv.seed = static_cast<std::uint32_t>(*numbers.seed);
     return parsed;
 }
 

@@ -1,4 +1,4 @@
-#include "Karte.h"
+#include "Generate.h"
 
 #include "FileCommands.h"
 #include "MapText.h"

@@ -71,9 +71,4 @@ QString placeText(int index);
 /// "kein Start", "kein Ziel" or "Mauern trennen Start (…) und Ziel (…)".
 QString whyNoRoute(const Grid& grid);
 
-/// The sub-commands; each returns the exit status.
-int runCheck(const Invocation& invocation, Console& console);
-int runGenerate(const Invocation& invocation, Console& console);
-int runRender(const Invocation& invocation, Console& console);
-
 } // namespace irrgarten::karte

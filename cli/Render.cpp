@@ -1,4 +1,4 @@
-#include "Karte.h"
+#include "Render.h"
 
 #include "BoardPicture.h"
 #include "FileCommands.h"

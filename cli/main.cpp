@@ -1,6 +1,9 @@
 // irrgarten-karte: checks, draws and generates the editor's maps from the command line.
+#include "Check.h"
 #include "CommandLine.h"
+#include "Generate.h"
 #include "Karte.h"
+#include "Render.h"
 
 #include <QStringList>
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ctime>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include <acl/libacl.h>
@@ -71,6 +72,12 @@ public:
     }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
+    Fd(Fd&& other) noexcept : mFd(other.release()) {}
+    Fd& operator=(Fd&& other) noexcept
+    {
+        reset(other.release());
+        return *this;
+    }
 
     int get() const { return mFd; }
     bool valid() const { return mFd >= 0; }
@@ -100,11 +107,15 @@ struct Target {
     struct stat old {};
 };
 
+/// The file a save writes to, or why there is none.
+using Located = std::variant<Target, WriteResult>;
+
 /// Resolves path through the kernel: an O_PATH open follows links exactly as far as the kernel
 /// lets this process follow them (fs.protected_symlinks, loops, permissions).
-WriteResult locate(const std::string& path, IfExists ifExists, Target& target)
+Located locate(const std::string& path, IfExists ifExists)
 {
     std::string real = path;
+    Target target;
     target.probe.reset(::open(path.c_str(), O_PATH | O_CLOEXEC));
     if (target.probe.valid()) {
         if (::fstat(target.probe.get(), &target.old) != 0)
@@ -139,7 +150,7 @@ WriteResult locate(const std::string& path, IfExists ifExists, Target& target)
     std::tie(target.folder, target.name) = splitFolderAndName(real);
     if (target.name.empty() || target.name == "." || target.name == "..")
         return failure(WriteOutcome::CannotCreate, EISDIR);
-    return {};
+    return target;
 }
 
 bool writeAll(int fd, std::string_view bytes)
@@ -255,6 +266,23 @@ bool folderForbidsReplacing(int folder)
     return ::ioctl(folder, FS_IOC_GETFLAGS, &flags) == 0 && (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
 }
 
+/// Whether the existing file that was found may be replaced now, in its open folder.
+WriteResult checkReplaceable(int folder, const Target& target)
+{
+    // The name must still be the file that was found, not something put there since.
+    struct stat now {};
+    if (::fstatat(folder, target.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0)
+        return failure(WriteOutcome::CannotCreate);
+    if (!S_ISREG(now.st_mode) || now.st_dev != target.old.st_dev || now.st_ino != target.old.st_ino)
+        return failure(WriteOutcome::CannotCreate, kChangedMeanwhile);
+    // What cp, shell redirection and QSaveFile refuse: a file the user may not write.
+    if (::faccessat(folder, target.name.c_str(), W_OK, AT_EACCESS) != 0)
+        return failure(WriteOutcome::CannotCreate);
+    if (folderForbidsReplacing(folder))
+        return failure(WriteOutcome::WriteFailed, EPERM);
+    return {};
+}
+
 /// The writer's descriptor and the name it is reachable by, if any yet.
 class NewFile {
 public:
@@ -365,6 +393,42 @@ private:
     std::string mName;
 };
 
+// The commits. Each is handed the new file whole, with the old file's attributes, synced and
+// still open: unnamed (O_TMPFILE), so that no folder shows it, or under a hidden temporary name
+// that NewFile removes again on failure. Each gives it the final name in one atomic step and
+// closes it; on failure the name holds what it held before.
+
+/// A new name for an unnamed file: linkat takes it only while it is free, and EEXIST (someone
+/// took it meanwhile) is final. Nothing is renamed.
+WriteResult commitByLink(NewFile& file, const std::string& name)
+{
+    if (!file.link(name))
+        return failure(errno == EEXIST ? WriteOutcome::Exists : WriteOutcome::WriteFailed);
+    if (!file.close())
+        return failure(WriteOutcome::WriteFailed); // NewFile takes the new name away again
+    file.keep();
+    return {};
+}
+
+/// A new name for a named temporary file: renamed only while the name is free, so whoever took
+/// it meanwhile keeps it.
+WriteResult commitByRenameToFreeName(NewFile& file, const std::string& name)
+{
+    if (!file.close() || !file.renameToFreeName(name))
+        return failure(errno == EEXIST ? WriteOutcome::Exists : WriteOutcome::WriteFailed);
+    return {};
+}
+
+/// An existing file replaced: the new file, given a temporary name if it has none (linkat
+/// cannot replace a name), is renamed over it, so the name shows the old file or the new one
+/// and never neither.
+WriteResult commitByRenameOver(NewFile& file, const std::string& name)
+{
+    if ((file.unnamed() && !file.linkTemporary()) || !file.close() || !file.renameOver(name))
+        return failure(WriteOutcome::WriteFailed);
+    return {};
+}
+
 } // namespace
 
 void setFileFaultForTesting(std::function<int(FileStep)> fault)
@@ -423,27 +487,18 @@ WriteResult replaceFile(const std::string& path, std::string_view bytes, IfExist
 {
     if (path.empty())
         return failure(WriteOutcome::CannotCreate, ENOENT);
-    Target target;
-    if (const WriteResult located = locate(path, ifExists, target); located.outcome != WriteOutcome::Ok)
-        return located;
+    Located located = locate(path, ifExists);
+    if (const WriteResult* refused = std::get_if<WriteResult>(&located))
+        return *refused;
+    const Target& target = std::get<Target>(located);
     if (injected(FileStep::OpenFolder))
         return failure(WriteOutcome::CannotCreate);
     const Fd folder(::open(target.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder.valid())
         return failure(WriteOutcome::CannotCreate);
-    if (target.exists) {
-        // The name must still be the file that was found, not something put there since.
-        struct stat now {};
-        if (::fstatat(folder.get(), target.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0)
-            return failure(WriteOutcome::CannotCreate);
-        if (!S_ISREG(now.st_mode) || now.st_dev != target.old.st_dev || now.st_ino != target.old.st_ino)
-            return failure(WriteOutcome::CannotCreate, kChangedMeanwhile);
-        // What cp, shell redirection and QSaveFile refuse: a file the user may not write.
-        if (::faccessat(folder.get(), target.name.c_str(), W_OK, AT_EACCESS) != 0)
-            return failure(WriteOutcome::CannotCreate);
-        if (folderForbidsReplacing(folder.get()))
-            return failure(WriteOutcome::WriteFailed, EPERM);
-    }
+    if (target.exists)
+        if (const WriteResult refused = checkReplaceable(folder.get(), target); refused.outcome != WriteOutcome::Ok)
+            return refused;
 
     NewFile file(folder.get());
     if (!file.create())
@@ -454,21 +509,11 @@ WriteResult replaceFile(const std::string& path, std::string_view bytes, IfExist
     if (!file.sync())
         return failure(WriteOutcome::WriteFailed);
 
-    if (!target.exists) {
-        // A name that was free is taken only while it still is: whoever took it meanwhile
-        // keeps it. A new unnamed file takes its final name directly, with nothing to rename.
-        const bool named = file.unnamed() ? file.link(target.name) : file.close() && file.renameToFreeName(target.name);
-        if (!named)
-            return failure(errno == EEXIST ? WriteOutcome::Exists : WriteOutcome::WriteFailed);
-        if (file.fd() >= 0 && !file.close())
-            return failure(WriteOutcome::WriteFailed); // the new name is taken away again
-        file.keep();
-    } else {
-        if (file.unnamed() && !file.linkTemporary())
-            return failure(WriteOutcome::WriteFailed);
-        if (!file.close() || !file.renameOver(target.name))
-            return failure(WriteOutcome::WriteFailed);
-    }
+    const WriteResult committed = target.exists   ? commitByRenameOver(file, target.name)
+                                  : file.unnamed() ? commitByLink(file, target.name)
+                                                   : commitByRenameToFreeName(file, target.name);
+    if (committed.outcome != WriteOutcome::Ok)
+        return committed;
 
     // The new name itself must survive a power cut. Some file systems cannot sync a folder.
     const bool folderSynced = ::fsync(folder.get()) == 0 || errno == EINVAL || errno == EROFS;

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "Karte.h"
+
+namespace irrgarten::karte {
+
+/// `render`: the map as a PNG picture, the shortest route in yellow with --solution. Returns
+/// the exit status: kExitFailed if the map is unreadable or the picture cannot be written,
+/// kExitUnsolvable if --solution finds no route (the picture is written all the same).
+int runRender(const Invocation& invocation, Console& console);
+
+} // namespace irrgarten::karte
