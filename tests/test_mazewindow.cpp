@@ -17,6 +17,7 @@
 #include "ScriptedUi.h"
 #include "TestBoards.h"
 #include "TestFiles.h"
+#include "WindowFixture.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -149,17 +150,13 @@ std::vector<int> savedRoute(const Grid& grid)
 
 /// The shown window, active so that menu keys reach it, with scripted file dialogs (the
 /// maze commands' own dialogs are always the real ones).
-struct Fixture {
-    ScriptedUi ui;
-    TForm1 form{&ui};
-    Ui::TForm1& f = form.form();
+struct Fixture : testing::WindowFixture {
     QTemporaryDir folder;
 
     Fixture()
     {
-        form.show();
         QApplication::setActiveWindow(&form);
-        if (!QTest::qWaitForWindowExposed(&form) || !QTest::qWaitForWindowActive(&form))
+        if (!QTest::qWaitForWindowActive(&form))
             qFatal("window not shown");
     }
     QString path(const QString& name) const { return folder.filePath(name); }

@@ -59,4 +59,13 @@ inline struct stat statOf(const QString& path)
     return info;
 }
 
+/// Makes the file at `path`: a named pipe for a null `content`, otherwise a file holding it.
+inline bool makeFile(const QString& path, const QByteArray& content)
+{
+    if (content.isNull())
+        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
 } // namespace irrgarten::testing
