@@ -10,28 +10,18 @@
 #include "TestFiles.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
 #include <cstring>
-#include <deque>
 #include <optional>
-#include <random>
-#include <utility>
 
 #include <acl/libacl.h>
-#include <fcntl.h>
-#include <linux/fs.h>
 #include <sys/acl.h>
-#include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 

@@ -20,6 +20,7 @@
 #include "TestFiles.h"
 #include "TestMazes.h"
 #include "WindowFixture.h"
+#include "WindowTestMain.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -33,7 +34,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -833,13 +833,5 @@ private slots:
     }
 };
 
-int main(int argc, char* argv[])
-{
-    // Qt's file dialogs save their state on destruction: into a test folder, not the user's.
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    initApplication();
-    TestMazeWindow test;
-    return QTest::qExec(&test, argc, argv);
-}
+IRRGARTEN_WINDOW_TEST_MAIN(TestMazeWindow)
 #include "test_mazewindow.moc"

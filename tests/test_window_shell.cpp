@@ -5,59 +5,30 @@
 #include "Unit1.h"
 #include "ui_Unit1.h"
 
-#include "DialogUi.h"
-#include "FileDialogModels.h"
-#include "MapText.h"
 #include "ModalDialogs.h"
 #include "PaintCounter.h"
-#include "ScriptedUi.h"
 #include "TestFiles.h"
 #include "WindowFixture.h"
+#include "WindowTestMain.h"
 
 #include <QApplication>
-#include <QDialogButtonBox>
-#include <QFileDialog>
-#include <QFileSystemModel>
-#include <QLineEdit>
 #include <QColorSpace>
-#include <QCompleter>
-#include <QAbstractItemView>
-#include <QMessageBox>
-#include <QPointer>
 #include <QScreen>
 #include <QDir>
-#include <QScopeGuard>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPaintEvent>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTest>
-#include <QTreeView>
 
-#include <QElapsedTimer>
-#include <functional>
-#include <memory>
 #include <stdexcept>
-
-#include <sys/inotify.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace irrgarten;
 using irrgarten::testing::PaintCounter;
 using irrgarten::testing::answerModal;
-using irrgarten::testing::typeFileName;
-using irrgarten::testing::ScriptedUi;
-using irrgarten::testing::fileBytes;
 using namespace Qt::StringLiterals;
 
 using Fixture = irrgarten::testing::WindowFixture;
@@ -511,13 +482,5 @@ private slots:
     }
 };
 
-int main(int argc, char* argv[])
-{
-    // Qt's file dialogs save their state on destruction: into a test folder, not the user's.
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    initApplication();
-    TestWindowShell test;
-    return QTest::qExec(&test, argc, argv);
-}
+IRRGARTEN_WINDOW_TEST_MAIN(TestWindowShell)
 #include "test_window_shell.moc"
