@@ -5,6 +5,7 @@
 #include "MapText.h"
 #include "Maze.h"
 #include "Route.h"
+#include "TestMazes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -22,15 +23,10 @@
 #include <unistd.h>
 
 using namespace irrgarten;
+using irrgarten::testing::mazeOfSeed;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-Grid mazeOfSeed(std::uint32_t seed)
-{
-    RandomState random{seed};
-    return makeMaze(random);
-}
 
 /// The boards check and render are timed on: a maze (a long route through nearly every room)
 /// and the open board (the search reaches every cell before the far corner).

@@ -5,8 +5,13 @@
 # the copyright file and changelog a package must carry, AppStream metadata that
 # appstreamcli finds valid together with the launcher it names, the map's file type that
 # shared-mime-info builds into its database, and the thumbnailer that draws a map's picture.
+#   check_install.sh BUILD SIZE...
+# with the installed icon sizes (IRRGARTEN_ICON_SIZES).
 set -euo pipefail
 build=$1
+shift
+icon_sizes=("$@")
+[ ${#icon_sizes[@]} -gt 0 ] || { echo "usage: check_install.sh BUILD SIZE..."; exit 2; }
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 prefix=$root/usr
@@ -25,7 +30,7 @@ for program in "$prefix"/bin/*; do
 done
 need share/applications/irrgarten.desktop
 need share/icons/hicolor/scalable/apps/irrgarten.svg
-for size in 16 32 48 64 128 256; do need "share/icons/hicolor/${size}x${size}/apps/irrgarten.png"; done
+for size in "${icon_sizes[@]}"; do need "share/icons/hicolor/${size}x${size}/apps/irrgarten.png"; done
 desktop-file-validate "$prefix/share/applications/irrgarten.desktop" || fail=1
 grep -qx 'Icon=irrgarten' "$prefix/share/applications/irrgarten.desktop" || { echo "launcher names another icon"; fail=1; }
 # One file: one window holds one map.

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Under X11 the window carries its icon as _NET_WM_ICON, which window managers, task bars and
 # Alt+Tab show: starts the editor on an Xvfb of its own and reads the property back.
-#   check_window_icon.sh PROGRAM
+#   check_window_icon.sh PROGRAM SIZE...
+# with the sizes compiled into the window (IRRGARTEN_WINDOW_ICON_SIZES).
 program=$1
+shift
+sizes=("$@")
+[ ${#sizes[@]} -gt 0 ] || { echo "usage: check_window_icon.sh PROGRAM SIZE..."; exit 2; }
 for tool in Xvfb xdotool xprop; do
   command -v $tool >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
@@ -20,8 +24,8 @@ for _ in $(seq 200); do
 done
 [ -n "$window" ] || { echo "no window appeared"; exit 1; }
 icon=$(xprop -id "$window" _NET_WM_ICON)
-# The sizes a window icon is shown at (kWindowIconSizes); the launcher's come from the theme.
-for size in 16 32 48; do
+# The sizes a window icon is shown at; the launcher's come from the theme.
+for size in "${sizes[@]}"; do
   grep -q "Icon ($size x $size)" <<<"$icon" || { echo "no ${size}x${size} icon in _NET_WM_ICON: ${icon:0:200}"; exit 1; }
 done
-echo "_NET_WM_ICON holds the icon at 16, 32 and 48 pixels"
+echo "_NET_WM_ICON holds the icon at ${sizes[*]} pixels"

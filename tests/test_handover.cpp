@@ -10,13 +10,13 @@
 #include "ModalDialogs.h"
 #include "TestBoards.h"
 #include "TestFiles.h"
+#include "WindowTestMain.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -278,13 +278,5 @@ private slots:
     }
 };
 
-int main(int argc, char* argv[])
-{
-    // Qt's file dialogs save their state on destruction: into a test folder, not the user's.
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    initApplication();
-    TestHandover test;
-    return QTest::qExec(&test, argc, argv);
-}
+IRRGARTEN_WINDOW_TEST_MAIN(TestHandover)
 #include "test_handover.moc"

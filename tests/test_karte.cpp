@@ -2,8 +2,11 @@
 #include "MapText.h"
 #include "Maze.h"
 #include "Route.h"
+#include "EditorColours.h"
+#include "Processes.h"
 #include "TestBoards.h"
 #include "TestFiles.h"
+#include "TestMazes.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -41,21 +44,8 @@ struct Run {
 /// Runs the program in `folder`; a process that does not end within a minute fails the test.
 Run karte(const QStringList& arguments, const QString& folder, std::function<void()> childSetup = {})
 {
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    if (childSetup)
-        process.setChildProcessModifier(childSetup);
-    process.start(QStringLiteral(IRRGARTEN_KARTE), arguments);
-    Run run;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    const ProcessRun run = runProcess(QStringLiteral(IRRGARTEN_KARTE), arguments, folder, std::move(childSetup));
+    return {run.status, QString::fromUtf8(run.out), QString::fromUtf8(run.err)};
 }
 
 
@@ -84,12 +74,6 @@ Run karteBytes(const QList<QByteArray>& arguments, const QString& folder)
     return run;
 }
 
-Grid mazeOfSeed(std::uint32_t seed)
-{
-    RandomState random{seed};
-    return makeMaze(random);
-}
-
 /// Everything in a folder, hidden files included: name, kind, size, time and, for regular
 /// files up to 1 MiB, the content's hash. Equal snapshots mean nothing was written there.
 QStringList snapshot(const QString& folder)
@@ -111,25 +95,6 @@ QStringList snapshot(const QString& folder)
     }
     entries.sort();
     return entries;
-}
-
-bool areNeighbours(int a, int b)
-{
-    const int dr = rowOf(a) - rowOf(b);
-    const int dc = columnOf(a) - columnOf(b);
-    return dr * dr + dc * dc == 1;
-}
-
-// The editor's colours, written out here so that a wrong colour in the program shows.
-QRgb colourOf(CellKind kind)
-{
-    switch (kind) {
-    case CellKind::Path: return qRgb(0, 128, 0);
-    case CellKind::Wall: return qRgb(255, 0, 0);
-    case CellKind::Start: return qRgb(128, 0, 128);
-    case CellKind::Goal: return qRgb(0, 0, 255);
-    }
-    return qRgb(0, 0, 0);
 }
 
 constexpr QRgb kYellow = qRgb(255, 255, 0);

@@ -11,12 +11,16 @@
 #include "Maze.h"
 #include "ModalDialogs.h"
 #include "PaintCounter.h"
+#include "Processes.h"
 #include "RandomTools.h"
 #include "SafeFile.h"
 #include "Route.h"
 #include "ScriptedUi.h"
 #include "TestBoards.h"
 #include "TestFiles.h"
+#include "TestMazes.h"
+#include "WindowFixture.h"
+#include "WindowTestMain.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -30,7 +34,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -44,6 +47,7 @@ using irrgarten::testing::ScriptedUi;
 using irrgarten::testing::answerModal;
 using irrgarten::testing::fileBytes;
 using irrgarten::testing::mapBytes;
+using irrgarten::testing::mazeOfSeed;
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(irrgarten::Grid)
@@ -52,27 +56,10 @@ namespace {
 
 constexpr int kToolWall = 1, kToolStart = 2, kToolGoal = 3;
 
-/// A board drawn from its top-left corner, the rest of it path: '#' wall, '.' path, 'S' and 'Z'
-/// marked as start and goal, 's' and 'z' start- and goal-coloured cells that are not
-/// remembered, 'X' a remembered start since painted over as a wall.
+/// A board drawn from its top-left corner, the rest of it path (see drawnBoard).
 Grid board(const std::vector<const char*>& picture)
 {
-    Grid grid;
-    for (int row = 0; row < int(picture.size()); ++row) {
-        for (int column = 0; picture[std::size_t(row)][column] != '\0'; ++column) {
-            const int i = indexOf(row, column);
-            switch (picture[std::size_t(row)][column]) {
-            case '#': grid.setKind(i, CellKind::Wall); break;
-            case 'S': grid.markStart(i); break;
-            case 'Z': grid.markGoal(i); break;
-            case 's': grid.setKind(i, CellKind::Start); break;
-            case 'z': grid.setKind(i, CellKind::Goal); break;
-            case 'X': grid.markStart(i); grid.setKind(i, CellKind::Wall); break;
-            default: break;
-            }
-        }
-    }
-    return grid;
+    return testing::drawnBoard(picture, CellKind::Path);
 }
 
 /// One corridor from the top-left corner to the bottom-right one, winding through every row.
@@ -89,12 +76,6 @@ Grid serpentine()
     return grid;
 }
 
-Grid mazeOfSeed(std::uint32_t seed)
-{
-    RandomState random{seed};
-    return makeMaze(random);
-}
-
 struct Run {
     int status = -1;
     QByteArray out;
@@ -103,17 +84,8 @@ struct Run {
 /// Runs irrgarten-karte; one that does not end within a minute fails the test.
 Run karte(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(IRRGARTEN_KARTE), arguments);
-    Run run;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    return run;
+    const testing::ProcessRun run = testing::runProcess(QStringLiteral(IRRGARTEN_KARTE), arguments);
+    return {run.status, run.out};
 }
 
 /// The board's picture as the window must show it: every cell in its kind's colour, the
@@ -149,17 +121,13 @@ std::vector<int> savedRoute(const Grid& grid)
 
 /// The shown window, active so that menu keys reach it, with scripted file dialogs (the
 /// maze commands' own dialogs are always the real ones).
-struct Fixture {
-    ScriptedUi ui;
-    TForm1 form{&ui};
-    Ui::TForm1& f = form.form();
+struct Fixture : testing::WindowFixture {
     QTemporaryDir folder;
 
     Fixture()
     {
-        form.show();
         QApplication::setActiveWindow(&form);
-        if (!QTest::qWaitForWindowExposed(&form) || !QTest::qWaitForWindowActive(&form))
+        if (!QTest::qWaitForWindowActive(&form))
             qFatal("window not shown");
     }
     QString path(const QString& name) const { return folder.filePath(name); }
@@ -874,13 +842,5 @@ private slots:
     }
 };
 
-int main(int argc, char* argv[])
-{
-    // Qt's file dialogs save their state on destruction: into a test folder, not the user's.
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    initApplication();
-    TestMazeWindow test;
-    return QTest::qExec(&test, argc, argv);
-}
+IRRGARTEN_WINDOW_TEST_MAIN(TestMazeWindow)
 #include "test_mazewindow.moc"

@@ -2,21 +2,19 @@
 #include "BoardPicture.h"
 #include "Maze.h"
 #include "Route.h"
+#include "EditorColours.h"
 #include "TestBoards.h"
+#include "TestMazes.h"
 
 #include <QImage>
 #include <QTest>
 
 using namespace irrgarten;
+using irrgarten::testing::colourOf;
+using irrgarten::testing::mazeOfSeed;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-Grid mazeOfSeed(std::uint32_t seed)
-{
-    RandomState random{seed};
-    return makeMaze(random);
-}
 
 /// The cells of a shortest route strictly between start and goal, as render --solution colours them.
 std::vector<int> innerRoute(const Grid& grid)
@@ -51,18 +49,6 @@ PngLayout layoutOf(const std::string& png)
         at += 12 + length;
     }
     return layout;
-}
-
-// The editor's colours, written out here so that a wrong colour in the picture shows.
-QRgb colourOf(CellKind kind)
-{
-    switch (kind) {
-    case CellKind::Path: return qRgb(0, 128, 0);
-    case CellKind::Wall: return qRgb(255, 0, 0);
-    case CellKind::Start: return qRgb(128, 0, 128);
-    case CellKind::Goal: return qRgb(0, 0, 255);
-    }
-    return qRgb(0, 0, 0);
 }
 
 } // namespace

@@ -1,44 +1,21 @@
 #include "MapText.h"
 #include "Route.h"
+#include "TestBoards.h"
 
 #include <QTest>
 
 #include <vector>
 
 using namespace irrgarten;
+using irrgarten::testing::areNeighbours;
+using irrgarten::testing::drawnBoard;
 
 namespace {
 
-/// A board drawn in its top-left corner, everything else wall: '#' wall, '.' path, 'S' and 'Z'
-/// the remembered start and goal, 's' and 'z' start- and goal-coloured cells that are not
-/// remembered, 'X' a remembered start since painted over as a wall.
+/// A board drawn in its top-left corner, everything else wall (see drawnBoard).
 Grid board(const std::vector<const char*>& picture)
 {
-    Grid grid;
-    for (int i = 0; i < kCellCount; ++i)
-        grid.setKind(i, CellKind::Wall);
-    for (int row = 0; row < int(picture.size()); ++row) {
-        for (int column = 0; picture[std::size_t(row)][column] != '\0'; ++column) {
-            const int i = indexOf(row, column);
-            switch (picture[std::size_t(row)][column]) {
-            case '.': grid.setKind(i, CellKind::Path); break;
-            case 'S': grid.markStart(i); break;
-            case 'Z': grid.markGoal(i); break;
-            case 's': grid.setKind(i, CellKind::Start); break;
-            case 'z': grid.setKind(i, CellKind::Goal); break;
-            case 'X': grid.markStart(i); grid.setKind(i, CellKind::Wall); break;
-            default: break;
-            }
-        }
-    }
-    return grid;
-}
-
-bool areNeighbours(int a, int b)
-{
-    const int dr = rowOf(a) - rowOf(b);
-    const int dc = columnOf(a) - columnOf(b);
-    return dr * dr + dc * dc == 1;
+    return drawnBoard(picture, CellKind::Wall);
 }
 
 } // namespace

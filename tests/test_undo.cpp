@@ -7,6 +7,7 @@
 #include "TestBoards.h"
 #include "TestFiles.h"
 #include "Unit1.h"
+#include "WindowFixture.h"
 #include "ui_Unit1.h"
 
 #include <QApplication>
@@ -63,29 +64,17 @@ Grid markedBoard()
 
 /// One shown, active window per test, with helpers that send input through the window system
 /// (the pointer grab after a press, enter and leave are Qt's own) and keys to the window.
-struct Fixture {
-    ScriptedUi ui;
-    TForm1 form{&ui};
-    Ui::TForm1& f = form.form();
-
+struct Fixture : testing::WindowFixture {
     Fixture()
     {
-        form.show();
-        if (!QTest::qWaitForWindowExposed(&form))
-            qFatal("window not exposed");
         QApplication::setActiveWindow(&form);
         if (!QTest::qWaitForWindowActive(&form))
             qFatal("window not active");
     }
-    QWindow* window() const { return form.windowHandle(); }
     BoardState state() { return BoardState::of(form.grid()); }
-    QPoint cellCentre(int index) const { return f.Board->mapTo(&form, BoardView::cellRect(index).center()); }
     /// A point beside the board, in the empty group box: the pointer leaves the board.
     QPoint offTheBoard() const { return f.GroupBox3->mapTo(&form, QPoint(100, 100)); }
 
-    void moveTo(QPoint p) { QTest::mouseMove(window(), p); }
-    void press(QPoint p) { QTest::mousePress(window(), Qt::LeftButton, {}, p); }
-    void release(QPoint p) { QTest::mouseRelease(window(), Qt::LeftButton, {}, p); }
     void clickCell(int index)
     {
         moveTo(cellCentre(index));
@@ -98,13 +87,6 @@ struct Fixture {
         for (int cell : cells)
             moveTo(cellCentre(cell));
     }
-    void choose(QRadioButton* item) { QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(8, item->height() / 2)); }
-    void tool(int index)
-    {
-        QRadioButton* items[] = {f.RadioGroup1Item0, f.RadioGroup1Item1, f.RadioGroup1Item2, f.RadioGroup1Item3};
-        choose(items[index]);
-    }
-    void mode(int index) { choose(index == 0 ? f.RadioGroup2Item0 : f.RadioGroup2Item1); }
     void undo() { QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier); }
     void redo() { QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }
     void redoWithY() { QTest::keyClick(&form, Qt::Key_Y, Qt::ControlModifier); }

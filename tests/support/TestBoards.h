@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Geometry.h"
 #include "Grid.h"
+
+#include <vector>
 
 namespace irrgarten::testing {
 
@@ -14,6 +17,40 @@ inline Grid variedBoard()
         grid.setKind(i, static_cast<CellKind>((i * 7 + i / kColumns) % 4));
     grid.takeChanges();
     return grid;
+}
+
+/// A board drawn from its top-left corner on `rest`, the kind of every cell not drawn: '#'
+/// wall, '.' path, 'S' and 'Z' marked as start and goal, 's' and 'z' start- and goal-coloured
+/// cells that are not remembered, 'X' a remembered start since painted over as a wall.
+inline Grid drawnBoard(const std::vector<const char*>& picture, CellKind rest)
+{
+    Grid grid;
+    for (int i = 0; i < kCellCount; ++i)
+        grid.setKind(i, rest);
+    for (int row = 0; row < int(picture.size()); ++row) {
+        for (int column = 0; picture[std::size_t(row)][column] != '\0'; ++column) {
+            const int i = indexOf(row, column);
+            switch (picture[std::size_t(row)][column]) {
+            case '#': grid.setKind(i, CellKind::Wall); break;
+            case '.': grid.setKind(i, CellKind::Path); break;
+            case 'S': grid.markStart(i); break;
+            case 'Z': grid.markGoal(i); break;
+            case 's': grid.setKind(i, CellKind::Start); break;
+            case 'z': grid.setKind(i, CellKind::Goal); break;
+            case 'X': grid.markStart(i); grid.setKind(i, CellKind::Wall); break;
+            default: break;
+            }
+        }
+    }
+    return grid;
+}
+
+/// Whether two cells share a side.
+inline bool areNeighbours(int a, int b)
+{
+    const int dr = rowOf(a) - rowOf(b);
+    const int dc = columnOf(a) - columnOf(b);
+    return dr * dr + dc * dc == 1;
 }
 
 } // namespace irrgarten::testing

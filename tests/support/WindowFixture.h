@@ -1,0 +1,59 @@
+#pragma once
+
+// The real window shown for one test, and input sent to it through the window system.
+
+#include "BoardView.h"
+#include "ScriptedUi.h"
+#include "Unit1.h"
+#include "ui_Unit1.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPixmap>
+#include <QPoint>
+#include <QRadioButton>
+#include <QTest>
+#include <QWindow>
+
+namespace irrgarten::testing {
+
+/// One shown window per test with scripted file dialogs, and helpers that send input through
+/// the window system, so the pointer grab after a press and the double-click sequence are
+/// Qt's own. Tests that need more (an active window, keys) build on it.
+struct WindowFixture {
+    ScriptedUi ui;
+    TForm1 form{&ui};
+    Ui::TForm1& f = form.form();
+
+    WindowFixture()
+    {
+        form.show();
+        if (!QTest::qWaitForWindowExposed(&form))
+            qFatal("window not exposed");
+    }
+    QWindow* window() const { return form.windowHandle(); }
+    QPoint inWindow(QWidget* widget, QPoint pos) const { return widget->mapTo(&form, pos); }
+    QPoint cellCentre(int index) const { return inWindow(f.Board, BoardView::cellRect(index).center()); }
+
+    void press(QPoint p, Qt::MouseButton b = Qt::LeftButton) { QTest::mousePress(window(), b, {}, p); }
+    void release(QPoint p, Qt::MouseButton b = Qt::LeftButton) { QTest::mouseRelease(window(), b, {}, p); }
+    void moveTo(QPoint p) { QTest::mouseMove(window(), p); }
+    void clickCell(int index)
+    {
+        press(cellCentre(index));
+        release(cellCentre(index));
+    }
+    void choose(QRadioButton* item) { QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(8, item->height() / 2)); }
+    void tool(int index)
+    {
+        QRadioButton* items[] = {f.RadioGroup1Item0, f.RadioGroup1Item1, f.RadioGroup1Item2, f.RadioGroup1Item3};
+        choose(items[index]);
+    }
+    void mode(int index) { choose(index == 0 ? f.RadioGroup2Item0 : f.RadioGroup2Item1); }
+    QColor shown(int index) const
+    {
+        return f.Board->grab(BoardView::cellRect(index)).toImage().pixelColor(5, 5);
+    }
+};
+
+} // namespace irrgarten::testing
