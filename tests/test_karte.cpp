@@ -215,6 +215,12 @@ private slots:
         row("directory", {u"check"_s, u"ordner"_s}, 2,
             u"ordner: nicht lesbar: Datei ordner kann nicht geöffnet werden."_s);
         row("named pipe", {u"check"_s, u"fifo"_s}, 2, u"fifo: nicht lesbar: Datei fifo kann nicht geöffnet werden."_s);
+        // An option counts only under its exact name, and the first wrong argument is the one named.
+        row("one dash is not two", {u"check"_s, u"-json"_s, u"loesbar.map"_s}, 2, {},
+            u"irrgarten-karte: Unbekannte Option „-json“ für check."_s);
+        row("the first wrong argument is named",
+            {u"render"_s, u"--size=x"_s, u"--cell-size=0"_s, u"loesbar.map"_s, u"bild.png"_s}, 2, {},
+            u"irrgarten-karte: Ungültige Bildgröße „x“: erlaubt sind ganze Zahlen von 1 bis 4294967295 (Pixel Breite)."_s);
         row("16 MiB + 1", {u"check"_s, u"gross.map"_s}, 2, u"gross.map: nicht lesbar: Text überschreitet Memo-Kapazität."_s);
         row("16 MiB exactly", {u"check"_s, u"grenze.map"_s}, 0,
             u"grenze.map: lösbar, %1 Schritte von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 85, Spalte 85); "
