@@ -1,5 +1,7 @@
 #include "MazeDialogs.h"
 
+#include "Maze.h"
+
 #include "Route.h"
 
 #include <QCoreApplication>
@@ -12,7 +14,6 @@
 #include <QValidator>
 #include <QVBoxLayout>
 
-#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -72,17 +73,7 @@ std::optional<std::uint32_t> SeedDialog::seed() const { return parseSeed(mEdit->
 
 std::optional<std::uint32_t> SeedDialog::parseSeed(const QString& text)
 {
-    // Leading zeros are allowed, as on the command line; 20 digits still fit toULongLong.
-    if (text.isEmpty() || text.size() > 20)
-        return std::nullopt;
-    for (const QChar c : text)
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-    bool ok = false;
-    const qulonglong value = text.toULongLong(&ok);
-    if (!ok || value > std::numeric_limits<std::uint32_t>::max())
-        return std::nullopt;
-    return static_cast<std::uint32_t>(value);
+    return irrgarten::parseSeed(text.toStdString());
 }
 
 std::optional<std::uint32_t> askSeed(QWidget* parent, std::uint32_t proposed)

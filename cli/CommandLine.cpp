@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "Geometry.h"
+#include "Maze.h"
 
 #include <algorithm>
 #include <array>
@@ -64,19 +65,9 @@ const NumberOption* numberOptionOf(Command command, const QString& key)
     return found == kNumberOptions.end() ? nullptr : &*found;
 }
 
-/// A whole decimal number of digits only (no sign, no blanks) from min to max, else none.
 std::optional<std::uint64_t> parseNumber(const QString& text, std::uint64_t min, std::uint64_t max)
 {
-    if (text.isEmpty() || text.size() > 20)
-        return std::nullopt;
-    for (const QChar c : text)
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-    bool ok = false;
-    const qulonglong value = text.toULongLong(&ok);
-    if (!ok || value < min || value > max)
-        return std::nullopt;
-    return value;
+    return parseWholeNumber(text.toStdString(), min, max);
 }
 
 QString quoted(const QString& text)

@@ -173,6 +173,33 @@ private slots:
         QVERIFY(WriteMap(makeMaze(again)) == second);
         QCOMPARE(again.state, random.state);
     }
+
+    // The one rule for a seed that the command line and the seed dialog share.
+    void seedsAsTyped_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<qint64>("seed"); // -1: refused
+        QTest::newRow("0") << QByteArray("0") << qint64(0);
+        QTest::newRow("largest") << QByteArray("4294967295") << qint64(4294967295);
+        QTest::newRow("one past the largest") << QByteArray("4294967296") << qint64(-1);
+        QTest::newRow("leading zeros") << QByteArray("00001") << qint64(1);
+        QTest::newRow("20 digits") << QByteArray("00000000000000000042") << qint64(42);
+        QTest::newRow("21 digits") << QByteArray("000000000000000000042") << qint64(-1);
+        QTest::newRow("beyond 64 bits") << QByteArray("99999999999999999999") << qint64(-1);
+        QTest::newRow("empty") << QByteArray() << qint64(-1);
+        QTest::newRow("plus") << QByteArray("+5") << qint64(-1);
+        QTest::newRow("minus") << QByteArray("-1") << qint64(-1);
+        QTest::newRow("blank before") << QByteArray(" 5") << qint64(-1);
+        QTest::newRow("blank after") << QByteArray("5 ") << qint64(-1);
+        QTest::newRow("hexadecimal") << QByteArray("0x10") << qint64(-1);
+    }
+    void seedsAsTyped()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(qint64, seed);
+        const std::optional<std::uint32_t> parsed = parseSeed(std::string_view(text.constData(), std::size_t(text.size())));
+        QCOMPARE(parsed ? qint64(*parsed) : qint64(-1), seed);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestMaze)
