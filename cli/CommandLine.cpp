@@ -3,8 +3,11 @@
 #include "Geometry.h"
 #include "Maze.h"
 
+#include <QCommandLineParser>
+
 #include <algorithm>
 #include <array>
+#include <ranges>
 
 using namespace Qt::StringLiterals;
 
@@ -44,16 +47,30 @@ constexpr std::array kNumberOptions{
                  u"der Startwert", u""},
 };
 
-/// The switch of the invocation's sub-command with that key, if there is one.
-bool* switchOf(Invocation& inv, const QString& key)
+/// A value that every number option takes: it stands in for a value still to come.
+constexpr std::uint64_t kAnyValue = 1;
+static_assert(std::ranges::all_of(kNumberOptions, [](const NumberOption& option) {
+    return option.min <= kAnyValue && kAnyValue <= option.max;
+}));
+
+/// An option that takes no value.
+struct SwitchOption {
+    Command command;
+    QStringView key;
+    bool Invocation::*flag;
+};
+
+constexpr std::array kSwitches{
+    SwitchOption{Command::Check, u"--json", &Invocation::json},
+    SwitchOption{Command::Render, u"--solution", &Invocation::solution},
+    SwitchOption{Command::Render, u"--force", &Invocation::force},
+    SwitchOption{Command::Generate, u"--force", &Invocation::force},
+};
+
+/// The name QCommandLineParser knows an option by: its key without the two dashes.
+QString parserName(QStringView key)
 {
-    if (key == u"--json" && inv.command == Command::Check)
-        return &inv.json;
-    if (key == u"--solution" && inv.command == Command::Render)
-        return &inv.solution;
-    if (key == u"--force" && (inv.command == Command::Render || inv.command == Command::Generate))
-        return &inv.force;
-    return nullptr;
+    return key.mid(2).toString();
 }
 
 /// The number option of that sub-command with that key, if there is one.
@@ -97,17 +114,6 @@ QString commandName(Command command)
     return {};
 }
 
-/// Takes the value of an option given as `--name=VALUE` or as `--name VALUE`.
-std::optional<QString> optionValue(const QString& argument, const QString& name, const QStringList& arguments,
-                                   qsizetype& i)
-{
-    if (argument.size() > name.size())
-        return argument.mid(name.size() + 1);
-    if (i + 1 >= arguments.size())
-        return std::nullopt;
-    return arguments[++i];
-}
-
 /// Whether the arguments ask for help (wins) or the version anywhere before "--".
 std::optional<Command> helpOrVersion(const QStringList& arguments)
 {
@@ -142,38 +148,77 @@ QString commandError(const QStringList& arguments)
     return u"Unbekannter Befehl "_s + quoted(name) + u": erlaubt sind check, render und generate."_s;
 }
 
-/// Reads the options and names after the sub-command, the first wrong one ending it with its
-/// German message. By hand, not with QCommandLineParser: it would take "-json" for --json (or
-/// "-xh" for -x -h), and it cannot say which argument was the first wrong one as it was
-/// written, so the messages would need a second pass over the same arguments.
+/// Tells QCommandLineParser the sub-command's options. None has a short name, so that "-json"
+/// is read as -j -s -o -n, four unknown options, and never as --json.
+void addOptionsOf(Command command, QCommandLineParser& parser)
+{
+    for (const SwitchOption& option : kSwitches)
+        if (option.command == command)
+            parser.addOption(QCommandLineOption(parserName(option.key)));
+    for (const NumberOption& option : kNumberOptions)
+        if (option.command == command)
+            parser.addOption(QCommandLineOption(parserName(option.key), QString(), u"N"_s));
+}
+
+/// The German message for a value of a number option the parser took that is out of range.
+std::optional<QString> wrongNumber(const QCommandLineParser& parser, Command command)
+{
+    for (const NumberOption& option : kNumberOptions)
+        if (option.command == command)
+            for (const QString& value : parser.values(parserName(option.key)))
+                if (!parseNumber(value, option.min, option.max))
+                    return numberError(option, value);
+    return std::nullopt;
+}
+
+/// Whether the first `count` arguments (the sub-command's name first) hold a wrong one. An option
+/// at their end that still waits for its value is given one it takes.
+bool refusesFirst(qsizetype count, const QStringList& arguments, Command command, QCommandLineParser& parser)
+{
+    return !parser.parse(arguments.first(count) << QString::number(kAnyValue)) || wrongNumber(parser, command);
+}
+
+/// The German message for arguments the parser refused, naming the first wrong one as it was
+/// written. The parser says what is wrong but not where (and names an unknown option without its
+/// dashes, in English); the first wrong argument ends the shortest start of the arguments that
+/// it refuses. A refused start stays refused as it grows, so a binary search finds it.
+QString firstWrongArgument(const QStringList& arguments, Command command, QCommandLineParser& parser)
+{
+    const auto counts = std::views::iota(qsizetype(2), arguments.size() + 1);
+    const auto found = std::ranges::partition_point(
+        counts, [&](qsizetype count) { return !refusesFirst(count, arguments, command, parser); });
+    if (found == counts.end()) {
+        // Nothing is wrong but the end: the last option's value is missing.
+        parser.parse(arguments);
+        return numberError(*numberOptionOf(command, u"--"_s + parser.optionNames().constLast()), std::nullopt);
+    }
+    refusesFirst(*found, arguments, command, parser);
+    if (const std::optional<QString> number = wrongNumber(parser, command))
+        return *number;
+    const QString& wrong = arguments[*found - 1];
+    if (!parser.unknownOptionNames().isEmpty())
+        return u"Unbekannte Option "_s + quoted(wrong) + u" für "_s + commandName(command) + u'.';
+    // A switch takes no value: "--force=no" must not quietly mean --force.
+    return u"Die Option "_s + wrong.section(u'=', 0, 0) + u" nimmt keinen Wert."_s;
+}
+
+/// Reads the options and names after the sub-command with QCommandLineParser, or says in German
+/// what is wrong with them.
 QString readOptions(const QStringList& arguments, Invocation& inv, Numbers& numbers)
 {
-    bool optionsEnded = false;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (optionsEnded || !argument.startsWith(u'-') || argument == u"-") {
-            inv.files.append(argument);
-            continue;
-        }
-        if (argument == u"--") {
-            optionsEnded = true;
-            continue;
-        }
-        const QString key = argument.section(u'=', 0, 0);
-        if (bool* flag = switchOf(inv, key)) {
-            // A switch takes no value: "--force=no" must not quietly mean --force.
-            if (argument.contains(u'='))
-                return u"Die Option "_s + key + u" nimmt keinen Wert."_s;
-            *flag = true;
-        } else if (const NumberOption* option = numberOptionOf(inv.command, key)) {
-            const std::optional<QString> value = optionValue(argument, key, arguments, i);
-            numbers.*option->number = value ? parseNumber(*value, option->min, option->max) : std::nullopt;
-            if (!(numbers.*option->number))
-                return numberError(*option, value);
-        } else {
-            return u"Unbekannte Option "_s + quoted(argument) + u" für "_s + commandName(inv.command) + u'.';
-        }
-    }
+    QCommandLineParser parser;
+    addOptionsOf(inv.command, parser);
+    // The sub-command's name stands where the parser expects the program's, and is skipped.
+    if (!parser.parse(arguments) || wrongNumber(parser, inv.command))
+        return firstWrongArgument(arguments, inv.command, parser);
+    for (const SwitchOption& option : kSwitches)
+        if (option.command == inv.command)
+            inv.*option.flag = parser.isSet(parserName(option.key));
+    for (const NumberOption& option : kNumberOptions)
+        if (option.command == inv.command && parser.isSet(parserName(option.key)))
+            numbers.*option.number = parseNumber(parser.value(parserName(option.key)), option.min, option.max);
+    // Whole arguments, as decodeArgument made them: bytes that are not UTF-8 are still there.
+    inv.files = parser.positionalArguments();
     return {};
 }
 

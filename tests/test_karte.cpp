@@ -221,6 +221,20 @@ private slots:
         row("the first wrong argument is named",
             {u"render"_s, u"--size=x"_s, u"--cell-size=0"_s, u"loesbar.map"_s, u"bild.png"_s}, 2, {},
             u"irrgarten-karte: Ungültige Bildgröße „x“: erlaubt sind ganze Zahlen von 1 bis 4294967295 (Pixel Breite)."_s);
+        row("an unknown option before a wrong value",
+            {u"render"_s, u"--bogus"_s, u"--cell-size=0"_s, u"loesbar.map"_s, u"bild.png"_s}, 2, {},
+            u"irrgarten-karte: Unbekannte Option „--bogus“ für render."_s);
+        row("a switch with a value before an unknown option",
+            {u"generate"_s, u"--force=ja"_s, u"-x"_s, u"neu.map"_s}, 2, {},
+            u"irrgarten-karte: Die Option --force nimmt keinen Wert."_s);
+        // The value of an option is the next argument, whatever it looks like.
+        row("a value that looks like an option", {u"generate"_s, u"--seed"_s, u"--force"_s, u"neu.map"_s}, 2, {},
+            u"irrgarten-karte: Ungültiger Startwert „--force“: erlaubt sind ganze Zahlen von 0 bis 4294967295."_s);
+        QStringList manyNames{u"check"_s};
+        for (int i = 0; i < 300; ++i)
+            manyNames << (i == 187 ? u"-x"_s : i == 251 ? u"--json=1"_s : u"karte%1.map"_s.arg(i));
+        row("the first wrong one among many names", manyNames, 2, {},
+            u"irrgarten-karte: Unbekannte Option „-x“ für check."_s);
         row("16 MiB + 1", {u"check"_s, u"gross.map"_s}, 2, u"gross.map: nicht lesbar: Text überschreitet Memo-Kapazität."_s);
         row("16 MiB exactly", {u"check"_s, u"grenze.map"_s}, 0,
             u"grenze.map: lösbar, %1 Schritte von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 85, Spalte 85); "
