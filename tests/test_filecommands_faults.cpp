@@ -30,6 +30,29 @@ using namespace irrgarten;
 using namespace irrgarten::testing;
 using namespace Qt::StringLiterals;
 
+namespace {
+
+/// Puts the wall board at `name` as the map that a failing save is to replace: as a file (for
+/// Save through the dialog, and only if `overExisting`), or by a first save, whose name Save to
+/// the remembered name then reuses. Then queues the answers of the save to come: that name, and
+/// Ja to replacing the file.
+void prepareOldMap(SaveCommand command, bool overExisting, const QString& name, ScriptedUi& ui, FileCommands& commands)
+{
+    if (command == SaveCommand::SaveThroughDialog) {
+        if (overExisting)
+            QVERIFY(writeBytes(name, mapBytes(wallBoard())));
+    } else {
+        ui.saveAnswers.push_back(name);
+        commands.save(wallBoard());
+        QCOMPARE(commands.CurrentFileName(), name);
+    }
+    ui.takeLog();
+    ui.saveAnswers.push_back(name);
+    ui.overwriteAnswers.push_back(true);
+}
+
+} // namespace
+
 class TestFileCommandsFaults : public QObject {
     Q_OBJECT
 
@@ -151,20 +174,11 @@ private slots:
         const QByteArray old = mapBytes(wallBoard());
         ScriptedUi ui;
         FileCommands commands(ui);
-        if (command == SaveCommand::SaveThroughDialog) {
-            QVERIFY(writeBytes(name, old));
-        } else {
-            // The old map is written by a save, which SaveToRememberedName then reuses.
-            ui.saveAnswers.push_back(name);
-            commands.save(wallBoard());
-            QCOMPARE(commands.CurrentFileName(), name);
-        }
+        prepareOldMap(command, true, name, ui, commands);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(fileBytes(name), old);
         const QString rememberedBefore = commands.CurrentFileName();
-        ui.takeLog();
-
-        ui.saveAnswers.push_back(name);
-        ui.overwriteAnswers.push_back(true);
         {
             const FileSizeLimit limit(10000);
             QVERIFY(limit.active());
@@ -251,19 +265,10 @@ private slots:
         const QByteArray old = mapBytes(wallBoard());
         ScriptedUi ui;
         FileCommands commands(ui);
-        if (command == SaveCommand::SaveThroughDialog) {
-            if (overExisting)
-                QVERIFY(writeBytes(name, old));
-        } else {
-            ui.saveAnswers.push_back(name);
-            commands.save(wallBoard());
-            QCOMPARE(commands.CurrentFileName(), name);
-        }
+        prepareOldMap(command, overExisting, name, ui, commands);
+        if (QTest::currentTestFailed())
+            return;
         const QString rememberedBefore = commands.CurrentFileName();
-        ui.takeLog();
-
-        ui.saveAnswers.push_back(name);
-        ui.overwriteAnswers.push_back(true);
         const bool written = step == FileStep::SyncFolder;
         {
             std::optional<InodeFlags> folderFlags;
