@@ -214,9 +214,14 @@ QString readOptions(const QStringList& arguments, Invocation& inv, Numbers& numb
     for (const SwitchOption& option : kSwitches)
         if (option.command == inv.command)
             inv.*option.flag = parser.isSet(parserName(option.key));
-    for (const NumberOption& option : kNumberOptions)
-        if (option.command == inv.command && parser.isSet(parserName(option.key)))
-            numbers.*option.number = parseNumber(parser.value(parserName(option.key)), option.min, option.max);
+    for (const NumberOption& option : kNumberOptions) {
+        if (option.command != inv.command)
+            continue;
+        // Given more than once, the last one counts.
+        const QStringList values = parser.values(parserName(option.key));
+        if (!values.isEmpty())
+            numbers.*option.number = parseNumber(values.constLast(), option.min, option.max);
+    }
     // Whole arguments, as decodeArgument made them: bytes that are not UTF-8 are still there.
     inv.files = parser.positionalArguments();
     return {};
