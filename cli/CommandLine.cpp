@@ -160,7 +160,7 @@ void addOptionsOf(Command command, QCommandLineParser& parser)
             parser.addOption(QCommandLineOption(parserName(option.key), QString(), u"N"_s));
 }
 
-/// The German message for a value of a number option the parser took that is out of range.
+/// The German message for a value the parser took that its number option does not take.
 std::optional<QString> wrongNumber(const QCommandLineParser& parser, Command command)
 {
     for (const NumberOption& option : kNumberOptions)
@@ -181,17 +181,22 @@ bool refusesFirst(qsizetype count, const QStringList& arguments, Command command
 /// The German message for arguments the parser refused, naming the first wrong one as it was
 /// written. The parser says what is wrong but not where (and names an unknown option without its
 /// dashes, in English); the first wrong argument ends the shortest start of the arguments that
-/// it refuses. A refused start stays refused as it grows, so a binary search finds it.
+/// it refuses. A refused start stays refused as it grows: the parser reads from left to right
+/// and takes no error back, and the stand-in value is taken by every option and harmless as a
+/// name. So a binary search finds it.
 QString firstWrongArgument(const QStringList& arguments, Command command, QCommandLineParser& parser)
 {
+    // From the sub-command and one argument: the sub-command alone is never refused.
     const auto counts = std::views::iota(qsizetype(2), arguments.size() + 1);
     const auto found = std::ranges::partition_point(
         counts, [&](qsizetype count) { return !refusesFirst(count, arguments, command, parser); });
     if (found == counts.end()) {
-        // Nothing is wrong but the end: the last option's value is missing.
-        parser.parse(arguments);
-        return numberError(*numberOptionOf(command, u"--"_s + parser.optionNames().constLast()), std::nullopt);
+        // Nothing is wrong but the end: the last argument is an option that waits for its value.
+        const NumberOption* option = numberOptionOf(command, arguments.constLast());
+        Q_ASSERT(option);
+        return numberError(*option, std::nullopt);
     }
+    // The search's last try need not have been this start: the parser reads it once more.
     refusesFirst(*found, arguments, command, parser);
     if (const std::optional<QString> number = wrongNumber(parser, command))
         return *number;

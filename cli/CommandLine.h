@@ -30,7 +30,7 @@ struct Parsed {
 
 /// Parses the arguments after the program name. The sub-command comes first; its options may
 /// stand before or after the names, as `--opt VALUE` or `--opt=VALUE`, and `--` ends the
-/// options. `--help` or `--version` anywhere before `--` wins over everything else. An option
+/// options. `--help`, `-h` or `--version` anywhere before `--` wins over everything else. An option
 /// is known by its exact name only (`-json` is an unknown option, not `--json`); `-` is a name.
 /// The error names the first wrong argument. Names keep what decodeArgument made of their bytes.
 Parsed parseCommandLine(const QStringList& arguments);

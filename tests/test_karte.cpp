@@ -317,6 +317,10 @@ private slots:
         row("check without maps", {u"check"_s, u"--json"_s}, 2, {}, noHelp);
         row("help", {u"--help"_s}, 0, u"Aufruf:"_s);
         row("help wins", {u"render"_s, u"--cell-size"_s, u"0"_s, u"-h"_s}, 0, u"Aufruf:"_s);
+        // Help only as written, but even where an option would take it for its value.
+        row("help where a value is due", {u"render"_s, u"--cell-size"_s, u"--help"_s}, 0, u"Aufruf:"_s);
+        row("help among short options", {u"check"_s, u"-xh"_s, u"loesbar.map"_s}, 2, {},
+            u"irrgarten-karte: Unbekannte Option „-xh“ für check."_s);
         row("version", {u"--version"_s}, 0, u"irrgarten-karte 1.0.0"_s);
     }
     void exitStatusAndMessage()
@@ -333,6 +337,10 @@ private slots:
             QVERIFY2(run.out.split(u'\n').contains(out), qPrintable(run.out));
         if (!err.isEmpty())
             QVERIFY2(run.err.split(u'\n').contains(err), qPrintable(run.err));
+        // A wrong command line gets its message and the hint, and nothing else (no warning of Qt's).
+        const QString hint = u"Mehr mit: irrgarten-karte --help\n"_s;
+        if (run.err.endsWith(hint) && !err.isEmpty() && err + u'\n' != hint)
+            QCOMPARE(run.err, err + u'\n' + hint);
         // Errors go to standard error and results to standard output, never the other way round.
         if (status == 2 && arguments.value(0) != u"check")
             QVERIFY2(run.out.isEmpty(), qPrintable(run.out));
