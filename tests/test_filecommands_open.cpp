@@ -21,6 +21,19 @@ using namespace irrgarten;
 using namespace irrgarten::testing;
 using namespace Qt::StringLiterals;
 
+namespace {
+
+/// File commands whose open dialog answers with `name`, and the wall board they open into.
+struct Opening {
+    explicit Opening(const QString& name) { ui.openAnswers.push_back(name); }
+
+    ScriptedUi ui;
+    FileCommands commands{ui};
+    Grid grid = wallBoard();
+};
+
+} // namespace
+
 class TestFileCommandsOpen : public QObject {
     Q_OBJECT
 
@@ -98,10 +111,8 @@ private slots:
         const QString name = prepareOpenSource(dir, source);
         QVERIFY(!name.isEmpty());
 
-        ScriptedUi ui;
-        FileCommands commands(ui);
-        Grid grid = wallBoard();
-        ui.openAnswers.push_back(name);
+        Opening opening(name);
+        auto& [ui, commands, grid] = opening;
         QVERIFY(!commands.open(grid));
         QCOMPARE(ui.takeLog(), (QStringList{u"open dialog"_s, u"error: "_s + QString(message).replace(u"%1"_s, name)}));
         QCOMPARE(mapBytes(grid), mapBytes(wallBoard()));
@@ -129,10 +140,8 @@ private slots:
         const QString name = prepareOpenSource(dir, source);
         QVERIFY(!name.isEmpty());
 
-        ScriptedUi ui;
-        FileCommands commands(ui);
-        Grid grid = wallBoard();
-        ui.openAnswers.push_back(name);
+        Opening opening(name);
+        auto& [ui, commands, grid] = opening;
         QVERIFY(commands.open(grid));
         QCOMPARE(ui.takeLog(), QStringList{u"open dialog"_s});
         QCOMPARE(mapBytes(grid), mapBytes(changesBoard ? variedBoard() : wallBoard()));
@@ -177,10 +186,8 @@ private slots:
         const QString name = dir.filePath(u"fremd.bin"_s);
         QVERIFY(writeBytes(name, content));
 
-        ScriptedUi ui;
-        FileCommands commands(ui);
-        Grid grid = wallBoard();
-        ui.openAnswers.push_back(name);
+        Opening opening(name);
+        auto& [ui, commands, grid] = opening;
         QVERIFY(commands.open(grid));
         QCOMPARE(ui.takeLog(), QStringList{u"open dialog"_s});
         QVERIFY(commands.CurrentFileName().isEmpty());
@@ -206,10 +213,8 @@ private slots:
         QVERIFY(dir.isValid());
         const QString name = dir.filePath(u"waechst.txt"_s);
         QVERIFY(writeBytes(name, mapBytes(variedBoard())));
-        ScriptedUi ui;
-        FileCommands commands(ui);
-        Grid grid = wallBoard();
-        ui.openAnswers.push_back(name);
+        Opening opening(name);
+        auto& [ui, commands, grid] = opening;
         {
             bool grown = false;
             const InjectedFault grow([&](FileStep step) {
@@ -240,10 +245,8 @@ private slots:
         const QString name = dir.filePath(u"karte.txt"_s);
         QVERIFY(writeBytes(name, mapBytes(variedBoard())));
 
-        ScriptedUi ui;
-        FileCommands commands(ui);
-        Grid grid = wallBoard();
-        ui.openAnswers.push_back(name);
+        Opening opening(name);
+        auto& [ui, commands, grid] = opening;
         {
             // The name is swapped after any check of it could have been made; the hook asks
             // for no error, so the open itself goes ahead on the pipe.
