@@ -32,24 +32,35 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-/// Puts the wall board at `name` as the map that a failing save is to replace: as a file (for
-/// Save through the dialog, and only if `overExisting`), or by a first save, whose name Save to
-/// the remembered name then reuses. Then queues the answers of the save to come: that name, and
-/// Ja to replacing the file.
-void prepareOldMap(SaveCommand command, bool overExisting, const QString& name, ScriptedUi& ui, FileCommands& commands)
-{
-    if (command == SaveCommand::SaveThroughDialog) {
-        if (overExisting)
-            QVERIFY(writeBytes(name, mapBytes(wallBoard())));
-    } else {
+/// A folder with the name of a map, the old map's bytes (the wall board), and the file commands
+/// that save there.
+struct SaveOverOldMap {
+    QTemporaryDir dir;
+    QString name = dir.filePath(u"karte.txt"_s);
+    QByteArray old = mapBytes(wallBoard());
+    ScriptedUi ui;
+    FileCommands commands{ui};
+
+    /// Puts the old map at `name` for a failing save to replace: as a file (for Save through the
+    /// dialog, and only if `overExisting`), or by a first save, whose name Save to the remembered
+    /// name then reuses. Then queues the answers of the save to come: that name, and Ja to
+    /// replacing the file.
+    void prepare(SaveCommand command, bool overExisting)
+    {
+        QVERIFY(dir.isValid());
+        if (command == SaveCommand::SaveThroughDialog) {
+            if (overExisting)
+                QVERIFY(writeBytes(name, old));
+        } else {
+            ui.saveAnswers.push_back(name);
+            commands.save(wallBoard());
+            QCOMPARE(commands.CurrentFileName(), name);
+        }
+        ui.takeLog();
         ui.saveAnswers.push_back(name);
-        commands.save(wallBoard());
-        QCOMPARE(commands.CurrentFileName(), name);
+        ui.overwriteAnswers.push_back(true);
     }
-    ui.takeLog();
-    ui.saveAnswers.push_back(name);
-    ui.overwriteAnswers.push_back(true);
-}
+};
 
 } // namespace
 
@@ -168,13 +179,9 @@ private slots:
     void writeFailsMidway()
     {
         QFETCH(SaveCommand, command);
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        const QString name = dir.filePath(u"karte.txt"_s);
-        const QByteArray old = mapBytes(wallBoard());
-        ScriptedUi ui;
-        FileCommands commands(ui);
-        prepareOldMap(command, true, name, ui, commands);
+        SaveOverOldMap save;
+        auto& [dir, name, old, ui, commands] = save;
+        save.prepare(command, /*overExisting=*/true);
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(fileBytes(name), old);
@@ -259,13 +266,9 @@ private slots:
         QFETCH(FileStep, step);
         QFETCH(int, error);
         QFETCH(int, flags);
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        const QString name = dir.filePath(u"karte.txt"_s);
-        const QByteArray old = mapBytes(wallBoard());
-        ScriptedUi ui;
-        FileCommands commands(ui);
-        prepareOldMap(command, overExisting, name, ui, commands);
+        SaveOverOldMap save;
+        auto& [dir, name, old, ui, commands] = save;
+        save.prepare(command, overExisting);
         if (QTest::currentTestFailed())
             return;
         const QString rememberedBefore = commands.CurrentFileName();
