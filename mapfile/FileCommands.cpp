@@ -57,6 +57,8 @@ QString causeText(int error)
     case kNotARegularFile: return u"Der Name gehört keiner gewöhnlichen Datei"_s;
     case kDanglingLink: return u"Der Name ist ein Verweis, der ins Leere zeigt"_s;
     case kChangedMeanwhile: return u"Unter dem Namen liegt inzwischen eine andere Datei"_s;
+    case kOtherOwner: return u"Die Datei gehört einem anderen Benutzer; ersetzen nähme sie ihm (EPERM)"_s;
+    case kTakesNoNewFiles: return u"Der Ordner nimmt keine neuen Dateien auf (ENOENT)"_s;
     case ENOSPC: text = u"Kein Platz mehr auf dem Datenträger"_s; break;
     case EDQUOT: text = u"Das Kontingent (Quota) ist erschöpft"_s; break;
     case EIO: text = u"Ein- oder Ausgabefehler des Datenträgers"_s; break;

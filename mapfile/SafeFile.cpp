@@ -185,7 +185,7 @@ std::string temporaryName(int attempt)
 /// save must fail rather than widen access.
 bool copyAcl(int fd, const std::string& old)
 {
-    const acl_t acl = ::acl_get_file(old.c_str(), ACL_TYPE_ACCESS);
+    const acl_t acl = injected(FileStep::ReadAcl) ? nullptr : ::acl_get_file(old.c_str(), ACL_TYPE_ACCESS);
     if (acl == nullptr)
         return errno == ENOTSUP || errno == ENOSYS; // no ACLs on this file system: the mode is all
     // A minimal ACL is only the mode, which is set already.
@@ -203,7 +203,7 @@ bool copyUserAttributes(int fd, const std::string& old)
     for (;;) {
         const ssize_t size = ::listxattr(old.c_str(), nullptr, 0);
         if (size < 0)
-            return errno == ENOTSUP;
+            return errno == ENOTSUP || errno == ENOSYS;
         names.resize(std::size_t(size));
         const ssize_t got = ::listxattr(old.c_str(), names.data(), names.size());
         if (got >= 0) {
@@ -230,28 +230,48 @@ bool copyUserAttributes(int fd, const std::string& old)
     return true;
 }
 
-/// Gives the new file what the user set on the old one; the owner only where the process may.
-bool copyAttributes(int fd, const Target& target)
+/// Whose the new file is: whether it got the old file's owner and its group.
+struct Ownership {
+    bool owner = true;
+    bool group = true;
+};
+
+bool changeOwner(int fd, uid_t uid, gid_t gid)
+{
+    return !injected(FileStep::Chown) && ::fchown(fd, uid, gid) == 0;
+}
+
+/// Gives the new file the old file's owner and group where the process may. Done before any
+/// byte is written, so that a file that cannot stay its owner's is refused untouched.
+Ownership takeOwnership(int fd, const Target& target)
+{
+    if (!target.exists)
+        return {};
+    const struct stat& old = target.old;
+    Ownership kept{old.st_uid == ::geteuid(), old.st_gid == ::getegid()};
+    if (kept.owner && kept.group)
+        return kept;
+    if (changeOwner(fd, old.st_uid, old.st_gid))
+        return {};
+    // An ordinary user may still keep the group of a file of his own.
+    kept.group = kept.owner && changeOwner(fd, uid_t(-1), old.st_gid);
+    return kept;
+}
+
+/// Gives the new file the mode, ACL and user attributes of the old one; another group gets no
+/// more than everyone had.
+bool copyAttributes(int fd, const Target& target, bool groupKept)
 {
     if (!target.exists)
         return true;
-    const struct stat& old = target.old;
-    bool ownerKept = old.st_uid == ::geteuid();
-    bool groupKept = old.st_gid == ::getegid();
-    if (!ownerKept || !groupKept) {
-        if (::fchown(fd, old.st_uid, old.st_gid) == 0)
-            ownerKept = groupKept = true;
-        else if (::fchown(fd, uid_t(-1), old.st_gid) == 0) // an ordinary user may still keep the group
-            groupKept = true;
-    }
-    mode_t mode = old.st_mode & 07777;
-    // Another group gets no more than everyone had, and no set-id bit goes to another id.
+    mode_t mode = target.old.st_mode & 07777;
+    // No set-id bit goes to another group; the owner was kept, or the save was refused.
     if (!groupKept)
         mode = (mode & ~mode_t(S_ISGID | S_IRWXG)) | ((mode & S_IRWXO) << 3);
-    if (!ownerKept)
-        mode &= ~mode_t(S_ISUID);
-    // After the owner: changing the owner clears the set-id bits.
-    if (::fchmod(fd, mode) != 0)
+    // After the owner and the content: changing the owner or writing clears the set-id bits.
+    // Where the file system keeps no modes (FAT and exFAT through FUSE) there is none to keep.
+    const bool modeSet = !injected(FileStep::Chmod) && ::fchmod(fd, mode) == 0;
+    if (!modeSet && errno != ENOSYS && errno != EOPNOTSUPP)
         return false;
     const std::string oldPath = procPath(target.probe.get());
     return copyAcl(fd, oldPath) && copyUserAttributes(fd, oldPath);
@@ -264,6 +284,17 @@ bool folderForbidsReplacing(int folder)
 {
     int flags = 0;
     return ::ioctl(folder, FS_IOC_GETFLAGS, &flags) == 0 && (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
+}
+
+/// Why no file could be made in the open folder. ENOENT there means the folder was removed
+/// meanwhile, or that its file system makes no files at all (/proc, /sys).
+WriteResult creationFailure(int folder)
+{
+    const int error = errno;
+    struct stat info {};
+    if (error == ENOENT && ::fstat(folder, &info) == 0 && info.st_nlink > 0)
+        return failure(WriteOutcome::CannotCreate, kTakesNoNewFiles);
+    return failure(WriteOutcome::CannotCreate, error);
 }
 
 /// Whether the existing file that was found may be replaced now, in its open folder.
@@ -311,15 +342,14 @@ public:
                 return false;
         }
         for (int attempt = 0; attempt < 100; ++attempt) {
-            if (injected(FileStep::Create))
-                return false;
             const std::string name = temporaryName(attempt);
-            mFd.reset(::openat(mFolder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+            if (!injected(FileStep::Create))
+                mFd.reset(::openat(mFolder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
             if (mFd.valid()) {
                 mName = name;
                 return true;
             }
-            if (errno != EEXIST)
+            if (errno != EEXIST) // a name someone else has: another one
                 return false;
         }
         return false;
@@ -378,10 +408,35 @@ public:
         // just as atomically where the name is taken.
         if (errno != EINVAL && errno != ENOSYS)
             return false;
-        if (injected(FileStep::Link) || ::linkat(mFolder, mName.c_str(), mFolder, name.c_str(), 0) != 0)
+        if (!injected(FileStep::Link) && ::linkat(mFolder, mName.c_str(), mFolder, name.c_str(), 0) == 0) {
+            ::unlinkat(mFolder, std::exchange(mName, {}).c_str(), 0);
+            return true;
+        }
+        // exFAT and FAT through FUSE have no hard links either (EPERM).
+        if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
             return false;
-        ::unlinkat(mFolder, std::exchange(mName, {}).c_str(), 0);
-        return true;
+        return renameOverClaim(name);
+    }
+
+    /// Takes a free name by creating it empty, which only one creator can, and renames the
+    /// named file over that claim; a failed rename takes the claim away again.
+    bool renameOverClaim(const std::string& name)
+    {
+        if (injected(FileStep::Claim))
+            return false;
+        const Fd claim(::openat(mFolder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (!claim.valid())
+            return false;
+        if (renameOver(name))
+            return true;
+        const int error = errno;
+        // Only the claim itself, never a file that someone put at the name since.
+        struct stat claimed {}, now {};
+        if (::fstat(claim.get(), &claimed) == 0 && ::fstatat(mFolder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0
+            && claimed.st_dev == now.st_dev && claimed.st_ino == now.st_ino)
+            ::unlinkat(mFolder, name.c_str(), 0);
+        errno = error;
+        return false;
     }
 
     /// The file now belongs to its final name: nothing to take away any more.
@@ -502,8 +557,11 @@ WriteResult replaceFile(const std::string& path, std::string_view bytes, IfExist
 
     NewFile file(folder.get());
     if (!file.create())
-        return failure(WriteOutcome::CannotCreate);
-    if (!writeAll(file.fd(), bytes) || !copyAttributes(file.fd(), target))
+        return creationFailure(folder.get());
+    const Ownership kept = takeOwnership(file.fd(), target);
+    if (!kept.owner)
+        return failure(WriteOutcome::CannotCreate, kOtherOwner);
+    if (!writeAll(file.fd(), bytes) || !copyAttributes(file.fd(), target, kept.group))
         return failure(WriteOutcome::WriteFailed);
     // Synced before it gets any name, so no name ever shows a file the disk may lose.
     if (!file.sync())

@@ -55,6 +55,8 @@ enum class WriteOutcome {
 inline constexpr int kNotARegularFile = -1; ///< the name is a folder, a pipe, a device, ...
 inline constexpr int kDanglingLink = -2;    ///< the name is a link to nothing
 inline constexpr int kChangedMeanwhile = -3; ///< another file was put at the name meanwhile
+inline constexpr int kOtherOwner = -4;       ///< the file is another user's, and a new one could not be his
+inline constexpr int kTakesNoNewFiles = -5;  ///< the folder exists but its file system makes no files in it
 
 /// How replacing a file ended and why: error is an errno value or one of the causes above,
 /// 0 for Ok.
@@ -69,13 +71,16 @@ enum class IfExists { Replace, Refuse };
 /// Replaces the file at path with bytes, atomically: readers see the old or the new content,
 /// whole, and so does the disk after a crash or a power cut once the result is Ok. A symbolic
 /// link stays a link and the file it points to is replaced. A new file gets 0666 less the
-/// umask; a replaced one keeps its mode (set-id and sticky bits included), its POSIX ACL and
-/// user extended attributes, and its owner and group where the process may set them; it
-/// never gives anyone more access than the old file did. A file the user may not write
-/// (faccessat W_OK with the effective ids) is refused. With IfExists::Refuse, or when the
-/// name was free, the name is taken only if it is still free at the moment of linking or
-/// renaming. A kill in the middle leaves no stray file, except in the short window between
-/// naming and renaming, where the leftover is a hidden ".irrgarten-XXXXXX.tmp" beside the map.
+/// umask; a replaced one keeps its mode (set-id and sticky bits included), its POSIX ACL,
+/// user extended attributes and owner, and its group where the process may set it; it never
+/// gives anyone more access than the old file did. A file the user may not write (faccessat
+/// W_OK with the effective ids) is refused, and so is another user's file whose owner the new
+/// file cannot get (CannotCreate, kOtherOwner): a rename would take the file from its owner.
+/// With IfExists::Refuse, or when the name was free, the name is taken only if it is still
+/// free at the moment of linking, renaming or claiming it. A kill in the middle leaves no
+/// stray file, except in the window between naming and renaming, where the leftover is a
+/// hidden ".irrgarten-XXXXXX.tmp" beside the map (only where the file system has no unnamed
+/// files).
 WriteResult replaceFile(const std::string& path, std::string_view bytes, IfExists ifExists = IfExists::Replace);
 
 /// The folder a path's last name lives in and that name: "/x" is "/" and "x", "x" is "." and
@@ -95,6 +100,10 @@ enum class FileStep {
     Close,
     Rename,
     SyncFolder,
+    Chown,   ///< giving the new file the old file's owner and group
+    Chmod,   ///< giving the new file the old file's mode
+    ReadAcl, ///< reading the old file's ACL
+    Claim,   ///< the empty file that holds a new name where neither rename nor link can
 };
 
 /// For tests only: called at each step the writer or reader reaches, so a test sees which

@@ -17,6 +17,7 @@ cleanup() {
   [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
   local m
   for m in "${mounts[@]}"; do umount "$m" 2>/dev/null; done
+  [ -n "${loop:-}" ] && losetup -d "$loop" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$scratch"
 }
@@ -159,6 +160,58 @@ else
   err=$(as_nobody generate --force --seed 2 nobody/frei.map); status=$?
   cmp -s nobody/frei.map neu.map && [ $status -eq 0 ] && pass "a map of mode 0644 in the same folder is replaced" \
     || fail "the writable map was not replaced: $err"
+
+  # Another user's files in a folder everybody may write, which everybody may write too: a
+  # rename would make them the saver's, so they are refused and stay their owner's.
+  taken="kann nicht erstellt werden. Die Datei gehört einem anderen Benutzer; ersetzen nähme sie ihm (EPERM)."
+  for folderMode in 0777 1777; do
+    mkdir -m "$folderMode" geteilt && cp alt.map geteilt/fremd.map && "$karte" render alt.map geteilt/fremd.png >/dev/null
+    cp geteilt/fremd.png fremd-alt.png
+    chown 65533:65533 geteilt/fremd.map geteilt/fremd.png && chmod 0666 geteilt/fremd.map geteilt/fremd.png
+    err=$(as_nobody generate --force --seed 2 geteilt/fremd.map); status=$?
+    expect "generate --force onto another user's map of mode 0666, folder $folderMode" \
+      "2 irrgarten-karte: Datei geteilt/fremd.map $taken" "$status $err"
+    err=$(as_nobody render neu.map geteilt/fremd.png); status=$?
+    expect "render onto another user's picture of mode 0666, folder $folderMode" \
+      "2 irrgarten-karte: Datei geteilt/fremd.png $taken" "$status $err"
+    expect "another user's files stay his, whole, folder $folderMode" "65533 65533 0 0 fremd.map fremd.png" \
+      "$(stat -c %u geteilt/fremd.map) $(stat -c %u geteilt/fremd.png) $(cmp -s geteilt/fremd.map old.map; echo $?) \
+$(cmp -s geteilt/fremd.png fremd-alt.png; echo $?) $(ls -A geteilt | tr '\n' ' ' | sed 's/ $//')"
+    rm -rf geteilt fremd-alt.png
+  done
+fi
+
+# --- exFAT through FUSE: no unnamed files, no RENAME_NOREPLACE, no hard links -------------
+if [ "$(id -u)" -ne 0 ]; then
+  skip "an exFAT loop mount needs root"
+elif ! command -v mount.exfat-fuse >/dev/null || ! command -v mkfs.exfat >/dev/null; then
+  skip "exfat-fuse and exfatprogs are not installed"
+elif ! truncate -s 16M exfat.img || ! mkfs.exfat exfat.img >/dev/null 2>&1 \
+     || ! loop=$(losetup -f --show exfat.img 2>/dev/null); then
+  skip "no loop device for an exFAT image here"
+else
+  mkdir exfat
+  if ! mount.exfat-fuse "$loop" exfat >/dev/null 2>&1; then
+    skip "cannot mount exFAT through FUSE here (no /dev/fuse?)"
+  else
+    mounts+=("$scratch/exfat")
+    err=$("$karte" generate --seed 1 exfat/neu.map 2>&1 >/dev/null); status=$?
+    cmp -s exfat/neu.map old.map && expect "exFAT: generate makes a new map" "0 " "$status $err" \
+      || fail "exFAT: generate made no map ($status $err)"
+    err=$("$karte" render exfat/neu.map exfat/bild.png 2>&1 >/dev/null); status=$?
+    [ -s exfat/bild.png ] && expect "exFAT: render makes a new picture" "0 " "$status $err" \
+      || fail "exFAT: render made no picture ($status $err)"
+    err=$("$karte" generate --force --seed 2 exfat/neu.map 2>&1 >/dev/null); status=$?
+    cmp -s exfat/neu.map neu.map && expect "exFAT: generate --force replaces the map" "0 " "$status $err" \
+      || fail "exFAT: the map was not replaced ($status $err)"
+    err=$("$karte" generate --seed 3 exfat/neu.map 2>&1 >/dev/null); status=$?
+    expect "exFAT: a taken name stays taken" \
+      "2 irrgarten-karte: Datei exfat/neu.map gibt es schon; mit --force wird sie ersetzt." "$status $err"
+    cmp -s exfat/neu.map neu.map && pass "exFAT: the taken name keeps its map" || fail "exFAT: the taken name changed"
+    expect "exFAT: nothing but the two files" "bild.png neu.map" "$(ls -A exfat | tr '\n' ' ' | sed 's/ $//')"
+    umount exfat
+  fi
+  losetup -d "$loop" 2>/dev/null; loop=
 fi
 
 # --- two tmpfs mounts: the same inode number is not the same file ------------------------

@@ -384,6 +384,40 @@ private slots:
         QCOMPARE(tree(dir.path()), QStringList{u"karte.txt"_s});
     }
 
+    // No file can be made in a folder that exists: the cause says which of the two it is,
+    // a folder removed since it was opened, or one whose file system makes no files.
+    void folderThatMakesNoFile_data()
+    {
+        QTest::addColumn<bool>("removedMeanwhile");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("removed meanwhile") << true << u"Der Ordner fehlt (ENOENT)"_s;
+        QTest::newRow("in /proc") << false << u"Der Ordner nimmt keine neuen Dateien auf (ENOENT)"_s;
+    }
+    void folderThatMakesNoFile()
+    {
+        QFETCH(bool, removedMeanwhile);
+        QFETCH(QString, cause);
+        if (!removedMeanwhile && ::geteuid() != 0)
+            QSKIP("an ordinary user is refused /proc for its permissions first; run as root for this check");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString folder = dir.filePath(u"weg"_s);
+        QVERIFY(QDir().mkpath(folder));
+        const QString name = removedMeanwhile ? folder + u"/karte.txt"_s : u"/proc/irrgarten-karte.txt"_s;
+        std::optional<SaveFailure> failure;
+        {
+            // A removed folder makes no unnamed file either, but says EPERM to it.
+            const InjectedFault remove(onPath(WriterPath::NamedTemporary, [&](FileStep step) {
+                if (step == FileStep::Create && removedMeanwhile)
+                    QDir().rmdir(folder);
+                return 0;
+            }));
+            failure = replaceFileAtomically(name, WriteMap(variedBoard()));
+        }
+        QVERIFY(failure);
+        QCOMPARE(failure->line(), u"Datei "_s + name + u" kann nicht erstellt werden. "_s + cause + u'.');
+    }
+
     // The cause follows the message, in German, with the name a search finds.
     void causeOfAFailure_data()
     {
@@ -396,6 +430,9 @@ private slots:
         QTest::newRow("EROFS") << EROFS << u"Das Dateisystem ist nur lesbar eingehängt (EROFS)"_s;
         QTest::newRow("EACCES") << EACCES << u"Keine Berechtigung (EACCES)"_s;
         QTest::newRow("EFBIG") << EFBIG << u"Die Datei wäre größer als erlaubt (EFBIG)"_s;
+        QTest::newRow("EPERM") << EPERM << u"Die Aktion ist nicht erlaubt (EPERM)"_s;
+        QTest::newRow("another user's file")
+            << kOtherOwner << u"Die Datei gehört einem anderen Benutzer; ersetzen nähme sie ihm (EPERM)"_s;
         QTest::newRow("an errno without a text of its own") << EXFULL << u"Systemfehler 54 (EXFULL)"_s;
     }
     void causeOfAFailure()

@@ -336,11 +336,13 @@ private slots:
         QTest::newRow("unnamed file, a new map") << WriterPath::Unnamed << false
                                                  << QList{OpenFolder, CreateUnnamed, Write, Sync, Link, Close, SyncFolder};
         QTest::newRow("unnamed file, over a map")
-            << WriterPath::Unnamed << true << QList{OpenFolder, CreateUnnamed, Write, Sync, Link, Close, Rename, SyncFolder};
+            << WriterPath::Unnamed << true
+            << QList{OpenFolder, CreateUnnamed, Write, Chmod, ReadAcl, Sync, Link, Close, Rename, SyncFolder};
         QTest::newRow("named temporary file, a new map")
             << WriterPath::NamedTemporary << false << QList{OpenFolder, CreateUnnamed, Create, Write, Sync, Close, Rename, SyncFolder};
         QTest::newRow("named temporary file, over a map")
-            << WriterPath::NamedTemporary << true << QList{OpenFolder, CreateUnnamed, Create, Write, Sync, Close, Rename, SyncFolder};
+            << WriterPath::NamedTemporary << true
+            << QList{OpenFolder, CreateUnnamed, Create, Write, Chmod, ReadAcl, Sync, Close, Rename, SyncFolder};
     }
     void stepsOfASave()
     {
@@ -453,6 +455,209 @@ private slots:
         }
         QCOMPARE(tree(dir.path()), QStringList{u"neu.txt"_s});
         QCOMPARE(taken.contains(FileStep::Link), path == WriterPath::Unnamed || renameError != 0);
+    }
+
+    // exFAT and FAT through FUSE know neither RENAME_NOREPLACE (EINVAL) nor hard links (EPERM):
+    // an empty file claims the free name and the map is renamed over it. Whoever took the name
+    // first keeps it, and a failure takes the claim away again.
+    void saveToAFreeNameWithoutHardLinks_data()
+    {
+        QTest::addColumn<int>("linkError");
+        QTest::addColumn<FileStep>("failing"); // and its error, after the link's refusal
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("takenMeanwhile");
+        QTest::addColumn<QString>("cause"); // empty: saved
+        QTest::newRow("no hard links (EPERM): the name is claimed") << EPERM << FileStep::Open << 0 << false << QString();
+        QTest::newRow("no hard links (EOPNOTSUPP)") << EOPNOTSUPP << FileStep::Open << 0 << false << QString();
+        QTest::newRow("the name taken just before the claim")
+            << EPERM << FileStep::Open << 0 << true << u"Die Datei gibt es schon (EEXIST)"_s;
+        QTest::newRow("the claim fails") << EPERM << FileStep::Claim << EIO << false << causeText(EIO);
+        QTest::newRow("the rename over the claim fails") << EPERM << FileStep::Rename << EIO << false << causeText(EIO);
+        QTest::newRow("the link fails for another reason: no claim")
+            << EIO << FileStep::Open << 0 << false << causeText(EIO);
+    }
+    void saveToAFreeNameWithoutHardLinks()
+    {
+        QFETCH(int, linkError);
+        QFETCH(FileStep, failing);
+        QFETCH(int, error);
+        QFETCH(bool, takenMeanwhile);
+        QFETCH(QString, cause);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString name = dir.filePath(u"neu.txt"_s);
+        const QByteArray intruder = "die Karte eines anderen\r\n";
+        QList<FileStep> taken;
+        std::optional<SaveFailure> failure;
+        {
+            const InjectedFault fat(onPath(WriterPath::NamedTemporary, [&](FileStep step) {
+                taken << step;
+                if (step == FileStep::Claim && takenMeanwhile)
+                    writeBytes(name, intruder);
+                if (step == FileStep::Rename && taken.count(FileStep::Rename) == 1)
+                    return EINVAL;
+                if (step == FileStep::Link)
+                    return linkError;
+                return step == failing ? error : 0;
+            }));
+            failure = replaceFileAtomically(name, WriteMap(variedBoard()), IfExists::Refuse);
+        }
+        QCOMPARE(failure ? failure->cause : QString(), cause);
+        const bool claimed = linkError != EIO;
+        QCOMPARE(taken.contains(FileStep::Claim), claimed);
+        QCOMPARE(failure && failure->exists, takenMeanwhile);
+        if (!failure)
+            QCOMPARE(fileBytes(name), mapBytes(variedBoard()));
+        // Neither the claim nor the temporary file stays behind; another's file does.
+        QCOMPARE(tree(dir.path()), failure && !takenMeanwhile ? QStringList{} : QStringList{u"neu.txt"_s});
+        if (takenMeanwhile)
+            QCOMPARE(fileBytes(name), intruder);
+    }
+
+    // Where the file system keeps no modes (fusefat's fchmod answers ENOSYS) there is nothing
+    // to keep; any other failure to keep the mode fails the save, and so does an ACL that
+    // cannot be read, rather than a map saved with more access than the old one gave.
+    void saveKeepsWhatTheFileSystemKeeps_data()
+    {
+        QTest::addColumn<WriterPath>("path");
+        QTest::addColumn<FileStep>("step");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("saved");
+        for (const auto& [path, pathName] : writerPaths()) {
+            QTest::addRow("%s, no modes (ENOSYS)", pathName) << path << FileStep::Chmod << ENOSYS << true;
+            QTest::addRow("%s, no modes (EOPNOTSUPP)", pathName) << path << FileStep::Chmod << EOPNOTSUPP << true;
+            QTest::addRow("%s, the mode cannot be set (EIO)", pathName) << path << FileStep::Chmod << EIO << false;
+            QTest::addRow("%s, the ACL cannot be read (EIO)", pathName) << path << FileStep::ReadAcl << EIO << false;
+            QTest::addRow("%s, the ACL cannot be read (ENOMEM)", pathName) << path << FileStep::ReadAcl << ENOMEM << false;
+        }
+    }
+    void saveKeepsWhatTheFileSystemKeeps()
+    {
+        QFETCH(WriterPath, path);
+        QFETCH(FileStep, step);
+        QFETCH(int, error);
+        QFETCH(bool, saved);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString name = dir.filePath(u"karte.txt"_s);
+        QVERIFY(writeBytes(name, mapBytes(wallBoard())));
+        std::optional<SaveFailure> failure;
+        {
+            const InjectedFault fault(onPath(path, [=](FileStep now) { return now == step ? error : 0; }));
+            failure = replaceFileAtomically(name, WriteMap(variedBoard()));
+        }
+        QCOMPARE(failure.has_value(), !saved);
+        QCOMPARE(fileBytes(name), mapBytes(saved ? variedBoard() : wallBoard()));
+        if (failure)
+            QCOMPARE(failure->line(), u"Stream-Schreibfehler. "_s + causeText(error) + u'.');
+        QCOMPARE(tree(dir.path()), QStringList{u"karte.txt"_s});
+    }
+
+    // A temporary name someone else has is passed over for another; it is no reason to fail.
+    void temporaryNameTakenIsTriedAgain_data()
+    {
+        QTest::addColumn<WriterPath>("path");
+        QTest::addColumn<FileStep>("step");
+        QTest::newRow("unnamed file, linked under a temporary name") << WriterPath::Unnamed << FileStep::Link;
+        QTest::newRow("named temporary file") << WriterPath::NamedTemporary << FileStep::Create;
+    }
+    void temporaryNameTakenIsTriedAgain()
+    {
+        QFETCH(WriterPath, path);
+        QFETCH(FileStep, step);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString name = dir.filePath(u"karte.txt"_s);
+        QVERIFY(writeBytes(name, mapBytes(wallBoard())));
+        int collisions = 0;
+        std::optional<SaveFailure> failure;
+        {
+            const InjectedFault taken(onPath(path, [&](FileStep now) {
+                return now == step && collisions++ < 3 ? EEXIST : 0;
+            }));
+            failure = replaceFileAtomically(name, WriteMap(variedBoard()));
+        }
+        QVERIFY2(!failure, failure ? qPrintable(failure->line()) : "");
+        QCOMPARE(collisions, 4);
+        QCOMPARE(fileBytes(name), mapBytes(variedBoard()));
+        QCOMPARE(tree(dir.path()), QStringList{u"karte.txt"_s});
+    }
+
+    // A rename cannot keep another user's ownership: a file whose owner the new one cannot
+    // have is refused untouched, wherever the folder and the mode would let the save through.
+    // A group that cannot be kept narrows the group's rights to what everyone had.
+    void replacingKeepsTheOwner_data()
+    {
+        QTest::addColumn<int>("owner");
+        QTest::addColumn<int>("group");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<bool>("asOrdinaryUser"); // uid 65534, else root
+        QTest::addColumn<int>("chownError");      // injected, as on NFS with root squashed
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<int>("wantGroup"); // -1: whatever the saver's is
+        QTest::addColumn<int>("wantMode");
+        QTest::newRow("another user's map of mode 0666, saved by an ordinary user")
+            << 65533 << 65533 << 0666 << 0777 << true << 0 << false << 65533 << 0666;
+        QTest::newRow("another user's map that the saver's group may write")
+            << 65533 << 0 << 0660 << 0777 << true << 0 << false << 0 << 0660;
+        QTest::newRow("another user's map in a sticky folder")
+            << 65533 << 65533 << 0666 << 01777 << true << 0 << false << 65533 << 0666;
+        QTest::newRow("root over another user's map") << 65533 << 65533 << 0640 << 0755 << false << 0 << true << 65533 << 0640;
+        QTest::newRow("root, where the owner cannot be given")
+            << 65533 << 65533 << 0640 << 0755 << false << EPERM << false << 65533 << 0640;
+        QTest::newRow("root over root:nogroup: the group stays") << 0 << 65534 << 0660 << 0755 << false << 0 << true << 65534 << 0660;
+        QTest::newRow("an ordinary user over his map of a group he is not in: the group bits narrow")
+            << 65534 << 65533 << 0660 << 0777 << true << 0 << true << -1 << 0600;
+    }
+    void replacingKeepsTheOwner()
+    {
+        QFETCH(int, owner);
+        QFETCH(int, group);
+        QFETCH(int, mode);
+        QFETCH(int, folderMode);
+        QFETCH(bool, asOrdinaryUser);
+        QFETCH(int, chownError);
+        QFETCH(bool, saved);
+        QFETCH(int, wantGroup);
+        QFETCH(int, wantMode);
+        if (::geteuid() != 0)
+            QSKIP("files of other users and acting as uid 65534 need root; run as root for this check");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString folder = dir.filePath(u"geteilt"_s);
+        const QString name = folder + u"/karte.txt"_s;
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(writeBytes(name, mapBytes(wallBoard())));
+        const QByteArray file = QFile::encodeName(name);
+        QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), mode_t(folderMode)) == 0);
+        QVERIFY(::chown(file.constData(), uid_t(owner), gid_t(group)) == 0);
+        QVERIFY(::chmod(file.constData(), mode_t(mode)) == 0);
+
+        std::optional<SaveFailure> failure;
+        {
+            const InjectedFault chown(FileStep::Chown, chownError);
+            std::optional<EffectiveUser> user;
+            if (asOrdinaryUser) {
+                user.emplace(65534);
+                QVERIFY(user->active());
+            }
+            failure = replaceFileAtomically(name, WriteMap(variedBoard()));
+        }
+        if (saved) {
+            QVERIFY2(!failure, failure ? qPrintable(failure->line()) : "");
+        } else {
+            QVERIFY(failure);
+            QCOMPARE(failure->line(), u"Datei "_s + name + u" kann nicht erstellt werden. "_s + causeText(kOtherOwner) + u'.');
+        }
+        QCOMPARE(fileBytes(name), mapBytes(saved ? variedBoard() : wallBoard()));
+        const struct stat info = statOf(name);
+        QCOMPARE(int(info.st_uid), owner);
+        if (wantGroup >= 0)
+            QCOMPARE(int(info.st_gid), wantGroup);
+        QCOMPARE(QString::number(info.st_mode & 07777, 8), QString::number(wantMode, 8));
+        QCOMPARE(tree(folder), QStringList{u"karte.txt"_s});
     }
 
     // cp, shell redirection and QSaveFile refuse to replace a file the user may not write;

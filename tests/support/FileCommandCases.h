@@ -118,7 +118,8 @@ inline std::function<int(FileStep)> onPath(WriterPath path, std::function<int(Fi
 inline QStringList stepNames(const QList<FileStep>& steps)
 {
     static const char* const names[] = {"Open", "Read", "OpenFolder", "CreateUnnamed", "Create", "Write",
-                                        "Sync", "Link", "Close", "Rename", "SyncFolder"};
+                                        "Sync", "Link", "Close", "Rename", "SyncFolder",
+                                        "Chown", "Chmod", "ReadAcl", "Claim"};
     QStringList result;
     for (const FileStep step : steps)
         result << QString::fromLatin1(names[int(step)]);
