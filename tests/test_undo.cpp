@@ -21,6 +21,8 @@
 
 #include <random>
 #include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace irrgarten;
@@ -142,6 +144,7 @@ private slots:
         QTest::newRow("one cell") << 1 << false;
         QTest::newRow("903 cells, the most listed") << 903 << false;
         QTest::newRow("904 cells, stored whole") << 904 << false;
+        QTest::newRow("3612 cells, stored whole") << 3612 << false;
         QTest::newRow("every cell and the start") << kCellCount << true;
     }
     void stepsRoundTrip()
@@ -162,8 +165,14 @@ private slots:
         const BoardState after = BoardState::of(grid);
         QVERIFY(history.commit(grid));
         QCOMPARE(history.undoLabel(), std::string("Schritt"));
-        // A few cells as a list of 4 bytes each, many as 4 bits for every cell.
-        QVERIFY(history.bytes() <= 256 + std::size_t(std::min(cells, 904)) * 4);
+        // A few cells as a list of 4 bytes each, many as 4 bits for every cell: the list only
+        // while it is the smaller, so that no step holds more than 3,613 bytes of cells.
+        History bare;
+        Grid moved = markedBoard();
+        bare.begin(moved, "Schritt");
+        moved.setStartIndex(4321);
+        QVERIFY(bare.commit(moved));
+        QCOMPARE(history.bytes(), bare.bytes() + (cells < 904 ? std::size_t(cells) * 4 : std::size_t(3613)));
 
         QVERIFY(history.undo(grid));
         COMPARE_BOARD(before, BoardState::of(grid));
@@ -173,6 +182,30 @@ private slots:
         COMPARE_BOARD(after, BoardState::of(grid));
         QVERIFY(history.undo(grid));
         COMPARE_BOARD(before, BoardState::of(grid));
+    }
+
+    // Each label names its own step, however far undo has gone back.
+    void labelsFollowUndoAndRedo()
+    {
+        Grid grid = markedBoard();
+        History history;
+        int cell = 1000;
+        for (const char* label : {"erster", "zweiter", "dritter"}) {
+            history.begin(grid, label);
+            grid.setKind(cell, grid.kind(cell) == CellKind::Wall ? CellKind::Path : CellKind::Wall);
+            ++cell;
+            QVERIFY(history.commit(grid));
+        }
+        const auto labels = [&] { return std::pair{history.undoLabel(), history.redoLabel()}; };
+        QCOMPARE(labels(), (std::pair<std::string, std::string>{"dritter", ""}));
+        QVERIFY(history.undo(grid));
+        QCOMPARE(labels(), (std::pair<std::string, std::string>{"zweiter", "dritter"}));
+        QVERIFY(history.undo(grid));
+        QCOMPARE(labels(), (std::pair<std::string, std::string>{"erster", "zweiter"}));
+        QVERIFY(history.undo(grid));
+        QCOMPARE(labels(), (std::pair<std::string, std::string>{"", "erster"}));
+        QVERIFY(history.redo(grid));
+        QCOMPARE(labels(), (std::pair<std::string, std::string>{"erster", "zweiter"}));
     }
 
     void nothingChangedAddsNoStep()
