@@ -310,7 +310,7 @@ WriteResult checkReplaceable(int folder, const Target& target)
     if (::faccessat(folder, target.name.c_str(), W_OK, AT_EACCESS) != 0)
         return failure(WriteOutcome::CannotCreate);
     if (folderForbidsReplacing(folder))
-        return failure(WriteOutcome::WriteFailed, EPERM);
+        return failure(WriteOutcome::CannotCreate, EPERM);
     return {};
 }
 

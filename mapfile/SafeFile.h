@@ -38,7 +38,8 @@ enum class WriteOutcome {
     Ok,
     /// Nothing was written anywhere: the name cannot be reached or created, the kernel would
     /// not follow a link on the way, the name is taken by something that is not a regular
-    /// file, or the user may not write the file that is there.
+    /// file, the user may not write the file that is there, the file is another user's that
+    /// the new one could not belong to, or the folder forbids replacing (append-only).
     CannotCreate,
     /// Nothing was written anywhere: the name had to be free (IfExists::Refuse, or a new name
     /// that someone else took meanwhile) and is taken.

@@ -294,7 +294,8 @@ private slots:
             QCOMPARE(tree(dir.path()), overExisting || written ? QStringList{u"karte.txt"_s} : QStringList{});
         }
 
-        const QString message = step == FileStep::Create ? u"Datei "_s + name + u" kann nicht erstellt werden"_s
+        // A folder that forbids replacing is a refusal before anything is made.
+        const QString message = step == FileStep::Create || flags != 0 ? u"Datei "_s + name + u" kann nicht erstellt werden"_s
             : written ? u"Datei "_s + name + u" ist geschrieben, aber vielleicht noch nicht sicher auf dem Datenträger"_s
                       : u"Stream-Schreibfehler"_s;
         QStringList expectedLog{u"error: "_s + message};
