@@ -108,6 +108,9 @@ private slots:
         row("unknown long option", {u"--falsch"_s}, u"Unbekannte Option „--falsch“."_s);
         row("unknown option with a value", {u"--size=3"_s, u"a.map"_s}, u"Unbekannte Option „--size=3“."_s);
         row("unknown short option", {u"a.map"_s, u"-x"_s}, u"Unbekannte Option „-x“."_s);
+        // "-" is a file's name, not the option the message names.
+        row("- and an unknown option", {u"-"_s, u"--bogus"_s}, u"Unbekannte Option „--bogus“."_s);
+        row("- and another file", {u"-"_s, u"a.map"_s}, twoFiles);
         // Qt's own option and its value are Qt's: neither counts as a file nor is refused.
         row("Qt's option is not a file", {u"-platform"_s, u"offscreen"_s, u"a.map"_s, u"-q"_s},
             u"Unbekannte Option „-q“."_s);
