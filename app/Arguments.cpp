@@ -1,9 +1,9 @@
 #include "Arguments.h"
 
-#include <QCommandLineParser>
+#include <QStringList>
 
+#include <array>
 #include <cstdio>
-#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -12,6 +12,59 @@ namespace irrgarten {
 namespace {
 
 const QString kUsage = u"Aufruf: irrgarten [KARTE]"_s;
+const QByteArray kEndOfOptions = "--";
+
+/// One of Qt's own options and whether it takes a value.
+struct QtOption {
+    const char* name;
+    bool takesValue;
+};
+
+/// Qt's options as the Qt 6.4 documentation of QGuiApplication and QApplication names them
+/// (-display and -geometry are X11's). Qt reads others too (-nograb, -title, …); being
+/// undocumented, they are unknown options here.
+constexpr std::array kQtOptions{
+    QtOption{"platform", true},      QtOption{"platformpluginpath", true},
+    QtOption{"platformtheme", true}, QtOption{"plugin", true},
+    QtOption{"qmljsdebugger", true}, QtOption{"qwindowgeometry", true},
+    QtOption{"qwindowicon", true},   QtOption{"qwindowtitle", true},
+    QtOption{"reverse", false},      QtOption{"session", true},
+    QtOption{"display", true},       QtOption{"geometry", true},
+    QtOption{"style", true},         QtOption{"stylesheet", true},
+    QtOption{"widgetcount", false},
+};
+
+/// Qt's option that a word names, with the value it holds after "=", if any.
+struct QtWord {
+    const QtOption* option = nullptr;
+    std::optional<QByteArray> value;
+};
+
+QtWord qtWord(const QByteArray& word)
+{
+    QByteArray name = word.mid(word.startsWith(kEndOfOptions) ? 2 : 1);
+    std::optional<QByteArray> value;
+    if (const qsizetype equals = name.indexOf('='); equals >= 0) {
+        value = name.mid(equals + 1);
+        name.truncate(equals);
+    }
+    for (const QtOption& option : kQtOptions)
+        if (name == option.name && (option.takesValue || !value))
+            return {&option, value};
+    return {};
+}
+
+/// "-" alone is a file's name, as an empty word is.
+bool looksLikeOption(const QByteArray& word)
+{
+    return word.size() > 1 && word.startsWith('-');
+}
+
+/// As QCoreApplication::arguments() decodes a word.
+QString decoded(const QByteArray& word)
+{
+    return QString::fromLocal8Bit(word);
+}
 
 QString quoted(const QString& text)
 {
@@ -22,6 +75,50 @@ void print(std::FILE* stream, const QString& text)
 {
     std::fputs(text.toUtf8().constData(), stream);
     std::fflush(stream);
+}
+
+/// -h, --help and --version count only spelled so, but anywhere before "--", also where an
+/// option would take them as its value.
+void markHelpOrVersion(const QList<QByteArray>& options, EditorArguments& parsed)
+{
+    for (const QByteArray& word : options) {
+        parsed.help = parsed.help || word == "-h" || word == "--help";
+        parsed.version = parsed.version || word == "--version";
+    }
+}
+
+/// Hands Qt its options, each as "-name" and its value as the next word, the only form every
+/// one of them reads; keeps the other words as files. Returns the error of a wrong option.
+QString takeOptions(const QList<QByteArray>& options, EditorArguments& parsed, QStringList& files)
+{
+    for (qsizetype i = 0; i < options.size(); ++i) {
+        const QByteArray& word = options[i];
+        if (!looksLikeOption(word)) {
+            files.append(decoded(word));
+            continue;
+        }
+        const QtWord qt = qtWord(word);
+        if (!qt.option)
+            return u"Unbekannte Option "_s + quoted(decoded(word)) + u'.';
+        parsed.qtArguments.append('-' + QByteArray(qt.option->name));
+        if (qt.value)
+            parsed.qtArguments.append(*qt.value);
+        else if (qt.option->takesValue && i + 1 == options.size())
+            return u"Die Option "_s + quoted(decoded(word)) + u" braucht einen Wert."_s;
+        else if (qt.option->takesValue)
+            parsed.qtArguments.append(options[++i]);
+    }
+    return {};
+}
+
+void takeFiles(const QStringList& files, EditorArguments& parsed)
+{
+    if (files.size() > 1)
+        parsed.error = u"Nur eine Karte auf einmal, nicht %1: ein Fenster hält eine Karte."_s.arg(files.size());
+    else if (files.size() == 1 && files.front().isEmpty())
+        parsed.error = u"Der Name der Karte ist leer."_s;
+    else if (files.size() == 1)
+        parsed.mapFile = files.front();
 }
 
 } // namespace
@@ -35,67 +132,57 @@ der Start oder das Ziel. Das Fenster ist deutsch.
 
   KARTE      öffnet diese Karte, sobald das Fenster erscheint, genau wie „Datei“ →
              „Öffnen“ mit diesem Namen; „Speichern“ fragt danach trotzdem nach dem Namen.
-  --help     zeigt diese Hilfe.
+  -h, --help zeigt diese Hilfe.
   --version  zeigt die Version.
+  --         jedes Wort danach ist der Name einer Karte, auch eines, das mit „-“
+             beginnt: irrgarten -- -karte.map
 
-Qts eigene Optionen gelten auch, etwa -platform offscreen. Ein Name, der mit „-“
-beginnt, steht nach „--“: irrgarten -- -karte.map
+Vor „--“ gelten Qts eigene Optionen, mit einem oder zwei Strichen, ein Wert als nächstes
+Wort oder nach „=“: -platform, -platformpluginpath, -platformtheme, -plugin,
+-qmljsdebugger, -qwindowgeometry, -qwindowicon, -qwindowtitle, -session, -display,
+-geometry, -style und -stylesheet mit Wert, -reverse und -widgetcount ohne; etwa
+-platform offscreen. Was nach „--“ steht, bekommt Qt nicht.
 
-Rückgabewert: 0, nachdem das Fenster geschlossen wurde; 2 bei einem falschen Aufruf.
+Rückgabewert: 0, nachdem das Fenster geschlossen wurde; 2 bei einem falschen Aufruf (eine
+unbekannte Option, eine Option von Qt ohne ihren Wert, mehr als eine Karte, ein leerer
+Name), ohne dass ein Fenster erscheint.
 )"_s;
 }
 
-std::optional<int> answerHelpOrVersion(int argc, const char* const argv[])
+EditorArguments parseEditorArguments(const QList<QByteArray>& arguments)
 {
-    bool version = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--") == 0)
-            break;
-        if (std::strcmp(argv[i], "--help") == 0) {
-            print(stdout, editorHelpText());
-            return 0;
-        }
-        version = version || std::strcmp(argv[i], "--version") == 0;
-    }
-    if (!version)
-        return std::nullopt;
-    print(stdout, u"irrgarten "_s + QStringLiteral(IRRGARTEN_VERSION) + u'\n');
-    return 0;
-}
-
-EditorArguments parseEditorArguments(const QStringList& arguments)
-{
-    QCommandLineParser parser;
-    parser.addPositionalArgument(u"KARTE"_s, {});
     EditorArguments parsed;
-    if (!parser.parse(arguments)) {
-        // The editor has no options of its own, so the first argument that looks like one is
-        // what the parser refused; named as given, where the parser drops the dashes.
-        QString option;
-        for (const QString& argument : arguments.mid(1)) {
-            if (argument == u"--")
-                break;
-            if (argument.size() > 1 && argument.startsWith(u'-')) {
-                option = argument;
-                break;
-            }
-        }
-        parsed.error = u"Unbekannte Option "_s + quoted(option.isEmpty() ? parser.errorText() : option) + u'.';
+    parsed.qtArguments.append(arguments.value(0));
+    qsizetype end = arguments.indexOf(kEndOfOptions, 1);
+    if (end < 0)
+        end = arguments.size();
+    const QList<QByteArray> options = arguments.mid(1, end - 1);
+    markHelpOrVersion(options, parsed);
+    if (parsed.help || parsed.version)
         return parsed;
-    }
-    const QStringList files = parser.positionalArguments();
-    if (files.size() > 1)
-        parsed.error = u"Nur eine Karte auf einmal, nicht %1: ein Fenster hält eine Karte."_s.arg(files.size());
-    else if (files.size() == 1 && files.front().isEmpty())
-        parsed.error = u"Der Name der Karte ist leer."_s;
-    else if (files.size() == 1)
-        parsed.mapFile = files.front();
+    QStringList files;
+    parsed.error = takeOptions(options, parsed, files);
+    if (!parsed.error.isEmpty())
+        return parsed;
+    for (const QByteArray& word : arguments.mid(end + 1))
+        files.append(decoded(word));
+    takeFiles(files, parsed);
     return parsed;
 }
 
-int reportUsageError(const QString& error)
+std::optional<int> answerWithoutWindow(const EditorArguments& arguments)
 {
-    print(stderr, u"irrgarten: "_s + error + u'\n' + kUsage + u"\nMehr mit: irrgarten --help\n"_s);
+    if (arguments.help) {
+        print(stdout, editorHelpText());
+        return 0;
+    }
+    if (arguments.version) {
+        print(stdout, u"irrgarten "_s + QStringLiteral(IRRGARTEN_VERSION) + u'\n');
+        return 0;
+    }
+    if (arguments.error.isEmpty())
+        return std::nullopt;
+    print(stderr, u"irrgarten: "_s + arguments.error + u'\n' + kUsage + u"\nMehr mit: irrgarten --help\n"_s);
     return kExitUsage;
 }
 

@@ -1,34 +1,39 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 
 namespace irrgarten {
 
-/// The editor's exit status for a wrong call: an unknown option or more than one file.
+/// The editor's exit status for a wrong call: an unknown option, one of Qt's without its value,
+/// more than one file, an empty name.
 inline constexpr int kExitUsage = 2;
 
 /// What `irrgarten --help` prints: the call and its options, in German.
 QString editorHelpText();
 
-/// Answers `--help` and `--version` from the raw arguments, before the GUI application exists,
-/// so that both work without a display; arguments after `--` are files. Returns the exit
-/// status when it printed one of them, nothing when the editor is to start.
-std::optional<int> answerHelpOrVersion(int argc, const char* const argv[]);
-
-/// What the editor was asked to do at start-up.
+/// What the editor was asked to do, judged on the raw arguments before the GUI application
+/// exists, so that help, the version and every wrong call are answered without a display.
 struct EditorArguments {
-    std::optional<QString> mapFile; ///< the map to open once the window is shown, as given
+    bool help = false;              ///< -h or --help before "--"; wins over the version
+    bool version = false;           ///< --version before "--"
     QString error;                  ///< why the call is wrong, in German; empty when it is right
+    std::optional<QString> mapFile; ///< the map to open once the window is shown, as given
+    /// What QApplication gets: the program, then Qt's own options from before "--", each as
+    /// "-name" with its value, if any, as the next word.
+    QList<QByteArray> qtArguments;
 };
 
-/// Parses the arguments left after QApplication took its own options out (the first is the
-/// program): at most one map file, no options of the editor's own.
-EditorArguments parseEditorArguments(const QStringList& arguments);
+/// Judges the raw arguments (the first is the program). Before the first "--": -h, --help,
+/// --version, Qt's own options (one or two dashes, a value as the next word or after "="), at
+/// most one map; after it, every word is a map's name and nothing is Qt's.
+EditorArguments parseEditorArguments(const QList<QByteArray>& arguments);
 
-/// Prints the error and the short usage to standard error; returns kExitUsage.
-int reportUsageError(const QString& error);
+/// Answers what needs no window: prints the help or the version, or the error with the short
+/// usage to standard error. Returns the exit status then, nothing when the editor is to start.
+std::optional<int> answerWithoutWindow(const EditorArguments& arguments);
 
 } // namespace irrgarten

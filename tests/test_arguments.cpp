@@ -58,13 +58,16 @@ private slots:
         const QString version = u"irrgarten "_s + QStringLiteral(IRRGARTEN_VERSION);
         QTest::newRow("--help, no display") << QStringList{u"--help"_s} << false << kUsage;
         QTest::newRow("--version, no display") << QStringList{u"--version"_s} << false << version;
+        QTest::newRow("-h, no display") << QStringList{u"-h"_s} << false << kUsage;
         QTest::newRow("--help") << QStringList{u"--help"_s} << true << kUsage;
         QTest::newRow("--version") << QStringList{u"--version"_s} << true << version;
         QTest::newRow("--help beside a file and a wrong option")
             << QStringList{u"karte.map"_s, u"--falsch"_s, u"--help"_s} << false << kUsage;
         QTest::newRow("--help wins over --version") << QStringList{u"--version"_s, u"--help"_s} << false << kUsage;
-        QTest::newRow("after Qt's own option") << QStringList{u"-platform"_s, u"offscreen"_s, u"--version"_s} << false
-                                               << version;
+        QTest::newRow("after Qt's own option")
+            << QStringList{u"-platform"_s, u"offscreen"_s, u"--version"_s} << false << version;
+        QTest::newRow("-h where an option would take it as its value")
+            << QStringList{u"-qwindowtitle"_s, u"-h"_s, u"a.map"_s} << false << kUsage;
     }
     void helpAndVersion()
     {
@@ -80,8 +83,8 @@ private slots:
         QCOMPARE(run.err, QString());
         if (firstLine == kUsage) {
             // The options it explains, in German.
-            for (const QString& part : {u"KARTE"_s, u"„Datei“ →\n             „Öffnen“"_s, u"--help"_s,
-                                        u"--version"_s, u"-platform"_s, u"Rückgabewert"_s})
+            for (const QString& part : {u"KARTE"_s, u"„Datei“ →\n             „Öffnen“"_s, u"--help"_s, u"--version"_s,
+                                        u"-platform"_s, u"-widgetcount"_s, u"Rückgabewert"_s})
                 QVERIFY2(run.out.contains(part), qPrintable(part));
         } else {
             QCOMPARE(run.out, firstLine + u'\n');
@@ -91,35 +94,60 @@ private slots:
     void wrongCallsShowTheUsage_data()
     {
         QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("display");
         QTest::addColumn<QString>("message");
-        QTest::newRow("two files") << QStringList{u"a.map"_s, u"b.map"_s}
-                                   << u"Nur eine Karte auf einmal, nicht 2: ein Fenster hält eine Karte."_s;
-        QTest::newRow("three files") << QStringList{u"a.map"_s, u"b.map"_s, u"c.map"_s}
-                                     << u"Nur eine Karte auf einmal, nicht 3: ein Fenster hält eine Karte."_s;
-        QTest::newRow("unknown long option") << QStringList{u"--falsch"_s} << u"Unbekannte Option „--falsch“."_s;
-        QTest::newRow("unknown option with a value") << QStringList{u"--size=3"_s, u"a.map"_s}
-                                                     << u"Unbekannte Option „--size=3“."_s;
-        QTest::newRow("unknown short option") << QStringList{u"a.map"_s, u"-x"_s} << u"Unbekannte Option „-x“."_s;
+        // Each call is judged before Qt starts, so it ends the same way with and without a display.
+        const auto row = [](const char* name, const QStringList& arguments, const QString& message) {
+            QTest::newRow(name) << arguments << true << message;
+            QTest::addRow("%s, no display", name) << arguments << false << message;
+        };
+        const QString twoFiles = u"Nur eine Karte auf einmal, nicht 2: ein Fenster hält eine Karte."_s;
+        row("two files", {u"a.map"_s, u"b.map"_s}, twoFiles);
+        row("three files", {u"a.map"_s, u"b.map"_s, u"c.map"_s},
+            u"Nur eine Karte auf einmal, nicht 3: ein Fenster hält eine Karte."_s);
+        row("unknown long option", {u"--falsch"_s}, u"Unbekannte Option „--falsch“."_s);
+        row("unknown option with a value", {u"--size=3"_s, u"a.map"_s}, u"Unbekannte Option „--size=3“."_s);
+        row("unknown short option", {u"a.map"_s, u"-x"_s}, u"Unbekannte Option „-x“."_s);
+        // "-" is a file's name, not the option the message names.
+        row("- and an unknown option", {u"-"_s, u"--bogus"_s}, u"Unbekannte Option „--bogus“."_s);
+        row("- and another file", {u"-"_s, u"a.map"_s}, twoFiles);
         // Qt's own option and its value are Qt's: neither counts as a file nor is refused.
-        QTest::newRow("Qt's option is not a file")
-            << QStringList{u"-platform"_s, u"offscreen"_s, u"a.map"_s, u"-q"_s} << u"Unbekannte Option „-q“."_s;
-        // After "--" everything is a file, --help too.
-        QTest::newRow("--help after --") << QStringList{u"--"_s, u"--help"_s, u"a.map"_s}
-                                         << u"Nur eine Karte auf einmal, nicht 2: ein Fenster hält eine Karte."_s;
-        QTest::newRow("empty name") << QStringList{QString()} << u"Der Name der Karte ist leer."_s;
+        row("Qt's option is not a file", {u"-platform"_s, u"offscreen"_s, u"a.map"_s, u"-q"_s},
+            u"Unbekannte Option „-q“."_s);
+        row("every Qt option, a value as the next word",
+            u"-platform offscreen -platformpluginpath p -platformtheme t -plugin p -qmljsdebugger port:1 "
+            u"-qwindowgeometry 9x9 -qwindowicon i -qwindowtitle t -reverse -session s -display :9 "
+            u"-geometry 9x9 -style s -stylesheet s -widgetcount a.map b.map"_s.split(u' '),
+            twoFiles);
+        row("every Qt option, two dashes, a value after =",
+            u"--platform=offscreen --platformpluginpath=p --platformtheme=t --plugin=p --qmljsdebugger=port:1 "
+            u"--qwindowgeometry=9x9 --qwindowicon=i --qwindowtitle=t --reverse --session=s --display=:9 "
+            u"--geometry=9x9 --style=s --stylesheet=s --widgetcount a.map b.map"_s.split(u' '),
+            twoFiles);
+        row("a Qt option that takes no value", {u"-reverse=1"_s}, u"Unbekannte Option „-reverse=1“."_s);
+        row("a Qt option without its value", {u"a.map"_s, u"--style"_s}, u"Die Option „--style“ braucht einen Wert."_s);
+        // "--" ends the options: it is no option's value, and whatever follows is a file, never Qt's.
+        row("no value before --", {u"-qwindowtitle"_s, u"--"_s, u"a.map"_s},
+            u"Die Option „-qwindowtitle“ braucht einen Wert."_s);
+        row("Qt's names after --", {u"--"_s, u"-reverse"_s, u"-style=fusion"_s}, twoFiles);
+        row("Qt's option with its value after --", {u"--"_s, u"-qwindowtitle"_s, u"t"_s}, twoFiles);
+        row("--help after --", {u"--"_s, u"--help"_s, u"a.map"_s}, twoFiles);
+        row("-h after --", {u"--"_s, u"-h"_s, u"a.map"_s}, twoFiles);
+        row("empty name", {QString()}, u"Der Name der Karte ist leer."_s);
+        row("empty name after --", {u"-reverse"_s, u"--"_s, QString()}, u"Der Name der Karte ist leer."_s);
     }
     void wrongCallsShowTheUsage()
     {
         QFETCH(QStringList, arguments);
+        QFETCH(bool, display);
         QFETCH(QString, message);
-        const Run run = runEditor(arguments, true);
+        const Run run = runEditor(arguments, display);
         QVERIFY2(run.ended, "a window appeared");
         QCOMPARE(run.how, QProcess::NormalExit);
         QCOMPARE(run.status, 2);
         QCOMPARE(run.out, QString());
-        // Qt may say something of its own first (about XDG_RUNTIME_DIR, for one).
-        QVERIFY2(run.err.endsWith(u"irrgarten: "_s + message + u'\n' + kUsage + u"\nMehr mit: irrgarten --help\n"_s),
-                 qPrintable(run.err));
+        // Nothing of Qt's own (about XDG_RUNTIME_DIR, for one): it never started.
+        QCOMPARE(run.err, u"irrgarten: "_s + message + u'\n' + kUsage + u"\nMehr mit: irrgarten --help\n"_s);
     }
 
     // What the cases above without a display stand on: the editor itself cannot start there.
