@@ -54,6 +54,21 @@ PngLayout layoutOf(const std::string& png)
     return layout;
 }
 
+/// Corridors two cells wide down the board, between walls in every third column that leave a
+/// gap at the bottom and the top in turn: the route winds down and up through all of them, so
+/// that every row of the picture is nearly the one above it.
+Grid windingColumns()
+{
+    Grid grid;
+    for (int column = 2, wall = 0; column < kColumns; column += 3, ++wall)
+        for (int row = 0; row < kRows; ++row)
+            if (row != (wall % 2 == 0 ? kRows - 1 : 0))
+                grid.setKind(indexOf(row, column), CellKind::Wall);
+    grid.markStart(0);
+    grid.markGoal(kCellCount - 1);
+    return grid;
+}
+
 /// The colour of every cell as a picture shows it: its kind's, or yellow on the route.
 std::vector<QRgb> expectedColours(const Grid& grid, const std::vector<int>& route)
 {
@@ -95,6 +110,12 @@ private slots:
         QTest::newRow("three kinds, 2") << threeKinds << false << 2 << 2 << 3 << 0;
         QTest::newRow("maze with route, 16") << mazeOfSeed(2) << true << 16 << 4 << 5 << 0;
         QTest::newRow("maze with route, 64") << mazeOfSeed(2) << true << 64 << 4 << 5 << 0;
+        // Where both encodings are tried, the smaller is kept. Measured, unfiltered and with "up":
+        // 4,177 and 4,759 bytes; 2,254 and 1,704; 6,217 and 7,290; 11,571 and 8,667.
+        QTest::newRow("maze with route, 12") << mazeOfSeed(3) << true << 12 << 4 << 5 << 4250;
+        QTest::newRow("winding columns with route, 12") << windingColumns() << true << 12 << 4 << 5 << 1750;
+        QTest::newRow("maze, 23") << mazeOfSeed(0) << false << 23 << 2 << 4 << 6300;
+        QTest::newRow("maze with route, 23") << mazeOfSeed(5) << true << 23 << 4 << 5 << 8750;
     }
     void pixelsAndEncoding()
     {
