@@ -806,6 +806,8 @@ private slots:
         QTest::newRow("1") << QStringList{u"--cell-size"_s, u"1"_s} << 85;
         QTest::newRow("3") << QStringList{u"--cell-size=3"_s} << 255;
         QTest::newRow("64") << QStringList{u"--cell-size"_s, u"64"_s} << 5440;
+        QTest::newRow("cell size given twice: the last counts")
+            << QStringList{u"--cell-size"_s, u"5"_s, u"--cell-size=7"_s} << 595;
         // --size N: the largest cells whose picture is at most N pixels wide, at most 64 pixels.
         QTest::newRow("size 256") << QStringList{u"--size"_s, u"256"_s} << 255;
         QTest::newRow("size 255") << QStringList{u"--size=255"_s} << 255;
