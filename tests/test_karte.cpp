@@ -867,11 +867,12 @@ private slots:
     {
         QTest::addColumn<QByteArray>("map");
         QTest::addColumn<int>("cellSize");
-        QTest::newRow("maze") << mapBytes(mazeOfSeed(1)) << 2;
-        QTest::newRow("another maze") << mapBytes(mazeOfSeed(20240601)) << 10;
+        QTest::addColumn<QList<int>>("route"); // the yellow cells where the tie rule decides; empty: any
+        QTest::newRow("maze") << mapBytes(mazeOfSeed(1)) << 2 << QList<int>{};
+        QTest::newRow("another maze") << mapBytes(mazeOfSeed(20240601)) << 10 << QList<int>{};
         // Many shortest routes across the open board; any one of them will do.
-        QTest::newRow("open board") << boardText({}) << 1;
-        QTest::newRow("side by side") << boardText({{1, CellKind::Goal}}, true, false) << 4;
+        QTest::newRow("open board") << boardText({}) << 1 << QList<int>{};
+        QTest::newRow("side by side") << boardText({{1, CellKind::Goal}}, true, false) << 4 << QList<int>{};
         // The route walks over start- and goal-coloured cells that are not remembered.
         // Walls leave the remembered start (86, the last "2") one way out: over the start-coloured
         // cell 1 and the goal-coloured cell 2, neither of them remembered.
@@ -879,14 +880,19 @@ private slots:
             << boardText({{86, CellKind::Start}, {1, CellKind::Start}, {2, CellKind::Goal}, {0, CellKind::Wall},
                           {85, CellKind::Wall}, {87, CellKind::Wall}, {171, CellKind::Wall}},
                          false, true)
-            << 3;
-        QTest::newRow("one cell between") << QByteArray("2\r\n0\r\n3\r\n") << 7;
-        QTest::newRow("detour") << QByteArray("2\r\n1\r\n3\r\n") << 5;
+            << 3 << QList<int>{};
+        QTest::newRow("one cell between") << QByteArray("2\r\n0\r\n3\r\n") << 7 << QList<int>{};
+        QTest::newRow("detour") << QByteArray("2\r\n1\r\n3\r\n") << 5 << QList<int>{};
+        // Start, wall and goal in one column: of the ways round the wall the route takes the left.
+        QTest::newRow("round a wall in the column, on the left")
+            << boardText({{86, CellKind::Start}, {171, CellKind::Wall}, {256, CellKind::Goal}}, false, false) << 3
+            << QList<int>{85, 170, 255};
     }
     void renderSolution()
     {
         QFETCH(QByteArray, map);
         QFETCH(int, cellSize);
+        QFETCH(QList<int>, route);
         QTemporaryDir folder;
         QVERIFY(writeBytes(folder.filePath(u"karte.map"_s), map));
         Grid board;
@@ -918,6 +924,8 @@ private slots:
             }
         }
         QCOMPARE(int(yellow.size()), distance - 1);
+        if (!route.isEmpty())
+            QCOMPARE(yellow, std::set<int>(route.begin(), route.end()));
         QVERIFY(!yellow.count(start) && !yellow.count(goal));
         // Walk from the start: on a shortest route each cell has exactly one unvisited
         // neighbour on it (any other would be a short cut), and the walk ends at the goal.
