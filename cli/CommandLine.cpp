@@ -256,6 +256,15 @@ QString checkNameCount(const Invocation& inv)
     return {};
 }
 
+/// The picture's side for --size N: the largest cells whose picture is at most N pixels wide, at
+/// most 64 pixels each; below one pixel per cell, N pixels, each showing the cell under its centre.
+int widthForSize(std::uint64_t size)
+{
+    if (size < std::uint64_t{kColumns})
+        return static_cast<int>(size);
+    return kColumns * static_cast<int>(std::min<std::uint64_t>(size / kColumns, kMaxCellSize));
+}
+
 } // namespace
 
 Parsed parseCommandLine(const QStringList& arguments)
@@ -278,12 +287,10 @@ Parsed parseCommandLine(const QStringList& arguments)
         parsed.error = u"--cell-size und --size schließen einander aus."_s;
     if (parsed.error.isEmpty())
         parsed.error = checkNameCount(inv);
-    // --size: the largest cells whose picture is at most that wide, but at least one pixel.
     if (numbers.width)
-        inv.cellSize =
-            static_cast<int>(std::clamp<std::uint64_t>(*numbers.width / kColumns, kMinCellSize, kMaxCellSize));
+        inv.width = widthForSize(*numbers.width);
     else if (numbers.cellSize)
-        inv.cellSize = static_cast<int>(*numbers.cellSize);
+        inv.width = kColumns * static_cast<int>(*numbers.cellSize);
     if (numbers.seed)
         inv.seed = static_cast<std::uint32_t>(*numbers.seed);
     return parsed;
@@ -314,7 +321,8 @@ Befehle:
     --cell-size N
               Pixel je Feld, 1 bis 64 (Vorgabe 10: 850 × 850 Pixel).
     --size N  Die größte Feldgröße, bei der das Bild höchstens N Pixel breit ist,
-              mindestens 1, höchstens 64 (für Vorschaubilder).
+              höchstens 64 (für Vorschaubilder). Unter 85 ist das Bild genau N × N
+              Pixel groß, jedes Pixel in der Farbe des Felds unter seiner Mitte.
     --solution
               Färbt die Felder einer kürzesten Route zwischen Start und Ziel gelb.
     --force   Ersetzt BILD.png, auch wenn es kein PNG-Bild ist.

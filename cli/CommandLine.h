@@ -15,7 +15,7 @@ enum class Command { Help, Version, Check, Render, Generate };
 struct Invocation {
     Command command = Command::Help;
     bool json = false;                  ///< check --json
-    int cellSize = 10;                  ///< render --cell-size, 1 ... 64, or as --size N gives it
+    int width = 850;                    ///< render: the picture's side in pixels (--cell-size, --size)
     bool solution = false;              ///< render --solution
     std::optional<std::uint32_t> seed;  ///< generate --seed; none: taken from the clock
     bool force = false;                 ///< generate and render --force

@@ -49,9 +49,9 @@ bool isReplaceableByPicture(const QString& name)
 }
 
 /// The picture's PNG bytes; none if encoding fails.
-std::optional<QByteArray> pictureBytes(const Grid& grid, int cellSize, const std::vector<int>& yellow)
+std::optional<QByteArray> pictureBytes(const Grid& grid, int width, const std::vector<int>& yellow)
 {
-    const std::string png = boardPng(grid, cellSize, yellow);
+    const std::string png = boardPngOfWidth(grid, width, yellow);
     if (png.empty())
         return std::nullopt;
     return QByteArray::fromStdString(png);
@@ -93,7 +93,7 @@ int runRender(const Invocation& invocation, Console& console)
             yellow = std::vector<int>(yellow.begin() + 1, yellow.end() - 1);
     }
 
-    const std::optional<QByteArray> png = pictureBytes(grid, invocation.cellSize, yellow);
+    const std::optional<QByteArray> png = pictureBytes(grid, invocation.width, yellow);
     if (!png) {
         console.err(u"Bild "_s + pictureName + u" kann nicht als PNG kodiert werden."_s);
         return kExitFailed;
@@ -104,7 +104,7 @@ int runRender(const Invocation& invocation, Console& console)
         return kExitFailed;
     }
 
-    const int side = kColumns * invocation.cellSize;
+    const int side = invocation.width;
     QString line = u"Bild %1 × %2 Pixel nach "_s.arg(side).arg(side) + pictureName + u" geschrieben"_s;
     if (invocation.solution && !routeMissing)
         line += yellow.empty()       ? u", mit einer kürzesten Route (Start und Ziel liegen nebeneinander)"_s

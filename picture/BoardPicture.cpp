@@ -5,6 +5,7 @@
 #include <array>
 #include <csetjmp>
 #include <cstdint>
+#include <limits>
 
 namespace irrgarten {
 
@@ -12,9 +13,83 @@ namespace {
 
 constexpr int kRouteEntry = 4; // the colour after the four kinds
 
+using Entries = std::array<std::uint8_t, kCellCount>;
+
 Rgb entryColor(int entry)
 {
     return entry == kRouteEntry ? kRouteColor : cellColor(static_cast<CellKind>(entry));
+}
+
+/// The column (or row) of the cell under the centre of pixel `pixel` of a picture `width`
+/// pixels wide. At a multiple of 85 this is pixel / (width / 85): whole squares.
+int cellUnder(int pixel, int width)
+{
+    return static_cast<int>((2 * std::int64_t{pixel} + 1) * kColumns / (2 * std::int64_t{width}));
+}
+
+/// The palette entry of every cell: its kind, or the route's colour.
+Entries entriesOf(const Grid& grid, const std::vector<int>& routeCells)
+{
+    Entries entries{};
+    for (int i = 0; i < kCellCount; ++i)
+        entries[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(grid.kind(i));
+    for (const int i : routeCells)
+        if (isCellIndex(i))
+            entries[static_cast<std::size_t>(i)] = kRouteEntry;
+    return entries;
+}
+
+/// The columns (the same as the rows) that some pixel's centre falls on, in order.
+std::vector<int> shownColumns(int width)
+{
+    std::vector<int> columns;
+    for (int x = 0; x < width && columns.size() < std::size_t{kColumns}; ++x)
+        if (columns.empty() || cellUnder(x, width) != columns.back())
+            columns.push_back(cellUnder(x, width));
+    return columns;
+}
+
+/// The palette: the colours of the cells shown, and each entry's index in it (-1: not shown).
+struct Palette {
+    std::vector<png_color> colors;
+    std::array<int, kRouteEntry + 1> entryIndex{};
+};
+
+Palette paletteOf(const Entries& entries, int width)
+{
+    Palette palette;
+    palette.entryIndex.fill(-1);
+    const std::vector<int> shown = shownColumns(width);
+    for (const int row : shown)
+        for (const int column : shown)
+            palette.entryIndex[entries[static_cast<std::size_t>(indexOf(row, column))]] = 0;
+    for (int entry = 0; entry <= kRouteEntry; ++entry) {
+        int& index = palette.entryIndex[static_cast<std::size_t>(entry)];
+        if (index < 0)
+            continue;
+        index = static_cast<int>(palette.colors.size());
+        const Rgb c = entryColor(entry);
+        palette.colors.push_back({c.r, c.g, c.b});
+    }
+    return palette;
+}
+
+/// One packed scan line per row of cells, `width` pixels long.
+std::vector<std::vector<png_byte>> cellRowsOf(const Entries& entries, const Palette& palette, int width, int bitDepth)
+{
+    const auto side = static_cast<std::size_t>(width);
+    const std::size_t perByte = static_cast<std::size_t>(8 / bitDepth);
+    std::vector<std::vector<png_byte>> cellRows(kRows, std::vector<png_byte>((side + perByte - 1) / perByte));
+    for (int row = 0; row < kRows; ++row) {
+        std::vector<png_byte>& line = cellRows[static_cast<std::size_t>(row)];
+        for (std::size_t x = 0; x < side; ++x) {
+            const int cell = indexOf(row, cellUnder(static_cast<int>(x), width));
+            const int value = palette.entryIndex[entries[static_cast<std::size_t>(cell)]];
+            const auto shift = static_cast<unsigned>(8 - bitDepth * static_cast<int>(x % perByte + 1));
+            line[x / perByte] = static_cast<png_byte>(line[x / perByte] | static_cast<unsigned>(value) << shift);
+        }
+    }
+    return cellRows;
 }
 
 void appendBytes(png_structp png, png_bytep data, png_size_t length)
@@ -45,17 +120,17 @@ private:
     png_infop mInfo;
 };
 
-/// Writes the prepared rows. Only libpng runs between setjmp and its end, so a longjmp out of
-/// libpng skips no destructor.
-bool writePng(const PngWriter& writer, std::string& out, png_uint_32 side, int bitDepth,
-              const std::vector<png_color>& palette, const std::vector<std::vector<png_byte>>& cellRows,
-              int cellSize, int filter)
+/// Writes the prepared rows, each pixel row the row of cells under its centre. Only libpng runs
+/// between setjmp and its end, so a longjmp out of libpng skips no destructor.
+bool writePng(const PngWriter& writer, std::string& out, int width, int bitDepth,
+              const std::vector<png_color>& palette, const std::vector<std::vector<png_byte>>& cellRows, int filter)
 {
     png_structp png = writer.png();
     png_infop info = writer.info();
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_set_write_fn(png, &out, appendBytes, noFlush);
+    const auto side = static_cast<png_uint_32>(width);
     png_set_IHDR(png, info, side, side, bitDepth, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
@@ -65,59 +140,29 @@ bool writePng(const PngWriter& writer, std::string& out, png_uint_32 side, int b
     // One IDAT chunk instead of one per 8 KiB: each further chunk costs 12 bytes.
     png_set_compression_buffer_size(png, png_size_t{1} << 20);
     png_write_info(png, info);
-    for (const std::vector<png_byte>& row : cellRows)
-        for (int y = 0; y < cellSize; ++y)
-            png_write_row(png, row.data());
+    for (int y = 0; y < width; ++y)
+        png_write_row(png, cellRows[static_cast<std::size_t>(cellUnder(y, width))].data());
     png_write_end(png, nullptr);
     return true;
 }
 
 } // namespace
 
-std::string boardPng(const Grid& grid, int cellSize, const std::vector<int>& routeCells)
+std::string boardPngOfWidth(const Grid& grid, int width, const std::vector<int>& routeCells)
 {
-    if (cellSize < 1)
+    if (width < 1)
         return {};
-
-    std::array<std::uint8_t, kCellCount> entries{};
-    for (int i = 0; i < kCellCount; ++i)
-        entries[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(grid.kind(i));
-    for (const int i : routeCells)
-        if (isCellIndex(i))
-            entries[static_cast<std::size_t>(i)] = kRouteEntry;
-
+    const Entries entries = entriesOf(grid, routeCells);
     // The palette holds only the colours shown, so fewer of them take fewer bits per pixel.
-    std::array<int, kRouteEntry + 1> paletteIndex;
-    paletteIndex.fill(-1);
-    for (const std::uint8_t entry : entries)
-        paletteIndex[entry] = 0;
-    std::vector<png_color> palette;
-    for (int entry = 0; entry <= kRouteEntry; ++entry) {
-        if (paletteIndex[static_cast<std::size_t>(entry)] < 0)
-            continue;
-        paletteIndex[static_cast<std::size_t>(entry)] = static_cast<int>(palette.size());
-        const Rgb c = entryColor(entry);
-        palette.push_back({c.r, c.g, c.b});
-    }
-    const int bitDepth = palette.size() <= 2 ? 1 : palette.size() <= 4 ? 2 : 4;
-
-    // One packed scan line per row of cells; each is written cellSize times.
-    const std::size_t side = static_cast<std::size_t>(kColumns) * static_cast<std::size_t>(cellSize);
-    const std::size_t perByte = static_cast<std::size_t>(8 / bitDepth);
-    std::vector<std::vector<png_byte>> cellRows(kRows, std::vector<png_byte>((side + perByte - 1) / perByte));
-    for (int row = 0; row < kRows; ++row) {
-        std::vector<png_byte>& line = cellRows[static_cast<std::size_t>(row)];
-        for (std::size_t x = 0; x < side; ++x) {
-            const int cell = indexOf(row, static_cast<int>(x / static_cast<std::size_t>(cellSize)));
-            const auto value = static_cast<unsigned>(paletteIndex[entries[static_cast<std::size_t>(cell)]]);
-            const auto shift = static_cast<unsigned>(8 - bitDepth * static_cast<int>(x % perByte + 1));
-            line[x / perByte] = static_cast<png_byte>(line[x / perByte] | value << shift);
-        }
-    }
+    const Palette palette = paletteOf(entries, width);
+    const std::size_t colours = palette.colors.size();
+    const int bitDepth = colours <= 2 ? 1 : colours <= 4 ? 2 : 4;
+    const std::vector<std::vector<png_byte>> cellRows = cellRowsOf(entries, palette, width, bitDepth);
 
     // Rows of solid squares repeat whole. Small squares compress best unfiltered; from about
     // 12 pixels on, the filter "up" (which makes a repeated row all zeros) starts to win, and
     // from 24 on it always does (measured on mazes with and without a route, 1 to 64 pixels).
+    const int cellSize = width / kColumns;
     std::vector<int> filters;
     if (cellSize < 24)
         filters.push_back(PNG_FILTER_NONE);
@@ -127,13 +172,20 @@ std::string boardPng(const Grid& grid, int cellSize, const std::vector<int>& rou
     for (const int filter : filters) {
         PngWriter writer;
         std::string out;
-        if (!writer.valid()
-            || !writePng(writer, out, static_cast<png_uint_32>(side), bitDepth, palette, cellRows, cellSize, filter))
+        if (!writer.valid() || !writePng(writer, out, width, bitDepth, palette.colors, cellRows, filter))
             return {};
         if (smallest.empty() || out.size() < smallest.size())
             smallest = std::move(out);
     }
     return smallest;
+}
+
+std::string boardPng(const Grid& grid, int cellSize, const std::vector<int>& routeCells)
+{
+    // Beyond this the width is no int; libpng refuses far smaller pictures anyway.
+    if (cellSize < 1 || cellSize > std::numeric_limits<int>::max() / kColumns)
+        return {};
+    return boardPngOfWidth(grid, kColumns * cellSize, routeCells);
 }
 
 } // namespace irrgarten

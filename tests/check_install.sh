@@ -63,19 +63,26 @@ if [ -e "$prefix/$thumbnailer" ]; then
   grep -qx 'Exec=irrgarten-karte render --size %s %i %o' "$prefix/$thumbnailer" ||
     { echo "thumbnailer runs another command"; fail=1; }
   grep -qx "MimeType=$maptype;" "$prefix/$thumbnailer" || { echo "thumbnailer does not take $maptype"; fail=1; }
-  # Run as a file manager runs it, on the installed example map.
-  exec_line=$(sed -n 's/^Exec=//p' "$prefix/$thumbnailer")
-  exec_line=${exec_line//%s/128}
-  exec_line=${exec_line//%i/$prefix/share/doc/irrgarten/examples/beispiel.map}
-  exec_line=${exec_line//%o/$root/thumbnail.png}
-  read -ra command <<<"$exec_line"
-  command[0]=$prefix/bin/${command[0]}
-  if "${command[@]}" >"$root/thumbnailer.log" 2>&1; then
-    [ "$(head -c 8 "$root/thumbnail.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
-      { echo "thumbnailer wrote no PNG"; fail=1; }
-  else
-    echo "thumbnailer failed:"; cat "$root/thumbnailer.log"; fail=1
-  fi
+  # Run as a file manager runs it, on the installed example map: asked for a size, it gets at
+  # most that many pixels (whole cells from 85 up, exactly the size below).
+  for asked in 128:85 64:64; do
+    exec_line=$(sed -n 's/^Exec=//p' "$prefix/$thumbnailer")
+    exec_line=${exec_line//%s/${asked%:*}}
+    exec_line=${exec_line//%i/$prefix/share/doc/irrgarten/examples/beispiel.map}
+    exec_line=${exec_line//%o/$root/thumbnail.png}
+    read -ra command <<<"$exec_line"
+    command[0]=$prefix/bin/${command[0]}
+    rm -f "$root/thumbnail.png"
+    if "${command[@]}" >"$root/thumbnailer.log" 2>&1; then
+      [ "$(head -c 8 "$root/thumbnail.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
+        { echo "thumbnailer wrote no PNG"; fail=1; }
+      # The IHDR's width, a big-endian number at byte 16.
+      width=$(od -An -tu1 -j16 -N4 "$root/thumbnail.png" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 }')
+      [ "$width" = "${asked#*:}" ] || { echo "thumbnail asked for ${asked%:*} pixels is $width wide"; fail=1; }
+    else
+      echo "thumbnailer failed:"; cat "$root/thumbnailer.log"; fail=1
+    fi
+  done
 fi
 need share/doc/irrgarten/copyright
 grep -qx 'License: MIT' "$prefix/share/doc/irrgarten/copyright" || { echo "copyright names no MIT licence"; fail=1; }

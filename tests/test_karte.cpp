@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <functional>
 #include <set>
 
@@ -800,27 +801,42 @@ private slots:
     void renderPixels_data()
     {
         QTest::addColumn<QStringList>("options");
-        QTest::addColumn<int>("cellSize");
-        QTest::newRow("default") << QStringList{} << 10;
-        QTest::newRow("1") << QStringList{u"--cell-size"_s, u"1"_s} << 1;
-        QTest::newRow("3") << QStringList{u"--cell-size=3"_s} << 3;
-        QTest::newRow("64") << QStringList{u"--cell-size"_s, u"64"_s} << 64;
-        // --size N: the largest cells whose picture is at most N pixels wide, at least 1 pixel.
-        QTest::newRow("size 256") << QStringList{u"--size"_s, u"256"_s} << 3;
-        QTest::newRow("size 255") << QStringList{u"--size=255"_s} << 3;
-        QTest::newRow("size 254") << QStringList{u"--size=254"_s} << 2;
-        QTest::newRow("size 850") << QStringList{u"--size"_s, u"850"_s} << 10;
-        QTest::newRow("size 84, below one pixel per cell") << QStringList{u"--size"_s, u"84"_s} << 1;
+        QTest::addColumn<int>("width"); // and height, in pixels
+        QTest::newRow("default") << QStringList{} << 850;
+        QTest::newRow("1") << QStringList{u"--cell-size"_s, u"1"_s} << 85;
+        QTest::newRow("3") << QStringList{u"--cell-size=3"_s} << 255;
+        QTest::newRow("64") << QStringList{u"--cell-size"_s, u"64"_s} << 5440;
+        QTest::newRow("cell size given twice: the last counts")
+            << QStringList{u"--cell-size"_s, u"5"_s, u"--cell-size=7"_s} << 595;
+        // --size N: the largest cells whose picture is at most N pixels wide, at most 64 pixels.
+        QTest::newRow("size 256") << QStringList{u"--size"_s, u"256"_s} << 255;
+        QTest::newRow("size 255") << QStringList{u"--size=255"_s} << 255;
+        QTest::newRow("size 254") << QStringList{u"--size=254"_s} << 170;
+        QTest::newRow("size 850") << QStringList{u"--size"_s, u"850"_s} << 850;
+        QTest::newRow("size 85") << QStringList{u"--size"_s, u"85"_s} << 85;
+        QTest::newRow("size larger than 64 pixels per cell") << QStringList{u"--size"_s, u"100000"_s} << 5440;
+        // Below one pixel per cell: N pixels, each in the colour of the cell under its centre.
+        QTest::newRow("size 84, below one pixel per cell") << QStringList{u"--size"_s, u"84"_s} << 84;
+        QTest::newRow("size 51") << QStringList{u"--size=51"_s} << 51;
         QTest::newRow("size 1") << QStringList{u"--size"_s, u"1"_s} << 1;
-        QTest::newRow("size larger than 64 pixels per cell") << QStringList{u"--size"_s, u"100000"_s} << 64;
+        QTest::newRow("size 84 with the route") << QStringList{u"--solution"_s, u"--size=84"_s} << 84;
+        QTest::newRow("size 60 with the route") << QStringList{u"--size=60"_s, u"--solution"_s} << 60;
     }
     void renderPixels()
     {
         QFETCH(QStringList, options);
-        QFETCH(int, cellSize);
+        QFETCH(int, width);
         QTemporaryDir folder;
-        const Grid board = variedBoard();
+        // Rows and columns differ, so that a pixel showing a wrong row shows.
+        const Grid board = mazeOfSeed(1);
         QVERIFY(writeBytes(folder.filePath(u"karte.map"_s), mapBytes(board)));
+        std::vector<QRgb> colours(kCellCount);
+        for (int i = 0; i < kCellCount; ++i)
+            colours[std::size_t(i)] = colourOf(board.kind(i));
+        const bool solution = options.contains(u"--solution"_s);
+        if (solution)
+            for (const int i : routeBetween(board, board.StartIndex(), board.GoalIndex()))
+                colours[std::size_t(i)] = kYellow;
         // An old picture to replace; a thumbnailer's output name is often not there yet.
         if (!options.contains(u"--size"_s) && !options.value(0).startsWith(u"--size="_s))
             QVERIFY(writeBytes(folder.filePath(u"bild.png"_s), "\x89PNG\r\n\x1a\naltes Bild"));
@@ -828,26 +844,35 @@ private slots:
         const Run run = karte(QStringList{u"render"_s} + options + QStringList{u"karte.map"_s, u"bild.png"_s},
                               folder.path());
         QCOMPARE(run.status, 0);
-        QCOMPARE(run.out, u"Bild %1 × %1 Pixel nach bild.png geschrieben.\n"_s.arg(85 * cellSize));
+        const QString written = u"Bild %1 × %1 Pixel nach bild.png geschrieben"_s.arg(width);
+        QVERIFY2(solution ? run.out.startsWith(written + u", mit einer kürzesten Route"_s) : run.out == written + u".\n"_s,
+                 qPrintable(run.out));
         QVERIFY(run.err.isEmpty());
         const QByteArray png = fileBytes(folder.filePath(u"bild.png"_s));
         QVERIFY(png.startsWith("\x89PNG\r\n\x1a\n"));
-        const std::vector<QRgb> colours = cellColours(QImage::fromData(png, "PNG"), cellSize);
-        if (QTest::currentTestFailed())
-            return;
-        for (int i = 0; i < kCellCount; ++i)
-            QCOMPARE(colours[std::size_t(i)], colourOf(board.kind(i)) & 0xFFFFFFu);
+        const QImage image = QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(image.size(), QSize(width, width));
+        const auto under = [width](int pixel) { return int(std::floor((pixel + 0.5) * 85 / width)); };
+        for (int y = 0; y < width; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < width; ++x) {
+                const int cell = indexOf(under(y), under(x));
+                if (line[x] != colours[std::size_t(cell)])
+                    QFAIL(qPrintable(u"pixel (%1, %2) of cell %3 is %4"_s.arg(x).arg(y).arg(cell).arg(line[x], 0, 16)));
+            }
+        }
     }
 
     void renderSolution_data()
     {
         QTest::addColumn<QByteArray>("map");
         QTest::addColumn<int>("cellSize");
-        QTest::newRow("maze") << mapBytes(mazeOfSeed(1)) << 2;
-        QTest::newRow("another maze") << mapBytes(mazeOfSeed(20240601)) << 10;
+        QTest::addColumn<QList<int>>("route"); // the yellow cells where the tie rule decides; empty: any
+        QTest::newRow("maze") << mapBytes(mazeOfSeed(1)) << 2 << QList<int>{};
+        QTest::newRow("another maze") << mapBytes(mazeOfSeed(20240601)) << 10 << QList<int>{};
         // Many shortest routes across the open board; any one of them will do.
-        QTest::newRow("open board") << boardText({}) << 1;
-        QTest::newRow("side by side") << boardText({{1, CellKind::Goal}}, true, false) << 4;
+        QTest::newRow("open board") << boardText({}) << 1 << QList<int>{};
+        QTest::newRow("side by side") << boardText({{1, CellKind::Goal}}, true, false) << 4 << QList<int>{};
         // The route walks over start- and goal-coloured cells that are not remembered.
         // Walls leave the remembered start (86, the last "2") one way out: over the start-coloured
         // cell 1 and the goal-coloured cell 2, neither of them remembered.
@@ -855,14 +880,19 @@ private slots:
             << boardText({{86, CellKind::Start}, {1, CellKind::Start}, {2, CellKind::Goal}, {0, CellKind::Wall},
                           {85, CellKind::Wall}, {87, CellKind::Wall}, {171, CellKind::Wall}},
                          false, true)
-            << 3;
-        QTest::newRow("one cell between") << QByteArray("2\r\n0\r\n3\r\n") << 7;
-        QTest::newRow("detour") << QByteArray("2\r\n1\r\n3\r\n") << 5;
+            << 3 << QList<int>{};
+        QTest::newRow("one cell between") << QByteArray("2\r\n0\r\n3\r\n") << 7 << QList<int>{};
+        QTest::newRow("detour") << QByteArray("2\r\n1\r\n3\r\n") << 5 << QList<int>{};
+        // Start, wall and goal in one column: of the ways round the wall the route takes the left.
+        QTest::newRow("round a wall in the column, on the left")
+            << boardText({{86, CellKind::Start}, {171, CellKind::Wall}, {256, CellKind::Goal}}, false, false) << 3
+            << QList<int>{85, 170, 255};
     }
     void renderSolution()
     {
         QFETCH(QByteArray, map);
         QFETCH(int, cellSize);
+        QFETCH(QList<int>, route);
         QTemporaryDir folder;
         QVERIFY(writeBytes(folder.filePath(u"karte.map"_s), map));
         Grid board;
@@ -894,6 +924,8 @@ private slots:
             }
         }
         QCOMPARE(int(yellow.size()), distance - 1);
+        if (!route.isEmpty())
+            QCOMPARE(yellow, std::set<int>(route.begin(), route.end()));
         QVERIFY(!yellow.count(start) && !yellow.count(goal));
         // Walk from the start: on a shortest route each cell has exactly one unvisited
         // neighbour on it (any other would be a short cut), and the walk ends at the goal.

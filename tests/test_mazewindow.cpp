@@ -477,6 +477,26 @@ private slots:
         QCOMPARE(fx.shown(), expectedBoard(serpentine(), {}));
     }
 
+    // Of the two shortest routes round one wall between start and goal in a column, the overlay
+    // and the saved picture take the left one (the tie rule: up, left, right, down).
+    void routeRoundAWallInAColumnTakesTheLeft()
+    {
+        Fixture fx;
+        const Grid grid = board({"...",
+                                 ".S.",
+                                 ".#.",
+                                 ".Z."});
+        fx.show(grid);
+        fx.toggleRoute();
+        QCoreApplication::processEvents();
+        const std::vector<int> left{85, 170, 255};
+        QCOMPARE(fx.f.Board->routeCells(), left);
+        QCOMPARE(fx.shown(), expectedBoard(grid, left));
+        const QString picture = fx.path(u"bild.png"_s);
+        QVERIFY(fx.savePicture(picture));
+        QCOMPARE(fileBytes(picture), QByteArray::fromStdString(boardPng(grid, 10, left)));
+    }
+
     // OK replaces the whole board, whatever it held, with the map irrgarten-karte generates
     // for that seed; Speichern then writes the very same bytes.
     void generatedMazeIsTheCommandLinesMap_data()

@@ -7,7 +7,10 @@
 #include "TestMazes.h"
 
 #include <QImage>
+#include <QSet>
 #include <QTest>
+
+#include <cmath>
 
 using namespace irrgarten;
 using irrgarten::testing::colourOf;
@@ -51,6 +54,32 @@ PngLayout layoutOf(const std::string& png)
     return layout;
 }
 
+/// Corridors two cells wide down the board, between walls in every third column that leave a
+/// gap at the bottom and the top in turn: the route winds down and up through all of them, so
+/// that every row of the picture is nearly the one above it.
+Grid windingColumns()
+{
+    Grid grid;
+    for (int column = 2, wall = 0; column < kColumns; column += 3, ++wall)
+        for (int row = 0; row < kRows; ++row)
+            if (row != (wall % 2 == 0 ? kRows - 1 : 0))
+                grid.setKind(indexOf(row, column), CellKind::Wall);
+    grid.markStart(0);
+    grid.markGoal(kCellCount - 1);
+    return grid;
+}
+
+/// The colour of every cell as a picture shows it: its kind's, or yellow on the route.
+std::vector<QRgb> expectedColours(const Grid& grid, const std::vector<int>& route)
+{
+    std::vector<QRgb> expected(kCellCount);
+    for (int i = 0; i < kCellCount; ++i)
+        expected[std::size_t(i)] = colourOf(grid.kind(i));
+    for (const int i : route)
+        expected[std::size_t(i)] = qRgb(255, 255, 0);
+    return expected;
+}
+
 } // namespace
 
 class TestPicture : public QObject {
@@ -81,6 +110,12 @@ private slots:
         QTest::newRow("three kinds, 2") << threeKinds << false << 2 << 2 << 3 << 0;
         QTest::newRow("maze with route, 16") << mazeOfSeed(2) << true << 16 << 4 << 5 << 0;
         QTest::newRow("maze with route, 64") << mazeOfSeed(2) << true << 64 << 4 << 5 << 0;
+        // Where both encodings are tried, the smaller is kept. Measured, unfiltered and with "up":
+        // 4,177 and 4,759 bytes; 2,254 and 1,704; 6,217 and 7,290; 11,571 and 8,667.
+        QTest::newRow("maze with route, 12") << mazeOfSeed(3) << true << 12 << 4 << 5 << 4250;
+        QTest::newRow("winding columns with route, 12") << windingColumns() << true << 12 << 4 << 5 << 1750;
+        QTest::newRow("maze, 23") << mazeOfSeed(0) << false << 23 << 2 << 4 << 6300;
+        QTest::newRow("maze with route, 23") << mazeOfSeed(5) << true << 23 << 4 << 5 << 8750;
     }
     void pixelsAndEncoding()
     {
@@ -106,11 +141,7 @@ private slots:
         const QImage image =
             QImage::fromData(QByteArray::fromStdString(png), "PNG").convertToFormat(QImage::Format_RGB32);
         QCOMPARE(image.size(), QSize(85 * cellSize, 85 * cellSize));
-        std::vector<QRgb> expected(kCellCount);
-        for (int i = 0; i < kCellCount; ++i)
-            expected[std::size_t(i)] = colourOf(grid.kind(i));
-        for (const int i : route)
-            expected[std::size_t(i)] = qRgb(255, 255, 0);
+        const std::vector<QRgb> expected = expectedColours(grid, route);
         for (int y = 0; y < image.height(); ++y) {
             const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
             for (int x = 0; x < image.width(); ++x) {
@@ -119,6 +150,54 @@ private slots:
                     QFAIL(qPrintable(u"pixel (%1, %2) of cell %3 is %4"_s.arg(x).arg(y).arg(cell).arg(line[x], 0, 16)));
             }
         }
+    }
+
+    // Below 85 pixels, N x N pixels, each in the colour of the cell under its centre; the
+    // palette holds just the colours that some pixel shows.
+    void thumbnailPixels_data()
+    {
+        QTest::addColumn<Grid>("grid");
+        QTest::addColumn<bool>("withRoute");
+        QTest::addColumn<int>("width");
+
+        Grid threeKinds;
+        threeKinds.setKind(indexOf(42, 42), CellKind::Wall);
+        threeKinds.setKind(indexOf(0, 1), CellKind::Goal);
+        QTest::newRow("maze with route, 84") << mazeOfSeed(1) << true << 84;
+        QTest::newRow("maze with route, 51") << mazeOfSeed(1) << true << 51;
+        QTest::newRow("maze, 64") << mazeOfSeed(4) << false << 64;
+        QTest::newRow("varied board, 17") << testing::variedBoard() << false << 17;
+        QTest::newRow("maze with route, 2") << mazeOfSeed(7) << true << 2;
+        // The one pixel shows the centre cell: the wall; the goal at the edge shows nowhere.
+        QTest::newRow("three kinds, 1") << threeKinds << false << 1;
+        QTest::newRow("three kinds, 3") << threeKinds << false << 3;
+    }
+    void thumbnailPixels()
+    {
+        QFETCH(Grid, grid);
+        QFETCH(bool, withRoute);
+        QFETCH(int, width);
+
+        const std::vector<int> route = withRoute ? innerRoute(grid) : std::vector<int>{};
+        const std::string png = boardPngOfWidth(grid, width, route);
+        const QImage image =
+            QImage::fromData(QByteArray::fromStdString(png), "PNG").convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(image.size(), QSize(width, width));
+        const std::vector<QRgb> expected = expectedColours(grid, route);
+        const auto under = [width](int pixel) { return int(std::floor((pixel + 0.5) * 85 / width)); };
+        QSet<QRgb> shown;
+        for (int y = 0; y < width; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const int cell = under(y) * 85 + under(x);
+                shown.insert(expected[std::size_t(cell)]);
+                if (image.pixel(x, y) != expected[std::size_t(cell)])
+                    QFAIL(qPrintable(u"pixel (%1, %2) of cell %3 is %4"_s.arg(x).arg(y).arg(cell).arg(image.pixel(x, y), 0, 16)));
+            }
+        }
+        const PngLayout layout = layoutOf(png);
+        QCOMPARE(layout.chunks, (QStringList{u"IHDR"_s, u"PLTE"_s, u"IDAT"_s, u"IEND"_s}));
+        QCOMPARE(layout.paletteEntries, int(shown.size()));
+        QCOMPARE(layout.bitDepth, shown.size() <= 2 ? 1 : shown.size() <= 4 ? 2 : 4);
     }
 
     void cellsOffTheBoardAreIgnored()

@@ -21,6 +21,7 @@ Grid board(const std::vector<const char*>& picture)
 } // namespace
 
 Q_DECLARE_METATYPE(irrgarten::Grid)
+Q_DECLARE_METATYPE(std::vector<int>)
 
 class TestRoute : public QObject {
     Q_OBJECT
@@ -115,6 +116,43 @@ private slots:
         // Ties are broken up, left, right, down from the walking end: here up first.
         const std::vector<int> route = shortestRoute(open, 86, 0);
         QCOMPARE(route, (std::vector<int>{86, 1, 0}));
+    }
+
+    // Where two neighbours both lie on a shortest route, the step goes up, else left, else right,
+    // else down: each row offers two of them at the first step, from the start in the second row
+    // and column.
+    void tiesGoUpLeftRightDown_data()
+    {
+        QTest::addColumn<Grid>("grid");
+        QTest::addColumn<std::vector<int>>("route");
+
+        QTest::newRow("up before left") << board({"Z..",
+                                                  ".S.",
+                                                  "..."}) << std::vector<int>{86, 1, 0};
+        QTest::newRow("up before right") << board({"..Z",
+                                                   ".S.",
+                                                   "..."}) << std::vector<int>{86, 1, 2};
+        QTest::newRow("up before down, round a wall in the row") << board({"....",
+                                                                           ".S#Z",
+                                                                           "...."})
+                                                                 << std::vector<int>{86, 1, 2, 3, 88};
+        QTest::newRow("left before right, round a wall in the column") << board({"...",
+                                                                                 ".S.",
+                                                                                 ".#.",
+                                                                                 ".Z."})
+                                                                       << std::vector<int>{86, 85, 170, 255, 256};
+        QTest::newRow("left before down") << board({"...",
+                                                    ".S.",
+                                                    "Z.."}) << std::vector<int>{86, 85, 170};
+        QTest::newRow("right before down") << board({"...",
+                                                     ".S.",
+                                                     "..Z"}) << std::vector<int>{86, 87, 172};
+    }
+    void tiesGoUpLeftRightDown()
+    {
+        QFETCH(Grid, grid);
+        QFETCH(std::vector<int>, route);
+        QCOMPARE(shortestRoute(grid, grid.StartIndex(), grid.GoalIndex()), route);
     }
 
     // Boards as the program reads them: a fresh board, then the map text. The remembered start
