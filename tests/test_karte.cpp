@@ -270,6 +270,12 @@ private slots:
             u"irrgarten-karte: Datei ordner kann nicht erstellt werden. Der Name ist ein Ordner (EISDIR)."_s);
         row("picture onto its own map", {u"render"_s, u"loesbar.map"_s, u"./loesbar.map"_s}, 2, {},
             u"irrgarten-karte: Datei ./loesbar.map ist die Karte selbst; das Bild braucht einen anderen Namen."_s);
+        // --force replaces what is not a picture, never the map being drawn.
+        row("picture onto its own map, forced", {u"render"_s, u"--force"_s, u"loesbar.map"_s, u"loesbar.map"_s}, 2, {},
+            u"irrgarten-karte: Datei loesbar.map ist die Karte selbst; das Bild braucht einen anderen Namen."_s);
+        row("picture onto its own map through ./, forced",
+            {u"render"_s, u"loesbar.map"_s, u"./loesbar.map"_s, u"--force"_s}, 2, {},
+            u"irrgarten-karte: Datei ./loesbar.map ist die Karte selbst; das Bild braucht einen anderen Namen."_s);
         row("render one name", {u"render"_s, u"loesbar.map"_s}, 2, {},
             u"irrgarten-karte: render braucht genau zwei Namen, KARTE und BILD.png, nicht 1."_s);
         row("render three names", {u"render"_s, u"loesbar.map"_s, u"bild.png"_s, u"c.png"_s}, 2, {},
@@ -313,6 +319,8 @@ private slots:
             u"irrgarten-karte: Unbekannter Befehl „pruefe“: erlaubt sind check, render und generate."_s);
         row("option before the command", {u"--json"_s, u"check"_s, u"loesbar.map"_s}, 2, {},
             u"irrgarten-karte: Vor der Option „--json“ fehlt der Befehl: check, render oder generate."_s);
+        row("a short option alone", {u"-x"_s}, 2, {},
+            u"irrgarten-karte: Vor der Option „-x“ fehlt der Befehl: check, render oder generate."_s);
         row("nothing", {}, 2, {}, u"irrgarten-karte: Kein Befehl angegeben: check, render oder generate."_s);
         row("check without maps", {u"check"_s, u"--json"_s}, 2, {}, noHelp);
         row("help", {u"--help"_s}, 0, u"Aufruf:"_s);
@@ -416,6 +424,17 @@ private slots:
                                       << u"zwei\nzeilen.map"_s << QString();
         QTest::newRow("a C1 control") << QByteArray("csi\xc2\x9b.map") << true << u"csi\\xc2\\x9b.map"_s
                                       << u"csi\u009b.map"_s << QString();
+        // The ends of both ranges, and DEL between them.
+        QTest::newRow("the last C0 control") << QByteArray("us\x1f.map") << true << u"us\\x1f.map"_s
+                                             << u"us\u001f.map"_s << QString();
+        QTest::newRow("DEL") << QByteArray("del\x7f.map") << true << u"del\\x7f.map"_s << u"del\u007f.map"_s
+                             << QString();
+        QTest::newRow("the first C1 control") << QByteArray("pad\xc2\x80.map") << true << u"pad\\xc2\\x80.map"_s
+                                              << u"pad\u0080.map"_s << QString();
+        QTest::newRow("the last C1 control") << QByteArray("apc\xc2\x9f.map") << true << u"apc\\xc2\\x9f.map"_s
+                                             << u"apc\u009f.map"_s << QString();
+        QTest::newRow("a no-break space as it is") << QByteArray("nb\xc2\xa0.map") << true << u"nb\u00a0.map"_s
+                                                   << u"nb\u00a0.map"_s << QString();
         QTest::newRow("a leading U+FEFF is kept") << QByteArray("\xef\xbb\xbf" "bom.map") << true
                                                   << u"\uFEFFbom.map"_s << u"\uFEFFbom.map"_s << QString();
         QTest::newRow("umlauts as they are") << QByteArray("k\xc3\xa4rte.map") << true << u"kärte.map"_s
