@@ -276,6 +276,13 @@ private slots:
         row("picture onto its own map through ./, forced",
             {u"render"_s, u"loesbar.map"_s, u"./loesbar.map"_s, u"--force"_s}, 2, {},
             u"irrgarten-karte: Datei ./loesbar.map ist die Karte selbst; das Bild braucht einen anderen Namen."_s);
+        // Empty is what reading gives: a file of /proc has size 0 and yet holds text...
+        row("picture onto a file of /proc", {u"render"_s, u"loesbar.map"_s, u"/proc/version"_s}, 2, {},
+            u"irrgarten-karte: Datei /proc/version ist kein PNG-Bild; render ersetzt sie nur mit --force."_s);
+        // ...and one that cannot be read may be anything (the program's own memory at address 0).
+        row("picture onto a file that cannot be read", {u"render"_s, u"loesbar.map"_s, u"/proc/self/mem"_s}, 2, {},
+            u"irrgarten-karte: Datei /proc/self/mem kann nicht erstellt werden. Ob sie leer oder ein PNG-Bild ist, "
+            u"lässt sich nicht lesen: Ein- oder Ausgabefehler des Datenträgers (EIO); render ersetzt sie nur mit --force."_s);
         row("render one name", {u"render"_s, u"loesbar.map"_s}, 2, {},
             u"irrgarten-karte: render braucht genau zwei Namen, KARTE und BILD.png, nicht 1."_s);
         row("render three names", {u"render"_s, u"loesbar.map"_s, u"bild.png"_s, u"c.png"_s}, 2, {},
