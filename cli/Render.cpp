@@ -89,6 +89,9 @@ std::optional<QString> refusalToDraw(const Invocation& invocation, const LoadedM
     if (!invocation.force)
         if (const PictureSlot slot = pictureSlot(pictureName); slot.kind != PictureSlot::Free)
             return refusal(slot, pictureName, mapName, map);
+    // Not even with --force: a thumbnailer would show a board drawn from a source map.
+    if (!map.notMap.isEmpty())
+        return mapName + u": "_s + map.notMap;
     return std::nullopt;
 }
 
