@@ -21,10 +21,12 @@ QString jsonLine(const QJsonObject& object)
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
-QString unreadableJson(const QString& fileName, const QString& error)
+/// The line of a file that was not checked: not readable (map null), or read but no map (false).
+QString uncheckedJson(const QString& fileName, const QString& error, const QJsonValue& map)
 {
     QJsonObject object{{u"file"_s, fileName},
-                       {u"readable"_s, false},
+                       {u"readable"_s, !map.isNull()},
+                       {u"map"_s, map},
                        {u"error"_s, error},
                        {u"canonical"_s, false},
                        {u"cells"_s, QJsonValue::Null},
@@ -48,6 +50,7 @@ QString mapJson(const QString& fileName, const LoadedMap& map, std::optional<int
                             {u"goal"_s, grid.count(CellKind::Goal)}};
     return jsonLine({{u"file"_s, fileName},
                      {u"readable"_s, true},
+                     {u"map"_s, true},
                      {u"error"_s, QJsonValue::Null},
                      {u"canonical"_s, map.canonical},
                      {u"cells"_s, cells},
@@ -87,9 +90,18 @@ int runCheck(const Invocation& invocation, Console& console)
             isUtf8Name(fileName) ? loadMap(fileName, map) : std::optional<QString>(u"Der Name "_s + notUtf8Tail());
         if (error) {
             if (invocation.json)
-                console.json(unreadableJson(fileName, *error));
+                console.json(uncheckedJson(fileName, *error, QJsonValue::Null));
             else
                 console.out(fileName + u": nicht lesbar: "_s + *error);
+            status = kExitFailed;
+            continue;
+        }
+        if (!map.notMap.isEmpty()) {
+            // The text is shown escaped; in JSON the line may hold bytes that are not UTF-8.
+            if (invocation.json)
+                console.json(uncheckedJson(fileName, escapedText(map.notMap), false));
+            else
+                console.out(fileName + u": "_s + map.notMap);
             status = kExitFailed;
             continue;
         }

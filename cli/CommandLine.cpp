@@ -307,17 +307,21 @@ QString helpText()
 Prüft, zeichnet und erzeugt Karten des Irrgarten-Editors: 85 × 85 Felder, je Zeile
 eine Ziffer (0 Weg, 1 Mauer, 2 Start, 3 Ziel). Karten werden gelesen wie beim
 „Öffnen“ im Editor, nur aus gewöhnlichen Dateien; Start und Ziel sind die letzten
-Zeilen „2“ und „3“.
+Zeilen „2“ und „3“. Eine Datei gilt als Karte, wenn ihre erste Zeile genau eine
+dieser Ziffern ist (Zeilenenden wie im Editor: CR LF, LF oder CR). Andere Dateien,
+auch leere, prüft und zeichnet irrgarten-karte nicht: „keine Irrgarten-Karte:
+Zeile 1 ist …“, Rückgabewert 2.
 
 Befehle:
   check       Sagt für jede KARTE, ob das Ziel vom Start aus erreichbar ist und mit
               wie vielen Schritten mindestens (ein Schritt geht zu einem der vier
               Nachbarfelder, nie auf eine Mauer), und ob die Datei genau so ist, wie
               der Editor sie speichert.
-    --json    Statt eines Satzes eine JSON-Zeile je Karte.
+    --json    Statt eines Satzes eine JSON-Zeile je Karte; "map" ist true, false
+              (keine Karte) oder null (nicht lesbar).
   render      Schreibt ein PNG-Bild der KARTE in den Farben des Editors. Eine
-              vorhandene Datei BILD.png ersetzt es nur, wenn sie leer oder ein
-              PNG-Bild ist.
+              vorhandene Datei BILD.png ersetzt es nur, wenn sie ein PNG-Bild oder
+              leer ist (eine gewöhnliche Datei, aus der Lesen kein Byte ergibt).
     --cell-size N
               Pixel je Feld, 1 bis 64 (Vorgabe 10: 850 × 850 Pixel).
     --size N  Die größte Feldgröße, bei der das Bild höchstens N Pixel breit ist,
@@ -325,7 +329,9 @@ Befehle:
               Pixel groß, jedes Pixel in der Farbe des Felds unter seiner Mitte.
     --solution
               Färbt die Felder einer kürzesten Route zwischen Start und Ziel gelb.
-    --force   Ersetzt BILD.png, auch wenn es kein PNG-Bild ist.
+    --force   Ersetzt BILD.png, auch wenn es kein PNG-Bild ist, nie aber die
+              KARTE selbst; eine Datei, die keine Karte ist, zeichnet es auch so
+              nicht.
   generate    Schreibt einen Irrgarten ohne Schleifen: von jedem Raum zu jedem
               anderen genau ein Weg, Start links oben, Ziel rechts unten.
     --seed N  Startwert des Zufalls, 0 bis 4294967295; derselbe Startwert ergibt
@@ -348,8 +354,8 @@ Datei, und die Meldung sagt das.
 Rückgabewert:
   0  alle Karten gelesen und lösbar, alles geschrieben
   1  eine Karte ist nicht lösbar (bei check, und bei render --solution)
-  2  eine Karte ist nicht lesbar, eine Datei kann nicht geschrieben werden,
-     oder der Aufruf ist falsch
+  2  eine Datei ist nicht lesbar oder keine Karte, eine Datei kann nicht
+     geschrieben werden, oder der Aufruf ist falsch
 )"_s;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -78,6 +79,41 @@ bool isKeptByte(const QString& name, qsizetype i)
 QString hexByte(unsigned byte)
 {
     return u"\\x%1"_s.arg(byte, 2, 16, QChar(u'0'));
+}
+
+/// The first line of a text as the editor splits lines: up to CR, LF or NUL.
+std::string_view firstLine(std::string_view bytes)
+{
+    return bytes.substr(0, bytes.find_first_of(std::string_view("\r\n\0", 3)));
+}
+
+/// How many characters of a line the message about a file that is no map shows.
+constexpr qsizetype kShownCharacters = 40;
+
+/// The line decoded as decodeArgument decodes a name, cut after kShownCharacters characters
+/// (a byte that is not UTF-8 counts as one) with "…". A linker map or a minified source map
+/// may have a first line of megabytes: only its start is decoded.
+QString shortened(std::string_view line)
+{
+    // A character takes at most four bytes: these hold every character shown.
+    const QByteArray head(line.data(), qsizetype(std::min<std::size_t>(line.size(), 4 * kShownCharacters)));
+    const QString text = decodeArgument(head.constData()); // the line holds no NUL
+    qsizetype end = 0;
+    for (qsizetype shown = 0; end < text.size() && shown < kShownCharacters; ++shown)
+        end += text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate() ? 2 : 1;
+    return end < text.size() || head.size() < qsizetype(line.size()) ? text.left(end) + u'…' : text;
+}
+
+/// Why bytes are no map, or nothing when their first line is one map digit. So little makes a
+/// map because the editor reads any file: a map touched by hand still counts.
+QString whyNoMap(std::string_view bytes)
+{
+    if (bytes.empty())
+        return u"keine Irrgarten-Karte: die Datei ist leer."_s;
+    const std::string_view line = firstLine(bytes);
+    if (line.size() == 1 && kindFromDigit(line[0]))
+        return {};
+    return u"keine Irrgarten-Karte: Zeile 1 ist „"_s + shortened(line) + u"“."_s;
 }
 
 } // namespace
@@ -187,6 +223,7 @@ std::optional<QString> loadMap(const QString& fileName, LoadedMap& map)
     ReadMap(bytes, map.grid);
     map.canonical = isWrittenMap(bytes, map.grid);
     map.picture = std::string_view(bytes).starts_with(kPngSignature);
+    map.notMap = whyNoMap(bytes);
     return std::nullopt;
 }
 

@@ -55,13 +55,18 @@ struct LoadedMap {
     Grid grid;              ///< a fresh board with the file applied
     bool canonical = false; ///< the file's bytes are exactly what Save writes for this board
     bool picture = false;   ///< the file starts like a PNG file: a picture given as a map
+    /// Empty when the file is taken for a map (its first line, as the editor splits lines, is
+    /// one digit 0 to 3); else why not, the line cut short but not escaped (Console does that):
+    /// "keine Irrgarten-Karte: Zeile 1 ist „…“." (or "…: die Datei ist leer.").
+    QString notMap;
 };
 
 /// What is said of a name that is not UTF-8, after "Der Name" and the name, if given:
 /// "ist kein gültiges UTF-8; …".
 QString notUtf8Tail();
 
-/// Reads a map with the editor's Open reader. On failure, the editor's message with its full stop.
+/// Reads a map with the editor's Open reader. On failure, the editor's message with its full
+/// stop. A file that is read but is no map is no failure: it sets notMap.
 std::optional<QString> loadMap(const QString& fileName, LoadedMap& map);
 
 /// "Zeile r, Spalte c" of a cell, counted from 1.

@@ -49,7 +49,9 @@ need share/mime/packages/irrgarten.xml
 if [ -e "$prefix/share/mime/packages/irrgarten.xml" ]; then
   warnings=$(XDG_DATA_DIRS=$prefix/share update-mime-database "$prefix/share/mime" 2>&1)
   [ -z "$warnings" ] || { echo "update-mime-database:"; echo "$warnings"; fail=1; }
-  grep -qx "10:$maptype:\*.map" "$prefix/share/mime/globs2" || { echo "no low-weight *.map glob for $maptype"; fail=1; }
+  # Known by content alone (check_mime_type.sh asks GIO): a glob would take every *.map.
+  grep -aqx "\[50:$maptype\]" "$prefix/share/mime/magic" || { echo "no magic rule for $maptype"; fail=1; }
+  ! grep -q ":$maptype:" "$prefix/share/mime/globs2" || { echo "$maptype claims names"; fail=1; }
   grep -qx "$maptype text/plain" "$prefix/share/mime/subclasses" || { echo "$maptype is no sub-class of text/plain"; fail=1; }
   grep -q '<comment xml:lang="de">Irrgarten-Karte</comment>' "$prefix/share/mime/$maptype.xml" ||
     { echo "$maptype has no German name"; fail=1; }
@@ -63,17 +65,22 @@ if [ -e "$prefix/$thumbnailer" ]; then
   grep -qx 'Exec=irrgarten-karte render --size %s %i %o' "$prefix/$thumbnailer" ||
     { echo "thumbnailer runs another command"; fail=1; }
   grep -qx "MimeType=$maptype;" "$prefix/$thumbnailer" || { echo "thumbnailer does not take $maptype"; fail=1; }
-  # Run as a file manager runs it, on the installed example map: asked for a size, it gets at
-  # most that many pixels (whole cells from 85 up, exactly the size below).
-  for asked in 128:85 64:64; do
+  # thumbnail SIZE INPUT OUTPUT: runs it as a file manager runs it.
+  thumbnail() {
+    local exec_line command
     exec_line=$(sed -n 's/^Exec=//p' "$prefix/$thumbnailer")
-    exec_line=${exec_line//%s/${asked%:*}}
-    exec_line=${exec_line//%i/$prefix/share/doc/irrgarten/examples/beispiel.map}
-    exec_line=${exec_line//%o/$root/thumbnail.png}
+    exec_line=${exec_line//%s/$1}
+    exec_line=${exec_line//%i/$2}
+    exec_line=${exec_line//%o/$3}
     read -ra command <<<"$exec_line"
     command[0]=$prefix/bin/${command[0]}
+    "${command[@]}" >"$root/thumbnailer.log" 2>&1
+  }
+  # On the installed example map: asked for a size, it gets at most that many pixels (whole
+  # cells from 85 up, exactly the size below).
+  for asked in 128:85 64:64; do
     rm -f "$root/thumbnail.png"
-    if "${command[@]}" >"$root/thumbnailer.log" 2>&1; then
+    if thumbnail "${asked%:*}" "$prefix/share/doc/irrgarten/examples/beispiel.map" "$root/thumbnail.png"; then
       [ "$(head -c 8 "$root/thumbnail.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
         { echo "thumbnailer wrote no PNG"; fail=1; }
       # The IHDR's width, a big-endian number at byte 16.
@@ -83,6 +90,11 @@ if [ -e "$prefix/$thumbnailer" ]; then
       echo "thumbnailer failed:"; cat "$root/thumbnailer.log"; fail=1
     fi
   done
+  # A file that is no map gets no picture, so the file manager shows its usual icon.
+  printf '%s\n' '{"version":3,"sources":["app.js"],"mappings":"AAAA"}' >"$root/app.js.map"
+  if thumbnail 128 "$root/app.js.map" "$root/quelle.png" || [ -e "$root/quelle.png" ]; then
+    echo "thumbnailer drew a source map"; fail=1
+  fi
 fi
 need share/doc/irrgarten/copyright
 grep -qx 'License: MIT' "$prefix/share/doc/irrgarten/copyright" || { echo "copyright names no MIT licence"; fail=1; }

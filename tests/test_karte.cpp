@@ -138,6 +138,12 @@ QByteArray boardText(const std::vector<std::pair<int, CellKind>>& cells, bool wi
     return mapBytes(grid);
 }
 
+/// The start of a JavaScript source map and of a GNU ld map, as their programs write them.
+const QByteArray kSourceMap = R"({"version":3,"file":"app.js","sources":["../src/app.js"],"names":[],"mappings":"AAAA"})"
+                              "\n";
+const QByteArray kLinkerMap = "Archive member included to satisfy reference by file (symbol)\n\n"
+                              "/usr/lib/x86_64-linux-gnu/libc_nonshared.a(atexit.oS)\n";
+
 constexpr qint64 kTooLarge = 16777217; // 16 MiB + 1: the first size Open refuses
 constexpr qint64 kLargest = 16777216;
 
@@ -165,6 +171,11 @@ private slots:
         QVERIFY(writeBytes(input(u"ohneziel.map"_s), boardText({}, true, false)));
         QVERIFY(writeBytes(input(u"ohnestart.map"_s), boardText({}, false, true)));
         QVERIFY(writeBytes(input(u"leer.map"_s), QByteArray()));
+        QVERIFY(writeBytes(input(u"ohnebeide.map"_s), boardText({}, false, false)));
+        // Files of other programs that end in .map: no map, however they are named.
+        QVERIFY(writeBytes(input(u"quelle.js.map"_s), kSourceMap));
+        QVERIFY(writeBytes(input(u"linker.map"_s), kLinkerMap));
+        QVERIFY(writeBytes(input(u"programm"_s), QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0\0", 12)));
         QVERIFY(writeBytes(input(u"mauer.map"_s), boardText({{1, CellKind::Wall}, {85, CellKind::Wall}})));
         QVERIFY(QDir(mInputs.path()).mkdir(u"ordner"_s));
         QCOMPARE(::mkfifo(QFile::encodeName(input(u"fifo"_s)).constData(), 0644), 0);
@@ -201,8 +212,16 @@ private slots:
             u"ohneziel.map: nicht lösbar: kein Ziel, Start in Zeile 1, Spalte 1"_s + tail);
         row("no start", {u"check"_s, u"ohnestart.map"_s}, 1,
             u"ohnestart.map: nicht lösbar: kein Start, Ziel in Zeile 85, Spalte 85"_s + tail);
-        row("empty file", {u"check"_s, u"leer.map"_s}, 1,
-            u"leer.map: nicht lösbar: weder Start noch Ziel; Datei nicht genau so, wie der Editor sie speichern würde."_s);
+        row("neither start nor goal", {u"check"_s, u"ohnebeide.map"_s}, 1,
+            u"ohnebeide.map: nicht lösbar: weder Start noch Ziel"_s + tail);
+        // A map is a file whose first line is one map digit; other files are named, not checked.
+        row("empty file", {u"check"_s, u"leer.map"_s}, 2, u"leer.map: keine Irrgarten-Karte: die Datei ist leer."_s);
+        row("a source map", {u"check"_s, u"quelle.js.map"_s}, 2,
+            u"quelle.js.map: keine Irrgarten-Karte: Zeile 1 ist „{\"version\":3,\"file\":\"app.js\",\"sources\":[…“."_s);
+        row("a linker map, among maps", {u"check"_s, u"loesbar.map"_s, u"linker.map"_s, u"mauer.map"_s}, 2,
+            u"linker.map: keine Irrgarten-Karte: Zeile 1 ist „Archive member included to satisfy refer…“."_s);
+        row("a program", {u"check"_s, u"programm"_s}, 2,
+            u"programm: keine Irrgarten-Karte: Zeile 1 ist „\\x7fELF\\x02\\x01\\x01“."_s);
         row("walled in", {u"check"_s, u"mauer.map"_s}, 1,
             u"mauer.map: nicht lösbar: Mauern trennen Start (Zeile 1, Spalte 1) und Ziel (Zeile 85, Spalte 85)"_s
                 + tail);
@@ -271,6 +290,26 @@ private slots:
             u"irrgarten-karte: Datei ordner kann nicht erstellt werden. Der Name ist ein Ordner (EISDIR)."_s);
         row("picture onto its own map", {u"render"_s, u"loesbar.map"_s, u"./loesbar.map"_s}, 2, {},
             u"irrgarten-karte: Datei ./loesbar.map ist die Karte selbst; das Bild braucht einen anderen Namen."_s);
+        // --force replaces what is not a picture, never the map being drawn.
+        row("picture onto its own map, forced", {u"render"_s, u"--force"_s, u"loesbar.map"_s, u"loesbar.map"_s}, 2, {},
+            u"irrgarten-karte: Datei loesbar.map ist die Karte selbst; das Bild braucht einen anderen Namen."_s);
+        row("picture onto its own map through ./, forced",
+            {u"render"_s, u"loesbar.map"_s, u"./loesbar.map"_s, u"--force"_s}, 2, {},
+            u"irrgarten-karte: Datei ./loesbar.map ist die Karte selbst; das Bild braucht einen anderen Namen."_s);
+        // What is no map is not drawn, not even with --force: a thumbnailer gets no picture.
+        row("render a source map", {u"render"_s, u"quelle.js.map"_s, u"bild.png"_s}, 2, {},
+            u"irrgarten-karte: quelle.js.map: keine Irrgarten-Karte: Zeile 1 ist „{\"version\":3,\"file\":\"app.js\",\"sources\":[…“."_s);
+        row("render a linker map, forced", {u"render"_s, u"--force"_s, u"--size=128"_s, u"linker.map"_s, u"bild.png"_s},
+            2, {}, u"irrgarten-karte: linker.map: keine Irrgarten-Karte: Zeile 1 ist „Archive member included to satisfy refer…“."_s);
+        row("render an empty file", {u"render"_s, u"leer.map"_s, u"bild.png"_s}, 2, {},
+            u"irrgarten-karte: leer.map: keine Irrgarten-Karte: die Datei ist leer."_s);
+        // Empty is what reading gives: a file of /proc has size 0 and yet holds text...
+        row("picture onto a file of /proc", {u"render"_s, u"loesbar.map"_s, u"/proc/version"_s}, 2, {},
+            u"irrgarten-karte: Datei /proc/version ist kein PNG-Bild; render ersetzt sie nur mit --force."_s);
+        // ...and one that cannot be read may be anything (the program's own memory at address 0).
+        row("picture onto a file that cannot be read", {u"render"_s, u"loesbar.map"_s, u"/proc/self/mem"_s}, 2, {},
+            u"irrgarten-karte: Datei /proc/self/mem kann nicht erstellt werden. Ob sie leer oder ein PNG-Bild ist, "
+            u"lässt sich nicht lesen: Ein- oder Ausgabefehler des Datenträgers (EIO); render ersetzt sie nur mit --force."_s);
         row("render one name", {u"render"_s, u"loesbar.map"_s}, 2, {},
             u"irrgarten-karte: render braucht genau zwei Namen, KARTE und BILD.png, nicht 1."_s);
         row("render three names", {u"render"_s, u"loesbar.map"_s, u"bild.png"_s, u"c.png"_s}, 2, {},
@@ -314,6 +353,8 @@ private slots:
             u"irrgarten-karte: Unbekannter Befehl „pruefe“: erlaubt sind check, render und generate."_s);
         row("option before the command", {u"--json"_s, u"check"_s, u"loesbar.map"_s}, 2, {},
             u"irrgarten-karte: Vor der Option „--json“ fehlt der Befehl: check, render oder generate."_s);
+        row("a short option alone", {u"-x"_s}, 2, {},
+            u"irrgarten-karte: Vor der Option „-x“ fehlt der Befehl: check, render oder generate."_s);
         row("nothing", {}, 2, {}, u"irrgarten-karte: Kein Befehl angegeben: check, render oder generate."_s);
         row("check without maps", {u"check"_s, u"--json"_s}, 2, {}, noHelp);
         row("help", {u"--help"_s}, 0, u"Aufruf:"_s);
@@ -417,6 +458,17 @@ private slots:
                                       << u"zwei\nzeilen.map"_s << QString();
         QTest::newRow("a C1 control") << QByteArray("csi\xc2\x9b.map") << true << u"csi\\xc2\\x9b.map"_s
                                       << u"csi\u009b.map"_s << QString();
+        // The ends of both ranges, and DEL between them.
+        QTest::newRow("the last C0 control") << QByteArray("us\x1f.map") << true << u"us\\x1f.map"_s
+                                             << u"us\u001f.map"_s << QString();
+        QTest::newRow("DEL") << QByteArray("del\x7f.map") << true << u"del\\x7f.map"_s << u"del\u007f.map"_s
+                             << QString();
+        QTest::newRow("the first C1 control") << QByteArray("pad\xc2\x80.map") << true << u"pad\\xc2\\x80.map"_s
+                                              << u"pad\u0080.map"_s << QString();
+        QTest::newRow("the last C1 control") << QByteArray("apc\xc2\x9f.map") << true << u"apc\\xc2\\x9f.map"_s
+                                             << u"apc\u009f.map"_s << QString();
+        QTest::newRow("a no-break space as it is") << QByteArray("nb\xc2\xa0.map") << true << u"nb\u00a0.map"_s
+                                                   << u"nb\u00a0.map"_s << QString();
         QTest::newRow("a leading U+FEFF is kept") << QByteArray("\xef\xbb\xbf" "bom.map") << true
                                                   << u"\uFEFFbom.map"_s << u"\uFEFFbom.map"_s << QString();
         QTest::newRow("umlauts as they are") << QByteArray("k\xc3\xa4rte.map") << true << u"kärte.map"_s
@@ -544,9 +596,20 @@ private slots:
         };
         const auto readable = [](bool canonical, const QJsonObject& cells, QJsonValue start, QJsonValue goal,
                                  QJsonValue distance) {
-            return QJsonObject{{u"readable"_s, true},  {u"error"_s, QJsonValue::Null}, {u"canonical"_s, canonical},
-                               {u"cells"_s, cells},   {u"start"_s, start},             {u"goal"_s, goal},
-                               {u"distance"_s, distance}};
+            return QJsonObject{{u"readable"_s, true},  {u"map"_s, true},    {u"error"_s, QJsonValue::Null},
+                               {u"canonical"_s, canonical}, {u"cells"_s, cells}, {u"start"_s, start},
+                               {u"goal"_s, goal},           {u"distance"_s, distance}};
+        };
+        // Read, but not checked: the first line is not one map digit.
+        const auto noMap = [](const QString& line) {
+            return QJsonObject{{u"readable"_s, true},
+                               {u"map"_s, false},
+                               {u"error"_s, u"keine Irrgarten-Karte: Zeile 1 ist „"_s + line + u"“."_s},
+                               {u"canonical"_s, false},
+                               {u"cells"_s, QJsonValue::Null},
+                               {u"start"_s, QJsonValue::Null},
+                               {u"goal"_s, QJsonValue::Null},
+                               {u"distance"_s, QJsonValue::Null}};
         };
 
         const Grid maze = mazeOfSeed(1);
@@ -576,8 +639,38 @@ private slots:
             << seven << readable(false, cells(kCellCount - walls - 2, walls, 1, 1), 0, 7224, mMazeDistance);
         QTest::newRow("a short file") << QByteArray("0\r\n2\r\n1\r\n3")
                                       << readable(false, cells(7222, 1, 1, 1), 1, 3, 4);
+        // A map touched by hand is checked as the editor reads it: lone CR, a blank and a wide
+        // line further down (their cells stay paths), fewer than 7,225 lines.
+        QTest::newRow("a map touched by hand, CR breaks")
+            << QByteArray("2\r1\r\r 1\r11\r0\r3\r") << readable(false, cells(7222, 1, 1, 1), 0, 6, 8);
+        QTest::newRow("a map touched by hand, LF breaks")
+            << QByteArray("1\n2\n\n0 \n333\n0\n3") << readable(false, cells(7222, 1, 1, 1), 1, 6, 5);
+        QTest::newRow("one line") << QByteArray("3") << readable(false, cells(7224, 0, 0, 1), QJsonValue::Null, 0,
+                                                                 QJsonValue::Null);
+        QTest::newRow("a source map") << kSourceMap << noMap(u"{\"version\":3,\"file\":\"app.js\",\"sources\":[…"_s);
+        QTest::newRow("a first line of two digits") << QByteArray("00\r\n0\r\n0\r\n") << noMap(u"00"_s);
+        QTest::newRow("a first line with a blank") << QByteArray(" 0\r\n0\r\n") << noMap(u" 0"_s);
+        QTest::newRow("a first digit that is no cell") << QByteArray("4\r\n0\r\n") << noMap(u"4"_s);
+        QTest::newRow("a blank first line") << QByteArray("\r\n0\r\n0\r\n") << noMap(QString());
+        // A NUL byte ends the text for the editor, and so its first line.
+        QTest::newRow("a NUL byte first") << QByteArray("\0" "0\r\n", 4) << noMap(QString());
+        QTest::newRow("a line feed before a carriage return ends two lines")
+            << QByteArray("\n\r2\r\n") << noMap(QString());
+        // Shown escaped and cut short: 40 characters, a character past U+FFFF and a stray byte
+        // each counting as one.
+        QTest::newRow("bytes that are not UTF-8")
+            << QByteArray("\xff\xfe\x01\xf0\x9f\x98\x80\\ok\n0\n")
+            << noMap(u"\\xff\\xfe\\x01\U0001F600\\\\ok"_s);
+        QTest::newRow("a long first line")
+            << QByteArray(40, '7').append("\xf0\x9f\x98\x80").append(100000, 'x').append("\r\n0")
+            << noMap(QString(40, u'7') + u'…');
+        QTest::newRow("40 characters past U+FFFF and more")
+            << QByteArray("\xf0\x9f\x98\x80").repeated(41) << noMap(u"\U0001F600"_s.repeated(40) + u'…');
+        QTest::newRow("40 characters past U+FFFF")
+            << QByteArray("\xf0\x9f\x98\x80").repeated(40) << noMap(u"\U0001F600"_s.repeated(40));
         QTest::newRow("no such file") << QByteArray()
                                       << QJsonObject{{u"readable"_s, false},
+                                                     {u"map"_s, QJsonValue::Null},
                                                      {u"error"_s, u"Datei karte.map kann nicht geöffnet werden."_s},
                                                      {u"canonical"_s, false},
                                                      {u"cells"_s, QJsonValue::Null},
@@ -595,7 +688,7 @@ private slots:
 
         const Run run = karte({u"check"_s, u"--json"_s, u"karte.map"_s}, folder.path());
         const bool solvable = expected.value(u"distance"_s).isDouble();
-        QCOMPARE(run.status, bytes.isEmpty() ? 2 : solvable ? 0 : 1);
+        QCOMPARE(run.status, expected.value(u"map"_s) != QJsonValue(true) ? 2 : solvable ? 0 : 1);
         QVERIFY(run.out.endsWith(u'\n'));
         QCOMPARE(run.out.count(u'\n'), 1);
         QJsonParseError error{};
@@ -778,6 +871,12 @@ private slots:
                           u"und BILD vertauscht? render ersetzt irrgarten.map nur mit --force.\n"_s);
         QCOMPARE(snapshot(folder.path()), before);
         QCOMPARE(fileBytes(folder.filePath(u"irrgarten.map"_s)), map);
+
+        // With --force the picture is still no map.
+        const Run forced = karte({u"render"_s, u"--force"_s, u"loesung.png"_s, u"irrgarten.map"_s}, folder.path());
+        QCOMPARE(forced.status, 2);
+        QCOMPARE(forced.err, u"irrgarten-karte: loesung.png: keine Irrgarten-Karte: Zeile 1 ist „\\x89PNG“.\n"_s);
+        QCOMPARE(snapshot(folder.path()), before);
     }
 
     // With both streams in one file (">log 2>&1") the lines come in the order they were made.
@@ -887,6 +986,8 @@ private slots:
         QTest::newRow("round a wall in the column, on the left")
             << boardText({{86, CellKind::Start}, {171, CellKind::Wall}, {256, CellKind::Goal}}, false, false) << 3
             << QList<int>{85, 170, 255};
+        // Drawn as the editor reads it: LF breaks, a blank and a wide line leave their cells paths.
+        QTest::newRow("touched by hand") << QByteArray("2\n1\n\n11\n 1\n3\n") << 2 << QList<int>{};
     }
     void renderSolution()
     {
@@ -952,7 +1053,7 @@ private slots:
         QTest::newRow("walled in") << u"mauer.map"_s
                                    << u"Mauern trennen Start (Zeile 1, Spalte 1) und Ziel (Zeile 85, Spalte 85)"_s;
         QTest::newRow("no goal") << u"ohneziel.map"_s << u"kein Ziel"_s;
-        QTest::newRow("empty") << u"leer.map"_s << u"weder Start noch Ziel"_s;
+        QTest::newRow("neither start nor goal") << u"ohnebeide.map"_s << u"weder Start noch Ziel"_s;
     }
     void renderSolutionWithoutRoute()
     {
