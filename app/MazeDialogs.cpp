@@ -4,6 +4,8 @@
 
 #include "Route.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -11,9 +13,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QValidator>
 #include <QVBoxLayout>
 
+#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -34,9 +38,14 @@ public:
     }
 };
 
+/// The algorithms' German names, in the order of kMazeAlgorithms.
+constexpr std::array<QStringView, kMazeAlgorithms.size()> kAlgorithmWords{
+    u"Gleichverteilt nach Wilson", u"Tiefensuche mit Rückweg", u"Wachsender Baum nach Prim",
+    u"Zufällige Kanten nach Kruskal", u"Rekursive Teilung", u"Binärbaum"};
+
 } // namespace
 
-SeedDialog::SeedDialog(std::uint32_t proposed, QWidget* parent)
+SeedDialog::SeedDialog(std::uint32_t proposed, const MazeOptions& options, QWidget* parent)
     : QDialog(parent), mEdit(new QLineEdit(this))
 {
     setObjectName(u"SeedDialog"_s);
@@ -48,9 +57,12 @@ SeedDialog::SeedDialog(std::uint32_t proposed, QWidget* parent)
     // Wide enough for the largest seed, in the dialog's own font.
     mEdit->setMinimumWidth(mEdit->fontMetrics().horizontalAdvance(u"4294967295"_s) * 2);
 
-    auto* label = new QLabel(u"&Startwert:"_s, this);
+    auto* label = new QLabel(u"&Startwert"_s, this);
     label->setBuddy(mEdit);
-    auto* hint = new QLabel(u"Eine ganze Zahl von 0 bis 4294967295. Derselbe Startwert ergibt immer denselben Irrgarten."_s, this);
+    auto* form = new QFormLayout;
+    form->addRow(label, mEdit);
+    addKindFields(form, options);
+    auto* hint = new QLabel(u"Eine ganze Zahl von 0 bis 4294967295. Derselbe Startwert ergibt mit denselben Einstellungen immer denselben Irrgarten."_s, this);
     hint->setWordWrap(true);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -59,29 +71,71 @@ SeedDialog::SeedDialog(std::uint32_t proposed, QWidget* parent)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(mEdit, &QLineEdit::textChanged, this, [this] { mOk->setEnabled(seed().has_value()); });
 
-    auto* form = new QFormLayout;
-    form->addRow(label, mEdit);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(hint);
     layout->addWidget(buttons);
     setSizeGripEnabled(false);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    mEdit->setFocus();
+}
+
+// The fields follow the seed line in the form and so in the tab order, each named by its label
+// (which is why the labels carry no colon). The share needs no check of its own: a spin box
+// puts back its last value when it is left or Return is pressed while it is empty.
+void SeedDialog::addKindFields(QFormLayout* form, const MazeOptions& options)
+{
+    mAlgorithm = new QComboBox(this);
+    mAlgorithm->setObjectName(u"AlgorithmBox"_s);
+    for (const MazeAlgorithm algorithm : kMazeAlgorithms)
+        mAlgorithm->addItem(algorithmText(algorithm), int(algorithm));
+    mAlgorithm->setCurrentIndex(mAlgorithm->findData(int(options.algorithm)));
+    auto* algorithmLabel = new QLabel(u"&Verfahren"_s, this);
+    algorithmLabel->setBuddy(mAlgorithm);
+    form->addRow(algorithmLabel, mAlgorithm);
+
+    mBraid = new QSpinBox(this);
+    mBraid->setObjectName(u"BraidBox"_s);
+    mBraid->setRange(0, kMaxBraid);
+    mBraid->setValue(options.braid);
+    auto* braidLabel = new QLabel(u"Sackgassen ö&ffnen (%)"_s, this);
+    braidLabel->setBuddy(mBraid);
+    form->addRow(braidLabel, mBraid);
+
+    mFarthestGoal = new QCheckBox(u"&Ziel am weitesten Punkt"_s, this);
+    mFarthestGoal->setObjectName(u"FarthestGoalBox"_s);
+    mFarthestGoal->setChecked(options.farthestGoal);
+    form->addRow(QString(), mFarthestGoal);
 }
 
 std::optional<std::uint32_t> SeedDialog::seed() const { return parseSeed(mEdit->text()); }
+
+MazeOptions SeedDialog::options() const
+{
+    return {static_cast<MazeAlgorithm>(mAlgorithm->currentData().toInt()), mBraid->value(), mFarthestGoal->isChecked()};
+}
 
 std::optional<std::uint32_t> SeedDialog::parseSeed(const QString& text)
 {
     return irrgarten::parseSeed(text.toStdString());
 }
 
-std::optional<std::uint32_t> askSeed(QWidget* parent, std::uint32_t proposed)
+QString SeedDialog::algorithmText(MazeAlgorithm algorithm)
 {
-    SeedDialog dialog(proposed, parent);
+    const std::string_view name = mazeAlgorithmName(algorithm);
+    return kAlgorithmWords[static_cast<std::size_t>(algorithm)].toString() + u" ("_s
+           + QString::fromLatin1(name.data(), qsizetype(name.size())) + u')';
+}
+
+std::optional<MazeRequest> askMaze(QWidget* parent, std::uint32_t proposed, const MazeOptions& options)
+{
+    SeedDialog dialog(proposed, options, parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return dialog.seed();
+    const std::optional<std::uint32_t> seed = dialog.seed();
+    if (!seed)
+        return std::nullopt;
+    return MazeRequest{*seed, dialog.options()};
 }
 
 QString routeCheckText(const Grid& grid)

@@ -541,8 +541,12 @@ void TForm1::Irrgartenerzeugen1Click()
     guarded([this] {
         // A new seed each time, from the system's source: the random tools' own sequence goes on
         // untouched, and the seed shown lets the user make the same maze again.
-        if (const std::optional<std::uint32_t> seed = askSeed(this, QRandomGenerator::system()->generate()))
-            generateMaze(mGrid, *seed);
+        // The kind of maze stays as last chosen, for the rest of the run.
+        if (const std::optional<MazeRequest> request =
+                askMaze(this, QRandomGenerator::system()->generate(), mMazeOptions)) {
+            mMazeOptions = request->options;
+            generateMaze(mGrid, request->seed, request->options);
+        }
     }, u"Irrgarten erzeugen"_s);
 }
 

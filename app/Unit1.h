@@ -3,6 +3,7 @@
 #include "FileCommands.h"
 #include "Grid.h"
 #include "History.h"
+#include "Maze.h"
 #include "MouseEditing.h"
 #include "RandomTools.h"
 
@@ -150,6 +151,7 @@ private:
     History mHistory;
     int mGuardDepth = 0; ///< guarded work running, counting work run from inside other work
     RandomState mRandom;
+    MazeOptions mMazeOptions; ///< the kind of maze last made with "Irrgarten erzeugen…"
     /// The window's own dialogs. The file commands use them unless `ui` replaced them; the
     /// picture's save dialog is always this one's.
     std::unique_ptr<DialogUi> mDialogs;

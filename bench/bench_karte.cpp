@@ -83,6 +83,21 @@ void BM_GenerateMaze(benchmark::State& state)
 }
 BENCHMARK(BM_GenerateMaze);
 
+// Each algorithm (Arg 0, in the order of kMazeAlgorithms) with braiding at 0, 50 and 100 % of
+// the dead ends (Arg 1) and the goal at the farthest cell, as `generate` makes and writes it.
+void BM_GenerateMazeOfKind(benchmark::State& state)
+{
+    const MazeAlgorithm algorithm = kMazeAlgorithms[std::size_t(state.range(0))];
+    const MazeOptions options{algorithm, int(state.range(1)), true};
+    state.SetLabel(std::string(mazeAlgorithmName(algorithm)));
+    std::uint32_t seed = 0;
+    for (auto _ : state) {
+        RandomState random{seed++};
+        benchmark::DoNotOptimize(WriteMap(makeMaze(random, options)));
+    }
+}
+BENCHMARK(BM_GenerateMazeOfKind)->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 50, 100}})->Unit(benchmark::kMillisecond);
+
 // The picture at the default cell size (850 x 850) with the route, encoded as PNG.
 void BM_RenderSolution(benchmark::State& state)
 {

@@ -24,6 +24,7 @@ struct Numbers {
     std::optional<std::uint64_t> cellSize;
     std::optional<std::uint64_t> width;
     std::optional<std::uint64_t> seed;
+    std::optional<std::uint64_t> braid;
 };
 
 /// An option that takes a whole number, and the German words of its messages.
@@ -45,6 +46,8 @@ constexpr std::array kNumberOptions{
                  u"die Bildgröße", u" (Pixel Breite)"},
     NumberOption{Command::Generate, u"--seed", 0, kLargestNumber, &Numbers::seed, u"Ungültiger Startwert",
                  u"der Startwert", u""},
+    NumberOption{Command::Generate, u"--braid", 0, kMaxBraid, &Numbers::braid, u"Ungültiger Anteil", u"der Anteil",
+                 u" (Prozent der Sackgassen)"},
 };
 
 /// A value that every number option takes: it stands in for a value still to come.
@@ -65,7 +68,11 @@ constexpr std::array kSwitches{
     SwitchOption{Command::Render, u"--solution", &Invocation::solution},
     SwitchOption{Command::Render, u"--force", &Invocation::force},
     SwitchOption{Command::Generate, u"--force", &Invocation::force},
+    SwitchOption{Command::Generate, u"--farthest-goal", &Invocation::farthestGoal},
 };
+
+/// generate's one option that takes a name, of an algorithm.
+constexpr QStringView kAlgorithmKey = u"--algorithm";
 
 /// The name QCommandLineParser knows an option by: its key without the two dashes.
 QString parserName(QStringView key)
@@ -90,6 +97,22 @@ std::optional<std::uint64_t> parseNumber(const QString& text, std::uint64_t min,
 QString quoted(const QString& text)
 {
     return u"„"_s + text + u"“"_s;
+}
+
+std::optional<MazeAlgorithm> algorithmNamed(const QString& text)
+{
+    return mazeAlgorithmNamed(text.toStdString());
+}
+
+/// Why the algorithm's name (none: it is missing) was refused, in German, with every name allowed.
+QString algorithmError(const std::optional<QString>& value)
+{
+    QStringList names;
+    for (const MazeAlgorithm algorithm : kMazeAlgorithms)
+        names << QString::fromStdString(std::string(mazeAlgorithmName(algorithm)));
+    const QString last = names.takeLast();
+    const QString what = value ? u"Unbekanntes Verfahren "_s + quoted(*value) : u"Nach --algorithm fehlt das Verfahren"_s;
+    return what + u": erlaubt sind "_s + names.join(u", "_s) + u" und "_s + last + u'.';
 }
 
 /// Why a number option's value (none: it is missing) was refused, in German.
@@ -158,9 +181,11 @@ void addOptionsOf(Command command, QCommandLineParser& parser)
     for (const NumberOption& option : kNumberOptions)
         if (option.command == command)
             parser.addOption(QCommandLineOption(parserName(option.key), QString(), u"N"_s));
+    if (command == Command::Generate)
+        parser.addOption(QCommandLineOption(parserName(kAlgorithmKey), QString(), u"NAME"_s));
 }
 
-/// The German message for a value the parser took that its number option does not take.
+/// The German message for a value the parser took that its option does not take.
 std::optional<QString> wrongNumber(const QCommandLineParser& parser, Command command)
 {
     for (const NumberOption& option : kNumberOptions)
@@ -168,14 +193,19 @@ std::optional<QString> wrongNumber(const QCommandLineParser& parser, Command com
             for (const QString& value : parser.values(parserName(option.key)))
                 if (!parseNumber(value, option.min, option.max))
                     return numberError(option, value);
+    if (command == Command::Generate)
+        for (const QString& value : parser.values(parserName(kAlgorithmKey)))
+            if (!algorithmNamed(value))
+                return algorithmError(value);
     return std::nullopt;
 }
 
 /// Whether the first `count` arguments (the sub-command's name first) hold a wrong one. An option
-/// at their end that still waits for its value is given one it takes.
+/// at their end that still waits for its value is given one it takes: a name after --algorithm.
 bool refusesFirst(qsizetype count, const QStringList& arguments, Command command, QCommandLineParser& parser)
 {
-    return !parser.parse(arguments.first(count) << QString::number(kAnyValue)) || wrongNumber(parser, command);
+    const QString standIn = arguments[count - 1] == kAlgorithmKey ? u"wilson"_s : QString::number(kAnyValue);
+    return !parser.parse(arguments.first(count) << standIn) || wrongNumber(parser, command);
 }
 
 /// The German message for arguments the parser refused, naming the first wrong one as it was
@@ -192,6 +222,8 @@ QString firstWrongArgument(const QStringList& arguments, Command command, QComma
         counts, [&](qsizetype count) { return !refusesFirst(count, arguments, command, parser); });
     if (found == counts.end()) {
         // Nothing is wrong but the end: the last argument is an option that waits for its value.
+        if (arguments.constLast() == kAlgorithmKey)
+            return algorithmError(std::nullopt);
         const NumberOption* option = numberOptionOf(command, arguments.constLast());
         Q_ASSERT(option);
         return numberError(*option, std::nullopt);
@@ -227,6 +259,8 @@ QString readOptions(const QStringList& arguments, Invocation& inv, Numbers& numb
         if (!values.isEmpty())
             numbers.*option.number = parseNumber(values.constLast(), option.min, option.max);
     }
+    if (inv.command == Command::Generate && parser.isSet(parserName(kAlgorithmKey)))
+        inv.algorithm = *algorithmNamed(parser.values(parserName(kAlgorithmKey)).constLast());
     // Whole arguments, as decodeArgument made them: bytes that are not UTF-8 are still there.
     inv.files = parser.positionalArguments();
     return {};
@@ -293,6 +327,8 @@ Parsed parseCommandLine(const QStringList& arguments)
         inv.width = kColumns * static_cast<int>(*numbers.cellSize);
     if (numbers.seed)
         inv.seed = static_cast<std::uint32_t>(*numbers.seed);
+    if (numbers.braid)
+        inv.braid = static_cast<int>(*numbers.braid);
     return parsed;
 }
 
@@ -301,7 +337,8 @@ QString helpText()
     return uR"(Aufruf:
   irrgarten-karte check [--json] KARTE...
   irrgarten-karte render [--cell-size N | --size N] [--solution] [--force] KARTE BILD.png
-  irrgarten-karte generate [--seed N] [--force] KARTE
+  irrgarten-karte generate [--seed N] [--algorithm NAME] [--braid P]
+                           [--farthest-goal] [--force] KARTE
   irrgarten-karte --help | --version
 
 Prüft, zeichnet und erzeugt Karten des Irrgarten-Editors: 85 × 85 Felder, je Zeile
@@ -335,8 +372,21 @@ Befehle:
   generate    Schreibt einen Irrgarten ohne Schleifen: von jedem Raum zu jedem
               anderen genau ein Weg, Start links oben, Ziel rechts unten.
     --seed N  Startwert des Zufalls, 0 bis 4294967295; derselbe Startwert ergibt
-              immer dieselbe Karte. Ohne --seed kommt er von Uhr und Prozess, bei
-              jedem Aufruf ein anderer; die Ausgabe nennt ihn.
+              mit denselben Optionen immer dieselbe Karte. Ohne --seed kommt er
+              von Uhr und Prozess, bei jedem Aufruf ein anderer; die Ausgabe
+              nennt ihn.
+    --algorithm NAME
+              Das Verfahren: wilson (Vorgabe; jeder Irrgarten gleich
+              wahrscheinlich), backtracker (lange gewundene Gänge, wenige
+              Sackgassen), prim, kruskal (beide viele kurze Äste), division
+              (lange gerade Mauern) oder binarytree (obere Zeile und linke
+              Spalte je ein gerader Gang).
+    --braid P Öffnet danach P Prozent der Sackgassen, 0 bis 100 (Vorgabe 0),
+              jede zu einem Nachbarraum hin: der Irrgarten bekommt Schleifen,
+              bleibt zusammenhängend und lösbar.
+    --farthest-goal
+              Setzt das Ziel auf das offene Feld, das vom Start aus am weitesten
+              entfernt ist (bei gleich weiten das erste), statt rechts unten.
     --force   Ersetzt eine vorhandene KARTE.
 
 Optionen dürfen vor und nach den Namen stehen; nach -- ist alles ein Name, auch

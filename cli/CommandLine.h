@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Maze.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +20,9 @@ struct Invocation {
     int width = 850;                    ///< render: the picture's side in pixels (--cell-size, --size)
     bool solution = false;              ///< render --solution
     std::optional<std::uint32_t> seed;  ///< generate --seed; none: taken from the clock
+    MazeAlgorithm algorithm = MazeAlgorithm::Wilson; ///< generate --algorithm
+    int braid = 0;                      ///< generate --braid, 0 ... kMaxBraid
+    bool farthestGoal = false;          ///< generate --farthest-goal
     bool force = false;                 ///< generate and render --force
     QStringList files;                  ///< the maps (and, for render, the picture last)
 };

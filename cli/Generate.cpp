@@ -38,6 +38,11 @@ std::uint32_t seedFromClock()
     return static_cast<std::uint32_t>(mixed ^ (mixed >> 32));
 }
 
+MazeOptions mazeOptions(const Invocation& invocation)
+{
+    return {invocation.algorithm, invocation.braid, invocation.farthestGoal};
+}
+
 } // namespace
 
 int runGenerate(const Invocation& invocation, Console& console)
@@ -54,7 +59,7 @@ int runGenerate(const Invocation& invocation, Console& console)
     RandomState random{seed};
     // Without --force the writer itself keeps a name that another program takes meanwhile.
     if (const std::optional<SaveFailure> failure = replaceFileAtomically(
-            fileName, WriteMap(makeMaze(random)), invocation.force ? IfExists::Replace : IfExists::Refuse)) {
+            fileName, WriteMap(makeMaze(random, mazeOptions(invocation))), invocation.force ? IfExists::Replace : IfExists::Refuse)) {
         console.err(failure->exists ? u"Datei "_s + fileName + u" gibt es schon; mit --force wird sie ersetzt."_s
                                     : failure->line());
         return kExitFailed;

@@ -1,5 +1,7 @@
 #include "Maze.h"
 
+#include "MazeRooms.h"
+
 #include <array>
 #include <charconv>
 #include <limits>
@@ -7,72 +9,37 @@
 
 namespace irrgarten {
 
-// The draw order, fixed for ever because a seed must always write the same map:
+// The draw order, fixed for ever because a seed and the options must always write the same map:
+// first the algorithm's draws (Wilson's here, the others' in MazeAlgorithms.cpp), then those of
+// braiding (MazeBraid.cpp), none when it is off; placing the start and the goal draws nothing.
 //
-// Rooms are numbered k = roomRow * 43 + roomColumn; room k is the cell (2 * roomRow, 2 * roomColumn).
+// Wilson's algorithm, the default. Rooms are numbered k = roomRow * 43 + roomColumn; room k is the cell (2 * roomRow, 2 * roomColumn).
 // The tree starts as the centre room 924 (cell 3612) alone. Then for each room k = 0, 1, ..., 1848
 // that is not yet in the tree, a random walk starts at k: standing on a room, list its neighbouring
 // rooms that exist, in the order up, left, right, down, draw d = RandomBelow(count of them) and step
 // to the d-th; each room remembers the direction it was last left in. The walk ends on the first
 // room that is in the tree. Then, starting again at k and following the remembered directions
 // (which erases the walk's loops), every room passed joins the tree and the cell between it and
-// the next room becomes a path. No other draws are made.
+// the next room becomes a path. It makes no other draws.
 //
 // Wilson's algorithm gives every spanning tree the same chance whatever the root, unlike a
 // depth-first search, whose mazes are long corridors with few branches. The root sits in the
 // centre because a walk then meets the tree about twice as soon as from a corner: over four
 // million seeds a maze took 11,200 steps on average and never more than 83,000.
 
+using namespace rooms;
+
 namespace {
 
-enum Direction : std::uint8_t { Up, Left, Right, Down };
-
-constexpr int kSide = kMazeRoomsPerSide;
 constexpr int kRootRoom = kMazeRooms / 2;
 
-int roomCell(int room)
-{
-    return indexOf(2 * (room / kSide), 2 * (room % kSide));
-}
-
-int neighbourRoom(int room, Direction direction)
-{
-    switch (direction) {
-    case Up: return room - kSide;
-    case Left: return room - 1;
-    case Right: return room + 1;
-    case Down: return room + kSide;
-    }
-    return room;
-}
-
-/// The directions that lead to an existing room, in the fixed order; returns how many.
-int exits(int room, std::array<Direction, 4>& out)
-{
-    const int row = room / kSide;
-    const int column = room % kSide;
-    int count = 0;
-    if (row > 0)
-        out[static_cast<std::size_t>(count++)] = Up;
-    if (column > 0)
-        out[static_cast<std::size_t>(count++)] = Left;
-    if (column < kSide - 1)
-        out[static_cast<std::size_t>(count++)] = Right;
-    if (row < kSide - 1)
-        out[static_cast<std::size_t>(count++)] = Down;
-    return count;
-}
+constexpr std::array<std::string_view, kMazeAlgorithms.size()> kAlgorithmNames{
+    "wilson", "backtracker", "prim", "kruskal", "division", "binarytree"};
 
 } // namespace
 
-Grid makeMaze(RandomState& random)
+void rooms::carveWilson(Grid& grid, RandomState& random)
 {
-    Grid grid;
-    for (int row = 0; row < kRows; ++row)
-        for (int column = 0; column < kColumns; ++column)
-            if (row % 2 != 0 || column % 2 != 0)
-                grid.setKind(indexOf(row, column), CellKind::Wall);
-
     std::array<bool, kMazeRooms> inTree{};
     std::array<Direction, kMazeRooms> leftBy{};
     inTree[kRootRoom] = true;
@@ -82,29 +49,55 @@ Grid makeMaze(RandomState& random)
         for (int room = start; !inTree[static_cast<std::size_t>(room)];) {
             std::array<Direction, 4> ways{};
             const int count = exits(room, ways);
-            const Direction way = ways[RandomBelow(random, static_cast<std::uint32_t>(count))];
+            const Direction way = ways[drawIndex(random, count)];
             leftBy[static_cast<std::size_t>(room)] = way;
             room = neighbourRoom(room, way);
         }
         for (int room = start; !inTree[static_cast<std::size_t>(room)];) {
             inTree[static_cast<std::size_t>(room)] = true;
             const int next = neighbourRoom(room, leftBy[static_cast<std::size_t>(room)]);
-            // The cell between two rooms lies halfway between their cells.
-            grid.setKind((roomCell(room) + roomCell(next)) / 2, CellKind::Path);
+            join(grid, room, next);
             room = next;
         }
     }
+}
 
+std::string_view mazeAlgorithmName(MazeAlgorithm algorithm)
+{
+    return kAlgorithmNames[static_cast<std::size_t>(algorithm)];
+}
+
+std::optional<MazeAlgorithm> mazeAlgorithmNamed(std::string_view name)
+{
+    for (const MazeAlgorithm algorithm : kMazeAlgorithms)
+        if (mazeAlgorithmName(algorithm) == name)
+            return algorithm;
+    return std::nullopt;
+}
+
+Grid makeMaze(RandomState& random)
+{
+    return makeMaze(random, MazeOptions{});
+}
+
+Grid makeMaze(RandomState& random, const MazeOptions& options)
+{
+    using Carve = void (*)(Grid&, RandomState&);
+    constexpr std::array<Carve, kMazeAlgorithms.size()> carvers{
+        carveWilson, carveBacktracker, carvePrim, carveKruskal, carveDivision, carveBinaryTree};
+    Grid grid = roomLattice(options.algorithm == MazeAlgorithm::Division);
+    carvers[static_cast<std::size_t>(options.algorithm)](grid, random);
+    braid(grid, random, options.braid);
     grid.markStart(0);
-    grid.markGoal(kCellCount - 1);
+    grid.markGoal(options.farthestGoal ? farthestOpenCell(grid, 0) : kCellCount - 1);
     grid.takeChanges();
     return grid;
 }
 
-void generateMaze(Grid& grid, std::uint32_t seed)
+void generateMaze(Grid& grid, std::uint32_t seed, const MazeOptions& options)
 {
     RandomState random{seed};
-    const Grid maze = makeMaze(random);
+    const Grid maze = makeMaze(random, options);
     for (int i = 0; i < kCellCount; ++i)
         grid.setKind(i, maze.kind(i));
     grid.setStartIndex(maze.StartIndex());

@@ -3,6 +3,7 @@
 #include "Grid.h"
 #include "RandomTools.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -13,6 +14,37 @@ namespace irrgarten {
 inline constexpr int kMazeRoomsPerSide = (kColumns + 1) / 2;
 inline constexpr int kMazeRooms = kMazeRoomsPerSide * kMazeRoomsPerSide;
 
+/// The ways of making a maze, each with its own texture: Wilson's gives every maze the same
+/// chance, the backtracker long winding corridors with few dead ends, Prim's and Kruskal's many
+/// short branches, recursive division long straight walls, the binary tree open top and left edges.
+enum class MazeAlgorithm : std::uint8_t { Wilson, Backtracker, Prim, Kruskal, Division, BinaryTree };
+
+/// Every algorithm, in the order the help and the dialog list them.
+inline constexpr std::array kMazeAlgorithms{MazeAlgorithm::Wilson, MazeAlgorithm::Backtracker,
+                                            MazeAlgorithm::Prim,   MazeAlgorithm::Kruskal,
+                                            MazeAlgorithm::Division, MazeAlgorithm::BinaryTree};
+
+/// The command line's name of an algorithm: "wilson", "backtracker", "prim", "kruskal",
+/// "division" or "binarytree".
+std::string_view mazeAlgorithmName(MazeAlgorithm algorithm);
+
+/// The algorithm of exactly that name (as mazeAlgorithmName writes it), else none.
+std::optional<MazeAlgorithm> mazeAlgorithmNamed(std::string_view name);
+
+/// The largest share of dead ends that braiding opens, in percent.
+inline constexpr int kMaxBraid = 100;
+
+/// What kind of maze to make. The defaults make exactly the maze of makeMaze(random).
+struct MazeOptions {
+    MazeAlgorithm algorithm = MazeAlgorithm::Wilson;
+    /// Percent of the dead ends (0 ... kMaxBraid) opened afterwards into a room they are not
+    /// joined to, which gives the maze loops.
+    int braid = 0;
+    /// The goal on the open cell farthest from the start (ties: the lowest index), not cell 7224.
+    bool farthestGoal = false;
+    friend bool operator==(const MazeOptions&, const MazeOptions&) = default;
+};
+
 /// A perfect maze drawn from `random`: every room a path, every cell whose row and column are
 /// both odd a wall, and of the cells between two neighbouring rooms exactly those open that join
 /// the rooms into one tree, each of the possible trees equally likely (Wilson's algorithm). The
@@ -21,11 +53,17 @@ inline constexpr int kMazeRooms = kMazeRoomsPerSide * kMazeRoomsPerSide;
 /// never changes, so one random state always gives the same maze.
 Grid makeMaze(RandomState& random);
 
-/// Makes `grid` the maze of this seed exactly as opening the map that
-/// `irrgarten-karte generate --seed` writes for it would: every cell set through Grid::setKind
-/// (so the changes are on record), StartIndex 0 and GoalIndex 7224. Draws only from a state of
-/// its own, started at the seed.
-void generateMaze(Grid& grid, std::uint32_t seed);
+/// A maze of that kind drawn from `random`: the algorithm's perfect maze on the same lattice,
+/// then the braiding and the goal the options ask for. Start and goal are marked and no changes
+/// are left on record, as by makeMaze(random); the draws are made in the fixed order given in
+/// Maze.cpp and beside each algorithm.
+Grid makeMaze(RandomState& random, const MazeOptions& options);
+
+/// Makes `grid` the maze of this seed and these options exactly as opening the map that
+/// `irrgarten-karte generate` writes for the same values would: every cell set through
+/// Grid::setKind (so the changes are on record), StartIndex 0 and GoalIndex the goal's cell.
+/// Draws only from a state of its own, started at the seed.
+void generateMaze(Grid& grid, std::uint32_t seed, const MazeOptions& options = {});
 
 /// A whole number as the command line and the seed dialog take it: decimal digits only (no
 /// sign, no blanks; leading zeros allowed) from min to max, else none.

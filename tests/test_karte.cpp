@@ -34,6 +34,8 @@ using namespace irrgarten;
 using namespace irrgarten::testing;
 using namespace Qt::StringLiterals;
 
+Q_DECLARE_METATYPE(irrgarten::MazeOptions)
+
 namespace {
 
 struct Run {
@@ -344,6 +346,39 @@ private slots:
             u"irrgarten-karte: Datei fehlt/neu.map kann nicht erstellt werden. Der Ordner fehlt (ENOENT)."_s);
         row("switch with a value", {u"generate"_s, u"--force=ja"_s, u"neu.map"_s}, 2, {},
             u"irrgarten-karte: Die Option --force nimmt keinen Wert."_s);
+        const QString algorithms = u": erlaubt sind wilson, backtracker, prim, kruskal, division und binarytree."_s;
+        row("unknown algorithm", {u"generate"_s, u"--algorithm"_s, u"eller"_s, u"neu.map"_s}, 2, {},
+            u"irrgarten-karte: Unbekanntes Verfahren „eller“"_s + algorithms);
+        row("algorithm named in capitals", {u"generate"_s, u"--algorithm=Wilson"_s, u"neu.map"_s}, 2, {},
+            u"irrgarten-karte: Unbekanntes Verfahren „Wilson“"_s + algorithms);
+        row("algorithm missing", {u"generate"_s, u"neu.map"_s, u"--algorithm"_s}, 2, {},
+            u"irrgarten-karte: Nach --algorithm fehlt das Verfahren"_s + algorithms);
+        row("an option where the algorithm is due", {u"generate"_s, u"--algorithm"_s, u"--force"_s, u"neu.map"_s},
+            2, {}, u"irrgarten-karte: Unbekanntes Verfahren „--force“"_s + algorithms);
+        row("a wrong algorithm before a wrong seed",
+            {u"generate"_s, u"--algorithm=x"_s, u"--seed=-1"_s, u"neu.map"_s}, 2, {},
+            u"irrgarten-karte: Unbekanntes Verfahren „x“"_s + algorithms);
+        row("a wrong seed before a wrong algorithm",
+            {u"generate"_s, u"--seed=-1"_s, u"--algorithm"_s, u"x"_s, u"neu.map"_s}, 2, {},
+            u"irrgarten-karte: Ungültiger Startwert „-1“: erlaubt sind ganze Zahlen von 0 bis 4294967295."_s);
+        row("an algorithm before an unknown option",
+            {u"generate"_s, u"--algorithm"_s, u"prim"_s, u"--bogus"_s, u"neu.map"_s}, 2, {},
+            u"irrgarten-karte: Unbekannte Option „--bogus“ für generate."_s);
+        row("algorithm for render", {u"render"_s, u"--algorithm"_s, u"prim"_s, u"loesbar.map"_s, u"bild.png"_s}, 2, {},
+            u"irrgarten-karte: Unbekannte Option „--algorithm“ für render."_s);
+        const QString percent = u": erlaubt sind ganze Zahlen von 0 bis 100 (Prozent der Sackgassen)."_s;
+        row("braid 101", {u"generate"_s, u"--braid"_s, u"101"_s, u"neu.map"_s}, 2, {},
+            u"irrgarten-karte: Ungültiger Anteil „101“"_s + percent);
+        row("negative braid", {u"generate"_s, u"--braid=-1"_s, u"neu.map"_s}, 2, {},
+            u"irrgarten-karte: Ungültiger Anteil „-1“"_s + percent);
+        row("braid with a percent sign", {u"generate"_s, u"--braid=50%"_s, u"neu.map"_s}, 2, {},
+            u"irrgarten-karte: Ungültiger Anteil „50%“"_s + percent);
+        row("braid missing", {u"generate"_s, u"neu.map"_s, u"--braid"_s}, 2, {},
+            u"irrgarten-karte: Nach --braid fehlt der Anteil"_s + percent);
+        row("farthest goal with a value", {u"generate"_s, u"--farthest-goal=ja"_s, u"neu.map"_s}, 2, {},
+            u"irrgarten-karte: Die Option --farthest-goal nimmt keinen Wert."_s);
+        row("farthest goal for check", {u"check"_s, u"--farthest-goal"_s, u"loesbar.map"_s}, 2, {},
+            u"irrgarten-karte: Unbekannte Option „--farthest-goal“ für check."_s);
 
         row("unknown option", {u"check"_s, u"--bogus"_s, u"loesbar.map"_s}, 2, {},
             u"irrgarten-karte: Unbekannte Option „--bogus“ für check."_s);
@@ -709,6 +744,11 @@ private slots:
                                  << u"maze_seed_4294967295.map"_s;
         QTest::newRow("leading zeros") << QStringList{u"generate"_s, u"--seed"_s, u"00001"_s, u"neu.map"_s}
                                        << u"maze_seed_1.map"_s;
+        // The new options' defaults, written out, are today's maze.
+        QTest::newRow("defaults written out")
+            << QStringList{u"generate"_s, u"--algorithm"_s, u"wilson"_s, u"--braid=0"_s, u"--seed=20240601"_s,
+                           u"neu.map"_s}
+            << u"maze_seed_20240601.map"_s;
     }
     void generateWritesTheSeedsMaze()
     {
@@ -730,6 +770,47 @@ private slots:
         QCOMPARE(result.value(u"canonical"_s), QJsonValue(true));
         QCOMPARE(result.value(u"start"_s), QJsonValue(0));
         QCOMPARE(result.value(u"goal"_s), QJsonValue(7224));
+    }
+
+    // Each kind of maze is the generator's for the same seed and options, and check finds it
+    // solvable, its goal where the options put it.
+    void generateMakesTheKindAskedFor_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<MazeOptions>("expected");
+        for (const MazeAlgorithm algorithm : kMazeAlgorithms) {
+            const std::string_view name = mazeAlgorithmName(algorithm);
+            const QString given = u"--algorithm="_s + QString::fromLatin1(name.data(), qsizetype(name.size()));
+            QTest::newRow(name.data()) << QStringList{given} << MazeOptions{algorithm};
+        }
+        QTest::newRow("braided") << QStringList{u"--braid"_s, u"35"_s, u"--algorithm"_s, u"kruskal"_s}
+                                 << MazeOptions{MazeAlgorithm::Kruskal, 35};
+        QTest::newRow("fully braided, farthest goal")
+            << QStringList{u"--farthest-goal"_s, u"--braid=100"_s} << MazeOptions{MazeAlgorithm::Wilson, 100, true};
+        QTest::newRow("farthest goal") << QStringList{u"--algorithm=division"_s, u"--farthest-goal"_s}
+                                       << MazeOptions{MazeAlgorithm::Division, 0, true};
+        QTest::newRow("the last algorithm counts")
+            << QStringList{u"--algorithm=prim"_s, u"--algorithm"_s, u"binarytree"_s}
+            << MazeOptions{MazeAlgorithm::BinaryTree};
+    }
+    void generateMakesTheKindAskedFor()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(MazeOptions, expected);
+        QTemporaryDir folder;
+        const Run run = karte(QStringList{u"generate"_s, u"neu.map"_s, u"--seed=77"_s} + options, folder.path());
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, u"Irrgarten mit Startwert 77 nach neu.map geschrieben.\n"_s);
+        RandomState random{77};
+        const Grid maze = makeMaze(random, expected);
+        QCOMPARE(fileBytes(folder.filePath(u"neu.map"_s)), QByteArray::fromStdString(WriteMap(maze)));
+
+        const Run checked = karte({u"check"_s, u"--json"_s, u"neu.map"_s}, folder.path());
+        QCOMPARE(checked.status, 0);
+        const QJsonObject result = QJsonDocument::fromJson(checked.out.toUtf8()).object();
+        QCOMPARE(result.value(u"start"_s), QJsonValue(0));
+        QCOMPARE(result.value(u"goal"_s), QJsonValue(expected.farthestGoal ? maze.GoalIndex() : 7224));
+        QCOMPARE(result.value(u"canonical"_s), QJsonValue(true));
     }
 
     void generateReplacesOnlyWithForce()

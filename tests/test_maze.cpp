@@ -1,16 +1,21 @@
 #include "MapText.h"
 #include "Maze.h"
+#include "Route.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QSet>
 #include <QTest>
 
+#include <algorithm>
 #include <numeric>
 #include <utility>
 #include <vector>
 
 using namespace irrgarten;
+
+Q_DECLARE_METATYPE(irrgarten::MazeAlgorithm)
+Q_DECLARE_METATYPE(irrgarten::MazeOptions)
 
 namespace {
 
@@ -26,6 +31,62 @@ Grid maze(std::uint32_t seed)
 {
     RandomState random{seed};
     return makeMaze(random);
+}
+
+Grid maze(std::uint32_t seed, const MazeOptions& options)
+{
+    RandomState random{seed};
+    return makeMaze(random, options);
+}
+
+QString nameOf(MazeAlgorithm algorithm)
+{
+    const std::string_view name = mazeAlgorithmName(algorithm);
+    return QString::fromLatin1(name.data(), qsizetype(name.size()));
+}
+
+/// A row name: the algorithm and a number.
+QByteArray rowName(MazeAlgorithm algorithm, qint64 number)
+{
+    return (nameOf(algorithm) + u' ' + QString::number(number)).toLatin1();
+}
+
+bool isOpen(const Grid& grid, int row, int column)
+{
+    return row >= 0 && row < 85 && column >= 0 && column < 85 && grid.kind(row * 85 + column) != CellKind::Wall;
+}
+
+/// Open cells with exactly one open neighbour, counted cell by cell.
+int deadEnds(const Grid& grid)
+{
+    int count = 0;
+    for (int row = 0; row < 85; ++row)
+        for (int column = 0; column < 85; ++column)
+            if (isOpen(grid, row, column)
+                && isOpen(grid, row - 1, column) + isOpen(grid, row, column - 1) + isOpen(grid, row, column + 1)
+                           + isOpen(grid, row + 1, column)
+                       == 1)
+                ++count;
+    return count;
+}
+
+/// The steps from cell 0 to every cell, -1 where it cannot go: a plain breadth-first search.
+std::vector<int> stepsFromStart(const Grid& grid)
+{
+    std::vector<int> steps(85 * 85, -1);
+    std::vector<int> queue{0};
+    steps[0] = 0;
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const int row = queue[head] / 85, column = queue[head] % 85;
+        for (const auto& [dr, dc] : {std::pair{-1, 0}, {0, -1}, {0, 1}, {1, 0}}) {
+            const int next = (row + dr) * 85 + column + dc;
+            if (isOpen(grid, row + dr, column + dc) && steps[std::size_t(next)] < 0) {
+                steps[std::size_t(next)] = steps[std::size_t(queue[head])] + 1;
+                queue.push_back(next);
+            }
+        }
+    }
+    return steps;
 }
 
 /// Union-find over the 43 x 43 rooms.
@@ -45,6 +106,55 @@ struct Rooms {
 
 int room(int row, int column) { return (row / 2) * 43 + column / 2; }
 
+/// What the test finds on the room lattice.
+struct Lattice {
+    QString broken;         ///< the first rule broken, empty if none
+    int openings = 0;       ///< open cells between two rooms
+    int loops = 0;          ///< openings between two rooms that others join already
+    bool connected = false; ///< every room joined to every other
+};
+
+/// The rule a cell breaks: a room must be open, a cell at odd row and column a wall, and a cell
+/// between two rooms a wall or a path (never start or goal).
+QString ruleBroken(int row, int column, CellKind kind)
+{
+    const bool evenRow = row % 2 == 0;
+    const bool evenColumn = column % 2 == 0;
+    const char* broken = nullptr;
+    if (evenRow && evenColumn)
+        broken = kind == CellKind::Wall ? "a room is a wall" : nullptr;
+    else if (!evenRow && !evenColumn)
+        broken = kind != CellKind::Wall ? "a corner cell is open" : nullptr;
+    else
+        broken = kind == CellKind::Start || kind == CellKind::Goal ? "start or goal between rooms" : nullptr;
+    return broken ? QStringLiteral("%1 at row %2, column %3").arg(QLatin1StringView(broken)).arg(row).arg(column)
+                  : QString();
+}
+
+Lattice latticeOf(const Grid& grid)
+{
+    Lattice found;
+    Rooms rooms;
+    for (int row = 0; row < 85; ++row) {
+        for (int column = 0; column < 85; ++column) {
+            const CellKind kind = grid.kind(row * 85 + column);
+            if (found.broken.isEmpty())
+                found.broken = ruleBroken(row, column, kind);
+            if ((row + column) % 2 == 0 || kind == CellKind::Wall)
+                continue;
+            ++found.openings;
+            const bool joined = row % 2 == 0 ? rooms.join(room(row, column - 1), room(row, column + 1))
+                                             : rooms.join(room(row - 1, column), room(row + 1, column));
+            found.loops += joined ? 0 : 1;
+        }
+    }
+    const int root = rooms.find(0);
+    found.connected = true;
+    for (int r = 1; r < 43 * 43; ++r)
+        found.connected = found.connected && rooms.find(r) == root;
+    return found;
+}
+
 } // namespace
 
 class TestMaze : public QObject {
@@ -53,16 +163,21 @@ class TestMaze : public QObject {
 private slots:
     void everySeedGivesAPerfectMaze_data()
     {
+        QTest::addColumn<MazeAlgorithm>("algorithm");
         QTest::addColumn<uint>("seed");
-        for (uint seed = 0; seed < 1000; ++seed)
-            QTest::newRow(qPrintable(QString::number(seed))) << seed;
-        for (uint seed : {12345u, 2147483648u, 4294967294u, 4294967295u})
-            QTest::newRow(qPrintable(QString::number(seed))) << seed;
+        for (const MazeAlgorithm algorithm : kMazeAlgorithms) {
+            const uint seeds = algorithm == MazeAlgorithm::Wilson ? 1000 : 300;
+            for (uint seed = 0; seed < seeds; ++seed)
+                QTest::newRow(rowName(algorithm, seed)) << algorithm << seed;
+            for (uint seed : {12345u, 2147483648u, 4294967294u, 4294967295u})
+                QTest::newRow(rowName(algorithm, seed)) << algorithm << seed;
+        }
     }
     void everySeedGivesAPerfectMaze()
     {
+        QFETCH(MazeAlgorithm, algorithm);
         QFETCH(uint, seed);
-        const Grid grid = maze(seed);
+        const Grid grid = maze(seed, {algorithm});
 
         QCOMPARE(grid.StartIndex(), 0);
         QCOMPARE(grid.GoalIndex(), 7224);
@@ -74,38 +189,55 @@ private slots:
         Grid copy = grid;
         QVERIFY(copy.takeChanges().empty());
 
-        Rooms rooms;
-        int openings = 0;
-        for (int row = 0; row < 85; ++row) {
-            for (int column = 0; column < 85; ++column) {
-                const CellKind kind = grid.kind(row * 85 + column);
-                const bool evenRow = row % 2 == 0;
-                const bool evenColumn = column % 2 == 0;
-                if (evenRow && evenColumn) {
-                    QVERIFY2(kind != CellKind::Wall, "a room is a wall");
-                } else if (!evenRow && !evenColumn) {
-                    QVERIFY2(kind == CellKind::Wall, "a corner cell is open");
-                } else if (kind != CellKind::Wall) {
-                    QCOMPARE(kind, CellKind::Path);
-                    ++openings;
-                    const bool loop = evenRow ? !rooms.join(room(row, column - 1), room(row, column + 1))
-                                              : !rooms.join(room(row - 1, column), room(row + 1, column));
-                    QVERIFY2(!loop, qPrintable(QStringLiteral("loop closed at row %1, column %2").arg(row).arg(column)));
-                }
-            }
-        }
-        QCOMPARE(openings, 43 * 43 - 1);
+        const Lattice lattice = latticeOf(grid);
+        QVERIFY2(lattice.broken.isEmpty(), qPrintable(lattice.broken));
+        QCOMPARE(lattice.loops, 0);
         // As many openings as a tree has edges and no loop: all rooms are joined.
-        const int root = rooms.find(0);
-        for (int r = 1; r < 43 * 43; ++r)
-            QCOMPARE(rooms.find(r), root);
+        QCOMPARE(lattice.openings, 43 * 43 - 1);
+        QVERIFY(lattice.connected);
     }
 
+    // Each algorithm keeps its texture on every seed, not just on average: the backtracker's long
+    // corridors end in few dead ends, the others branch often.
+    void texturesKeepTheirBounds_data()
+    {
+        QTest::addColumn<MazeAlgorithm>("algorithm");
+        QTest::addColumn<int>("least"); // percent of the 1849 rooms that are dead ends
+        QTest::addColumn<int>("most");
+        QTest::newRow("wilson") << MazeAlgorithm::Wilson << 25 << 100;
+        QTest::newRow("backtracker") << MazeAlgorithm::Backtracker << 0 << 15;
+        QTest::newRow("prim") << MazeAlgorithm::Prim << 25 << 100;
+        QTest::newRow("kruskal") << MazeAlgorithm::Kruskal << 25 << 100;
+    }
+    void texturesKeepTheirBounds()
+    {
+        QFETCH(MazeAlgorithm, algorithm);
+        QFETCH(int, least);
+        QFETCH(int, most);
+        for (uint seed = 0; seed < 500; ++seed) {
+            const int found = deadEnds(maze(seed, {algorithm}));
+            QVERIFY2(found * 100 >= least * 43 * 43 && found * 100 <= most * 43 * 43,
+                     qPrintable(QStringLiteral("seed %1: %2 dead ends").arg(seed).arg(found)));
+        }
+    }
+
+    void seedsGiveDifferentMazes_data()
+    {
+        QTest::addColumn<MazeOptions>("options");
+        for (const MazeAlgorithm algorithm : kMazeAlgorithms)
+            QTest::newRow(qPrintable(nameOf(algorithm))) << MazeOptions{algorithm};
+        QTest::newRow("braided") << MazeOptions{MazeAlgorithm::Backtracker, 40};
+        QTest::newRow("farthest goal") << MazeOptions{MazeAlgorithm::BinaryTree, 0, true};
+    }
     void seedsGiveDifferentMazes()
     {
+        QFETCH(MazeOptions, options);
         QSet<QByteArray> seen;
-        for (uint seed = 0; seed < 200; ++seed)
-            seen.insert(QByteArray::fromStdString(WriteMap(maze(seed))));
+        for (uint seed = 0; seed < 200; ++seed) {
+            const QByteArray written = QByteArray::fromStdString(WriteMap(maze(seed, options)));
+            QVERIFY(written == QByteArray::fromStdString(WriteMap(maze(seed, options))));
+            seen.insert(written);
+        }
         QCOMPARE(seen.size(), 200);
     }
 
@@ -126,15 +258,22 @@ private slots:
         QFETCH(QString, fixture);
         const std::string expected = ::fixture(fixture);
         QCOMPARE(expected.size(), std::size_t(21675));
-        const std::string written = WriteMap(maze(seed));
-        QVERIFY2(written == expected, qPrintable(fixture));
+        QVERIFY2(WriteMap(maze(seed)) == expected, qPrintable(fixture));
+        // The options' defaults, given or written out, are today's maze.
+        QVERIFY(WriteMap(maze(seed, {})) == expected);
+        QVERIFY(WriteMap(maze(seed, {MazeAlgorithm::Wilson, 0, false})) == expected);
+        Grid grid;
+        generateMaze(grid, seed);
+        QVERIFY(WriteMap(grid) == expected);
     }
 
-    // More seeds, held as SHA-256 of the map text so the fixtures stay few. Like the files
-    // above, the sums were made by a separate model of the draw order written in Maze.cpp.
+    // More seeds and the other kinds, held as SHA-256 of the map text so the fixtures stay few.
+    // Like the files above, the sums were made by a separate model of the draw orders written in
+    // Maze.cpp, MazeAlgorithms.cpp and MazeBraid.cpp.
     void sameSeedSameHash_data()
     {
         QTest::addColumn<uint>("seed");
+        QTest::addColumn<MazeOptions>("options");
         QTest::addColumn<QByteArray>("sha256");
         const std::pair<uint, const char*> sums[] = {
             {2u, "ee814c9962aa31e69475c44a2f04f940a0218d9e63593b82ac4a39bd029a79cd"},
@@ -149,29 +288,169 @@ private slots:
             {4294967294u, "9782345f296e86544e9ff134ebd18c21ba1685428e7d8dec15ee0d843710209a"},
         };
         for (const auto& [seed, sum] : sums)
-            QTest::newRow(qPrintable(QString::number(seed))) << seed << QByteArray(sum);
+            QTest::newRow(qPrintable(QString::number(seed))) << seed << MazeOptions{} << QByteArray(sum);
+
+        using A = MazeAlgorithm;
+        const auto row = [](const char* name, uint seed, MazeOptions options, const char* sum) {
+            QTest::newRow(name) << seed << options << QByteArray(sum);
+        };
+        row("backtracker 0", 0, {A::Backtracker}, "ce33d28a63a66318cacf16d8c5092e27d2fb34834c0fb2e6c99a3ea1cf984bb4");
+        row("backtracker 4294967295", 4294967295u, {A::Backtracker},
+            "693ea7e97c5fd620b36dc882f4b51d6422f18c75bcc9e214700fb6e37571305f");
+        row("prim 0", 0, {A::Prim}, "928a657a7f113fc36b2ad0aeb87bb374bef1870c617e10c7d2a135b930fb0028");
+        row("prim 4294967295", 4294967295u, {A::Prim}, "ecfa8b12e6a994115b2440c17435390a813453e652eda76c86138fc1df71f944");
+        row("kruskal 0", 0, {A::Kruskal}, "f2025e933cc420d69a2e373b3eb99ebab9bc7ae0f8520acdfb5682d5fc0bd6fa");
+        row("kruskal 4294967295", 4294967295u, {A::Kruskal},
+            "a61e7c6d112eb98886296026797892cedce8e3f186db19f71e5b115449c1c019");
+        row("division 0", 0, {A::Division}, "dc281e3afce10647c71a07597be290b2ad497ae9da682d667f20b81f1219104e");
+        row("division 4294967295", 4294967295u, {A::Division},
+            "b4b8d7b0e0d43cb22c4e92f000a98aabe23f99df23c6666d21b2b7cb4828a91b");
+        row("binarytree 0", 0, {A::BinaryTree}, "b4d75daac326ccaba155e7fc65d2f02c08dd461e112536f1759ca90f8e663b2b");
+        row("binarytree 4294967295", 4294967295u, {A::BinaryTree},
+            "9907e33939263d27261e1a75c8ec3e59830b43e8f86b171471fdb97ba7f8ccae");
+        row("wilson 0, braid 50", 0, {A::Wilson, 50}, "0113c8cb36e07bb50a34653cfab87378c1cf432fefd57cd147c6d40329d8e595");
+        row("backtracker 42, braid 100", 42, {A::Backtracker, 100},
+            "09102feef69a7f5aa869801f824a4458da0441dabd4b6e47740934f412d803a8");
+        row("prim 7, braid 1", 7, {A::Prim, 1}, "a264703087ef5a6c7b1374d8b209870d524d4ca371dabd00ac1caf66d9cf2af9");
+        row("kruskal 3000000000, braid 30", 3000000000u, {A::Kruskal, 30},
+            "0764a1d15d4ea5ebafa410c588ffbeb50a846b94943a636c6e4b6fc267e9cde5");
+        row("division 5, braid 75", 5, {A::Division, 75}, "e02c54ef7b78ca129688ebac04f30d7e66c2f53ecb7bd6c4154c6bd0a53de4c7");
+        row("binarytree 9, braid 10", 9, {A::BinaryTree, 10},
+            "0247f5c782c7f1053e41d5db1479976f4600b81fce44c12e83eabcbfc71eb201");
+        row("wilson 42, farthest goal", 42, {A::Wilson, 0, true},
+            "36bd3f1c9f22b21ce09dcb0abe68420d02ce716f681b7375500b2c58a0cf2ca6");
+        row("division 1, braid 20, farthest goal", 1, {A::Division, 20, true},
+            "5de8403bbd03481fd6cc3f0014e7ee524413579029d0a3f556cf1db11d5cad8c");
+        row("binarytree 2, farthest goal", 2, {A::BinaryTree, 0, true},
+            "34bdb70d694cd3e689eacf0fe4789f3efc89c8848175ed72768e2d6da4249d51");
+        row("backtracker 3, farthest goal", 3, {A::Backtracker, 0, true},
+            "6ecb183f924d0089b0a10c09e78518e404d0beb10f9a2d9395eda44617458daa");
+        row("prim 65535, braid 100, farthest goal", 65535, {A::Prim, 100, true},
+            "0f72572e1c25459c8242f5038bfb1db701a66df710f2df3da7fce7eeaa9758f7");
     }
     void sameSeedSameHash()
     {
         QFETCH(uint, seed);
+        QFETCH(MazeOptions, options);
         QFETCH(QByteArray, sha256);
-        const std::string written = WriteMap(maze(seed));
+        const std::string written = WriteMap(maze(seed, options));
         QCOMPARE(QCryptographicHash::hash(QByteArray::fromStdString(written), QCryptographicHash::Sha256).toHex(),
                  sha256);
     }
 
+    void drawsOnlyFromTheGivenState_data()
+    {
+        QTest::addColumn<MazeOptions>("options");
+        for (const MazeAlgorithm algorithm : kMazeAlgorithms)
+            QTest::newRow(qPrintable(nameOf(algorithm))) << MazeOptions{algorithm, 50, true};
+    }
     void drawsOnlyFromTheGivenState()
     {
+        QFETCH(MazeOptions, options);
         // Two mazes in a row from one state differ from each other, and the second is the one
         // that the state left by the first gives: nothing but the state carries over.
         RandomState random{7};
-        const std::string first = WriteMap(makeMaze(random));
+        const std::string first = WriteMap(makeMaze(random, options));
         const RandomState after = random;
-        const std::string second = WriteMap(makeMaze(random));
+        const std::string second = WriteMap(makeMaze(random, options));
         QVERIFY(first != second);
         RandomState again = after;
-        QVERIFY(WriteMap(makeMaze(again)) == second);
+        QVERIFY(WriteMap(makeMaze(again, options)) == second);
         QCOMPARE(again.state, random.state);
+    }
+
+    // Braiding opens P % of the dead ends (rounded), each into a room it was not joined to:
+    // the maze stays whole, gains one loop per opening, and keeps at most (100 - P) % of its dead
+    // ends and at least half of that.
+    void braidingOpensItsShareOfDeadEnds_data()
+    {
+        QTest::addColumn<MazeAlgorithm>("algorithm");
+        QTest::addColumn<int>("percent");
+        for (const MazeAlgorithm algorithm : kMazeAlgorithms)
+            for (const int percent : {0, 1, 10, 50, 90, 99, 100})
+                QTest::newRow(rowName(algorithm, percent)) << algorithm << percent;
+    }
+    void braidingOpensItsShareOfDeadEnds()
+    {
+        QFETCH(MazeAlgorithm, algorithm);
+        QFETCH(int, percent);
+        for (uint seed = 0; seed < 40; ++seed) {
+            const Grid plain = maze(seed, {algorithm});
+            const Grid braided = maze(seed, {algorithm, percent});
+            const int before = deadEnds(plain);
+            const int opened = (percent * before + 50) / 100;
+            const int left = deadEnds(braided);
+            const Lattice lattice = latticeOf(braided);
+            const QByteArray where = "seed " + QByteArray::number(seed);
+            QVERIFY2(lattice.broken.isEmpty(), qPrintable(lattice.broken));
+            QVERIFY2(lattice.connected, where);
+            // Only openings added: every loop is one more open cell than the tree had.
+            QCOMPARE(lattice.openings, 43 * 43 - 1 + lattice.loops);
+            for (int i = 0; i < kCellCount; ++i)
+                QVERIFY2(braided.kind(i) == plain.kind(i) || plain.kind(i) == CellKind::Wall, where);
+            QVERIFY2(lattice.loops <= opened && (opened == 0 || lattice.loops > 0), where);
+            QVERIFY2(left <= before - opened && 2 * left >= before - opened, where);
+            QVERIFY2(routeDistance(braided, braided.StartIndex(), braided.GoalIndex()), where);
+            if (percent == 0)
+                QVERIFY(WriteMap(braided) == WriteMap(plain));
+        }
+    }
+
+    // The goal lies on the open cell farthest from the start, the lowest index among equals;
+    // nothing else moves. Among these mazes many have several cells equally far.
+    void farthestGoalIsTheFarthestOpenCell_data()
+    {
+        QTest::addColumn<MazeAlgorithm>("algorithm");
+        QTest::addColumn<int>("braid");
+        for (const MazeAlgorithm algorithm : kMazeAlgorithms)
+            for (const int braid : {0, 30})
+                QTest::newRow(rowName(algorithm, braid)) << algorithm << braid;
+    }
+    void farthestGoalIsTheFarthestOpenCell()
+    {
+        QFETCH(MazeAlgorithm, algorithm);
+        QFETCH(int, braid);
+        for (uint seed = 0; seed < 20; ++seed) {
+            const Grid plain = maze(seed, {algorithm, braid});
+            const Grid grid = maze(seed, {algorithm, braid, true});
+            const std::vector<int> steps = stepsFromStart(plain);
+            const int farthest = int(std::max_element(steps.begin(), steps.end()) - steps.begin());
+            QCOMPARE(grid.GoalIndex(), farthest);
+            QCOMPARE(grid.kind(farthest), CellKind::Goal);
+            QCOMPARE(grid.count(CellKind::Goal), 1);
+            QCOMPARE(grid.StartIndex(), 0);
+            QCOMPARE(routeDistance(grid, 0, farthest), std::optional(steps[std::size_t(farthest)]));
+            for (int i = 0; i < kCellCount; ++i)
+                if (i != farthest && i != 7224)
+                    QCOMPARE(grid.kind(i), plain.kind(i));
+            QCOMPARE(grid.kind(7224), farthest == 7224 ? CellKind::Goal : CellKind::Path);
+        }
+    }
+
+    // The command line's names, exactly as written.
+    void algorithmsByName_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<int>("algorithm"); // -1: none
+        QTest::newRow("wilson") << QByteArray("wilson") << int(MazeAlgorithm::Wilson);
+        QTest::newRow("backtracker") << QByteArray("backtracker") << int(MazeAlgorithm::Backtracker);
+        QTest::newRow("prim") << QByteArray("prim") << int(MazeAlgorithm::Prim);
+        QTest::newRow("kruskal") << QByteArray("kruskal") << int(MazeAlgorithm::Kruskal);
+        QTest::newRow("division") << QByteArray("division") << int(MazeAlgorithm::Division);
+        QTest::newRow("binarytree") << QByteArray("binarytree") << int(MazeAlgorithm::BinaryTree);
+        QTest::newRow("capital") << QByteArray("Wilson") << -1;
+        QTest::newRow("blank after") << QByteArray("prim ") << -1;
+        QTest::newRow("with a dash") << QByteArray("binary-tree") << -1;
+        QTest::newRow("empty") << QByteArray() << -1;
+    }
+    void algorithmsByName()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(int, algorithm);
+        const std::optional<MazeAlgorithm> found = mazeAlgorithmNamed(std::string_view(name.constData(), std::size_t(name.size())));
+        QCOMPARE(found ? int(*found) : -1, algorithm);
+        if (found)
+            QCOMPARE(nameOf(*found).toLatin1(), name);
     }
 
     // The one rule for a seed that the command line and the seed dialog share.

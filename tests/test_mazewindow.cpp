@@ -22,7 +22,10 @@
 #include "WindowFixture.h"
 #include "WindowTestMain.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QImage>
@@ -34,6 +37,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -51,6 +55,7 @@ using irrgarten::testing::mazeOfSeed;
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(irrgarten::Grid)
+Q_DECLARE_METATYPE(irrgarten::MazeOptions)
 
 namespace {
 
@@ -236,12 +241,73 @@ struct SeedAnswer {
     }
     QString typed;
     QDialogButtonBox::StandardButton button;
+    /// The kind of maze to set after the seed, field by field with Tab and keys; none leaves
+    /// the fields as they open.
+    std::optional<MazeOptions> kind;
     QString proposed;
+    MazeOptions shownAtOpen;    ///< the kind of maze the fields showed when it opened
+    QString focusedAtOpen;      ///< the object name of the field with the focus then
+    /// The seed line's own name, then what the seed line, the list, the share and the box are
+    /// called by their labels
+    QStringList accessibleNames;
     bool okEnabled = false;
     QString shownAtOk;
     QString title;
     QString cancelText;
 };
+
+/// The dialog's fields for the kind of maze, which must all be there.
+struct KindFields {
+    explicit KindFields(QWidget* modal)
+        : algorithm(modal->findChild<QComboBox*>(u"AlgorithmBox"_s)),
+          braid(modal->findChild<QSpinBox*>(u"BraidBox"_s)),
+          farthestGoal(modal->findChild<QCheckBox*>(u"FarthestGoalBox"_s))
+    {
+        if (!algorithm || !braid || !farthestGoal)
+            qFatal("a field of the maze dialog is missing");
+    }
+    MazeOptions shown() const
+    {
+        return {static_cast<MazeAlgorithm>(algorithm->currentData().toInt()), braid->value(), farthestGoal->isChecked()};
+    }
+    QComboBox* algorithm;
+    QSpinBox* braid;
+    QCheckBox* farthestGoal;
+};
+
+/// What assistive technology calls a field: the name of the label it has, else its own name.
+/// (On Linux a combo box's own name is its current entry; its label comes as a relation.)
+QString accessibleName(QWidget* widget)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    if (!accessible)
+        return {};
+    const auto labels = accessible->relations(QAccessible::Label);
+    return labels.isEmpty() ? accessible->text(QAccessible::Name) : labels.constFirst().first->text(QAccessible::Name);
+}
+
+/// Tab to the next field, which must be `next`: the fields come in this order.
+void tabTo(QWidget* next)
+{
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), next);
+}
+
+/// Sets the kind of maze as a user does: Tab from the seed line to each field in turn, the
+/// list's entry by the arrow keys, the share typed over, the box toggled with Space.
+void chooseKind(const KindFields& fields, const MazeOptions& kind)
+{
+    tabTo(fields.algorithm);
+    QTest::keyClick(fields.algorithm, Qt::Key_Home);
+    for (int i = 0; i < int(kind.algorithm); ++i)
+        QTest::keyClick(fields.algorithm, Qt::Key_Down);
+    tabTo(fields.braid);
+    QTest::keyClick(fields.braid, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(fields.braid, QString::number(kind.braid));
+    tabTo(fields.farthestGoal);
+    if (fields.farthestGoal->isChecked() != kind.farthestGoal)
+        QTest::keyClick(fields.farthestGoal, Qt::Key_Space);
+}
 
 void answerSeedDialog(SeedAnswer& answer)
 {
@@ -250,13 +316,21 @@ void answerSeedDialog(SeedAnswer& answer)
         auto* edit = modal->findChild<QLineEdit*>(u"SeedEdit"_s);
         auto* buttons = modal->findChild<QDialogButtonBox*>();
         QVERIFY(edit && buttons);
+        const KindFields fields(modal);
         answer.proposed = edit->text();
+        answer.shownAtOpen = fields.shown();
+        answer.focusedAtOpen = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        answer.accessibleNames = QStringList{QAccessible::queryAccessibleInterface(edit)->text(QAccessible::Name),
+                                             accessibleName(edit), accessibleName(fields.algorithm),
+                                             accessibleName(fields.braid), accessibleName(fields.farthestGoal)};
         if (!answer.typed.isNull()) {
             // Typed over the selected proposal, key by key, as a user types.
             QCOMPARE(edit->selectedText(), edit->text());
             QTest::keyClick(edit, Qt::Key_Backspace);
             QTest::keyClicks(edit, answer.typed);
         }
+        if (answer.kind)
+            chooseKind(fields, *answer.kind);
         answer.shownAtOk = edit->text();
         answer.okEnabled = buttons->button(QDialogButtonBox::Ok)->isEnabled();
         answer.title = modal->windowTitle();
@@ -556,6 +630,125 @@ private slots:
         QCOMPARE(mapBytes(fx.form.grid()), before);
         QCOMPARE(fx.form.grid().StartIndex(), startBefore);
         QCOMPARE(fx.form.grid().GoalIndex(), -1);
+    }
+
+    // OK makes the map that generate makes with the same values, set field by field as a user
+    // sets them, with the remembered cells of that map, as one undo step.
+    void mazeOfEveryKindIsTheCommandLinesMap_data()
+    {
+        QTest::addColumn<QString>("seed");
+        QTest::addColumn<MazeOptions>("kind");
+        for (const MazeAlgorithm algorithm : kMazeAlgorithms)
+            QTest::newRow(mazeAlgorithmName(algorithm).data()) << u"1234"_s << MazeOptions{algorithm};
+        QTest::newRow("wilson, every dead end opened") << u"99"_s << MazeOptions{MazeAlgorithm::Wilson, 100};
+        QTest::newRow("backtracker, braided, farthest goal")
+            << u"4294967295"_s << MazeOptions{MazeAlgorithm::Backtracker, 45, true};
+        QTest::newRow("division, farthest goal") << u"0"_s << MazeOptions{MazeAlgorithm::Division, 0, true};
+        QTest::newRow("binarytree, 1 %") << u"7"_s << MazeOptions{MazeAlgorithm::BinaryTree, 1};
+    }
+    void mazeOfEveryKindIsTheCommandLinesMap()
+    {
+        QFETCH(QString, seed);
+        QFETCH(MazeOptions, kind);
+        Fixture fx;
+        fx.show(testing::variedBoard());
+        const QByteArray before = mapBytes(fx.form.grid());
+        SeedAnswer answer{seed};
+        answer.kind = kind;
+        answerSeedDialog(answer);
+        fx.chooseFromMap(Qt::Key_I);
+        QVERIFY(answer.okEnabled);
+
+        const QString generated = fx.path(u"karte.map"_s);
+        const std::string_view name = mazeAlgorithmName(kind.algorithm);
+        QStringList arguments{u"generate"_s, u"--seed"_s, seed, u"--algorithm"_s, QString::fromLatin1(name.data(), qsizetype(name.size())),
+                              u"--braid=%1"_s.arg(kind.braid), generated};
+        if (kind.farthestGoal)
+            arguments << u"--farthest-goal"_s;
+        QCOMPARE(karte(arguments).status, 0);
+        QCOMPARE(mapBytes(fx.form.grid()), fileBytes(generated));
+        const RouteEnds ends = endsAsSaved(fx.form.grid());
+        QCOMPARE(fx.form.grid().StartIndex(), ends.start);
+        QCOMPARE(fx.form.grid().GoalIndex(), ends.goal);
+        QCoreApplication::processEvents();
+        QCOMPARE(fx.shown(), expectedBoard(fx.form.grid(), {}));
+
+        QCOMPARE(fx.f.Rckgngig1->text(), u"&Rückgängig: Irrgarten erzeugen"_s);
+        fx.f.Rckgngig1->trigger();
+        QCOMPARE(mapBytes(fx.form.grid()), before);
+    }
+
+    // A new window's dialog opens on today's maze, after that on the kind last made, for the
+    // rest of the run; a cancelled choice is forgotten. Each time the seed line is first, has
+    // the focus and is named by its label.
+    void mazeDialogKeepsTheKindWithinARun()
+    {
+        Fixture fx;
+        const QStringList names{u"Startwert"_s, u"Startwert"_s, u"Verfahren"_s, u"Sackgassen öffnen (%)"_s,
+                                u"Ziel am weitesten Punkt"_s};
+        const MazeOptions chosen{MazeAlgorithm::Kruskal, 40, true};
+        SeedAnswer first{u"5"_s};
+        first.kind = chosen;
+        answerSeedDialog(first);
+        fx.chooseFromMap(Qt::Key_I);
+        QCOMPARE(first.shownAtOpen, MazeOptions{});
+        QCOMPARE(first.focusedAtOpen, u"SeedEdit"_s);
+        QCOMPARE(first.accessibleNames, names);
+        RandomState random{5};
+        QCOMPARE(mapBytes(fx.form.grid()), QByteArray::fromStdString(WriteMap(makeMaze(random, chosen))));
+
+        SeedAnswer cancelled{QString(), QDialogButtonBox::Cancel};
+        cancelled.kind = MazeOptions{MazeAlgorithm::Prim, 7, false};
+        answerSeedDialog(cancelled);
+        fx.chooseFromMap(Qt::Key_I);
+        QCOMPARE(cancelled.shownAtOpen, chosen);
+
+        SeedAnswer again{QString(), QDialogButtonBox::Cancel};
+        answerSeedDialog(again);
+        fx.chooseFromMap(Qt::Key_I);
+        QCOMPARE(again.shownAtOpen, chosen);
+        QCOMPARE(again.focusedAtOpen, u"SeedEdit"_s);
+        QCOMPARE(again.accessibleNames, names);
+        QVERIFY(again.proposed != cancelled.proposed);
+        QCOMPARE(fx.form.random().state, RandomState{}.state);
+    }
+
+    // The share takes whole numbers from 0 to 100, typed key by key, and Return makes the maze
+    // with the share shown then: left empty, the one it had.
+    void braidFieldTakesZeroToHundred_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("0") << u"0"_s << 0;
+        QTest::newRow("100") << u"100"_s << 100;
+        QTest::newRow("one more refused") << u"101"_s << 10;
+        QTest::newRow("no sign") << u"-5"_s << 5;
+        QTest::newRow("no letters") << u"4x2"_s << 42;
+        QTest::newRow("nothing") << QString() << 0;
+    }
+    void braidFieldTakesZeroToHundred()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, shown);
+        Fixture fx;
+        int value = -1;
+        answerModal([&](QWidget* modal) {
+            auto* edit = modal->findChild<QLineEdit*>(u"SeedEdit"_s);
+            QVERIFY(edit);
+            edit->setText(u"3"_s);
+            const KindFields fields(modal);
+            tabTo(fields.algorithm);
+            tabTo(fields.braid);
+            QTest::keyClick(fields.braid, Qt::Key_Backspace);
+            QTest::keyClicks(fields.braid, typed);
+            QTest::keyClick(fields.braid, Qt::Key_Return);
+            value = fields.braid->value();
+        });
+        fx.chooseFromMap(Qt::Key_I);
+        QCOMPARE(value, shown);
+        RandomState random{3};
+        QCOMPARE(mapBytes(fx.form.grid()),
+                 QByteArray::fromStdString(WriteMap(makeMaze(random, {MazeAlgorithm::Wilson, shown}))));
     }
 
     // Each time a new seed is proposed, from a source other than the random tools'.

@@ -1,0 +1,100 @@
+#include "MazeRooms.h"
+
+#include <utility>
+#include <vector>
+
+namespace irrgarten::rooms {
+
+namespace {
+
+bool isOpen(const Grid& grid, int cell)
+{
+    return grid.kind(cell) != CellKind::Wall;
+}
+
+/// Calls visit(neighbour) for each of the cell's up to four neighbours: up, left, right, down.
+template <typename Visit>
+void forEachNeighbour(int cell, Visit visit)
+{
+    if (rowOf(cell) > 0)
+        visit(cell - kColumns);
+    if (columnOf(cell) > 0)
+        visit(cell - 1);
+    if (columnOf(cell) < kColumns - 1)
+        visit(cell + 1);
+    if (rowOf(cell) < kRows - 1)
+        visit(cell + kColumns);
+}
+
+/// An open cell with exactly one open neighbour. Kept here, small, for braiding alone.
+bool isDeadEnd(const Grid& grid, int cell)
+{
+    int open = 0;
+    forEachNeighbour(cell, [&](int next) { open += isOpen(grid, next) ? 1 : 0; });
+    return isOpen(grid, cell) && open == 1;
+}
+
+/// Joins a dead-end room to a neighbour it is not joined to: one that is no dead end itself if
+/// there is one, so that one opening ends as few other dead ends as it can.
+void openDeadEnd(Grid& grid, RandomState& random, int room)
+{
+    const auto shut = [&](int other) { return !isOpen(grid, cellBetween(room, other)); };
+    std::array<int, 4> targets{};
+    int count = neighboursWhere(room, targets, [&](int other) { return shut(other) && !isDeadEnd(grid, roomCell(other)); });
+    if (count == 0)
+        count = neighboursWhere(room, targets, shut);
+    join(grid, room, targets[drawIndex(random, count)]);
+}
+
+} // namespace
+
+// Braiding, after the algorithm and only when percent > 0. The dead ends (open cells with exactly
+// one open neighbour, the start's and the goal's cells included; on the lattice they are rooms)
+// are listed in index order, D of them, and n = round(percent * D / 100), halves up. Then for
+// i = 0 ... n - 1: draw among D - i and swap the i-th dead end with the one that many places
+// after it (the first n steps of a Fisher-Yates shuffle). If the i-th is still a dead end, list
+// its neighbouring rooms it is not joined to, keep those that are no dead ends if there are any,
+// draw among them and join it to that one. One that an earlier opening reached is no dead end
+// any more and is left as it is.
+void braid(Grid& grid, RandomState& random, int percent)
+{
+    if (percent <= 0)
+        return;
+    std::vector<int> deadEnds;
+    for (int cell = 0; cell < kCellCount; ++cell)
+        if (isDeadEnd(grid, cell))
+            deadEnds.push_back(cell);
+    const int total = static_cast<int>(deadEnds.size());
+    const int opened = (percent * total + 50) / 100;
+    for (int i = 0; i < opened; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        std::swap(deadEnds[at], deadEnds[at + drawIndex(random, total - i)]);
+        if (isDeadEnd(grid, deadEnds[at]))
+            openDeadEnd(grid, random, roomOfCell(deadEnds[at]));
+    }
+}
+
+int farthestOpenCell(const Grid& grid, int from)
+{
+    std::vector<int> distance(kCellCount, -1);
+    std::vector<int> queue{from};
+    queue.reserve(kCellCount);
+    distance[static_cast<std::size_t>(from)] = 0;
+    int best = from;
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const int cell = queue[head];
+        const int steps = distance[static_cast<std::size_t>(cell)];
+        const int most = distance[static_cast<std::size_t>(best)];
+        if (steps > most || (steps == most && cell < best))
+            best = cell;
+        forEachNeighbour(cell, [&](int next) {
+            if (isOpen(grid, next) && distance[static_cast<std::size_t>(next)] < 0) {
+                distance[static_cast<std::size_t>(next)] = steps + 1;
+                queue.push_back(next);
+            }
+        });
+    }
+    return best;
+}
+
+} // namespace irrgarten::rooms
