@@ -3,11 +3,8 @@
 #include "Geometry.h"
 #include "Maze.h"
 
-#include <QCommandLineParser>
-
 #include <algorithm>
 #include <array>
-#include <ranges>
 
 using namespace Qt::StringLiterals;
 
@@ -50,12 +47,6 @@ constexpr std::array kNumberOptions{
                  u" (Prozent der Sackgassen)"},
 };
 
-/// A value that every number option takes: it stands in for a value still to come.
-constexpr std::uint64_t kAnyValue = 1;
-static_assert(std::ranges::all_of(kNumberOptions, [](const NumberOption& option) {
-    return option.min <= kAnyValue && kAnyValue <= option.max;
-}));
-
 /// An option that takes no value.
 struct SwitchOption {
     Command command;
@@ -74,34 +65,24 @@ constexpr std::array kSwitches{
 /// generate's one option that takes a name, of an algorithm.
 constexpr QStringView kAlgorithmKey = u"--algorithm";
 
-/// The name QCommandLineParser knows an option by: its key without the two dashes.
-QString parserName(QStringView key)
+/// The option of that sub-command with that key in one of the tables, if there is one.
+template <typename Option, std::size_t Size>
+const Option* optionOf(const std::array<Option, Size>& table, Command command, QStringView key)
 {
-    return key.mid(2).toString();
+    const auto found = std::ranges::find_if(
+        table, [&](const Option& option) { return option.command == command && option.key == key; });
+    return found == table.end() ? nullptr : &*found;
 }
 
-/// The number option of that sub-command with that key, if there is one.
-const NumberOption* numberOptionOf(Command command, const QString& key)
+/// A number option's range, "MIN bis MAX", as its messages and the help give it.
+QString rangeText(const NumberOption& option)
 {
-    const auto found = std::find_if(kNumberOptions.begin(), kNumberOptions.end(), [&](const NumberOption& option) {
-        return option.command == command && option.key == key;
-    });
-    return found == kNumberOptions.end() ? nullptr : &*found;
-}
-
-std::optional<std::uint64_t> parseNumber(const QString& text, std::uint64_t min, std::uint64_t max)
-{
-    return parseWholeNumber(text.toStdString(), min, max);
+    return u"%1 bis %2"_s.arg(option.min).arg(option.max);
 }
 
 QString quoted(const QString& text)
 {
     return u"„"_s + text + u"“"_s;
-}
-
-std::optional<MazeAlgorithm> algorithmNamed(const QString& text)
-{
-    return mazeAlgorithmNamed(text.toStdString());
 }
 
 /// Why the algorithm's name (none: it is missing) was refused, in German, with every name allowed.
@@ -111,7 +92,8 @@ QString algorithmError(const std::optional<QString>& value)
     for (const MazeAlgorithm algorithm : kMazeAlgorithms)
         names << QString::fromStdString(std::string(mazeAlgorithmName(algorithm)));
     const QString last = names.takeLast();
-    const QString what = value ? u"Unbekanntes Verfahren "_s + quoted(*value) : u"Nach --algorithm fehlt das Verfahren"_s;
+    const QString what = value ? u"Unbekanntes Verfahren "_s + quoted(*value)
+                               : u"Nach %1 fehlt das Verfahren"_s.arg(kAlgorithmKey);
     return what + u": erlaubt sind "_s + names.join(u", "_s) + u" und "_s + last + u'.';
 }
 
@@ -121,8 +103,7 @@ QString numberError(const NumberOption& option, const std::optional<QString>& va
     // One pass of arg() each: a "%1" in the value stays as it is.
     const QString what = value ? u"%1 %2"_s.arg(option.invalid, quoted(*value))
                                : u"Nach %1 fehlt %2"_s.arg(option.key, option.missing);
-    return u"%1: erlaubt sind ganze Zahlen von %2 bis %3%4."_s.arg(what, QString::number(option.min),
-                                                                    QString::number(option.max), option.unit);
+    return u"%1: erlaubt sind ganze Zahlen von %2%3."_s.arg(what, rangeText(option), option.unit);
 }
 
 QString commandName(Command command)
@@ -171,98 +152,75 @@ QString commandError(const QStringList& arguments)
     return u"Unbekannter Befehl "_s + quoted(name) + u": erlaubt sind check, render und generate."_s;
 }
 
-/// Tells QCommandLineParser the sub-command's options. None has a short name, so that "-json"
-/// is read as -j -s -o -n, four unknown options, and never as --json.
-void addOptionsOf(Command command, QCommandLineParser& parser)
+/// The value of the option at arguments[at]: after its "=", else the next argument whatever it
+/// looks like (then `at` moves on to it); none at the end.
+std::optional<QString> optionValue(const QStringList& arguments, qsizetype& at)
 {
-    for (const SwitchOption& option : kSwitches)
-        if (option.command == command)
-            parser.addOption(QCommandLineOption(parserName(option.key)));
-    for (const NumberOption& option : kNumberOptions)
-        if (option.command == command)
-            parser.addOption(QCommandLineOption(parserName(option.key), QString(), u"N"_s));
-    if (command == Command::Generate)
-        parser.addOption(QCommandLineOption(parserName(kAlgorithmKey), QString(), u"NAME"_s));
+    const qsizetype assign = arguments[at].indexOf(u'=');
+    if (assign >= 0)
+        return arguments[at].mid(assign + 1);
+    if (at + 1 == arguments.size())
+        return std::nullopt;
+    return arguments[++at];
 }
 
-/// The German message for a value the parser took that its option does not take.
-std::optional<QString> wrongNumber(const QCommandLineParser& parser, Command command)
+/// Reads a number option's value into `numbers`, else says in German why not.
+QString readNumber(const NumberOption& option, const QStringList& arguments, qsizetype& at, Numbers& numbers)
 {
-    for (const NumberOption& option : kNumberOptions)
-        if (option.command == command)
-            for (const QString& value : parser.values(parserName(option.key)))
-                if (!parseNumber(value, option.min, option.max))
-                    return numberError(option, value);
-    if (command == Command::Generate)
-        for (const QString& value : parser.values(parserName(kAlgorithmKey)))
-            if (!algorithmNamed(value))
-                return algorithmError(value);
-    return std::nullopt;
+    const std::optional<QString> value = optionValue(arguments, at);
+    if (value)
+        numbers.*option.number = parseWholeNumber(value->toStdString(), option.min, option.max);
+    return value && numbers.*option.number ? QString() : numberError(option, value);
 }
 
-/// Whether the first `count` arguments (the sub-command's name first) hold a wrong one. An option
-/// at their end that still waits for its value is given one it takes: a name after --algorithm.
-bool refusesFirst(qsizetype count, const QStringList& arguments, Command command, QCommandLineParser& parser)
+/// Reads --algorithm's value into the invocation, else says in German why not.
+QString readAlgorithm(const QStringList& arguments, qsizetype& at, Invocation& inv)
 {
-    const QString standIn = arguments[count - 1] == kAlgorithmKey ? u"wilson"_s : QString::number(kAnyValue);
-    return !parser.parse(arguments.first(count) << standIn) || wrongNumber(parser, command);
+    const std::optional<QString> value = optionValue(arguments, at);
+    const std::optional<MazeAlgorithm> algorithm = value ? mazeAlgorithmNamed(value->toStdString()) : std::nullopt;
+    if (!algorithm)
+        return algorithmError(value);
+    inv.algorithm = *algorithm;
+    return {};
 }
 
-/// The German message for arguments the parser refused, naming the first wrong one as it was
-/// written. The parser says what is wrong but not where (and names an unknown option without its
-/// dashes, in English); the first wrong argument ends the shortest start of the arguments that
-/// it refuses. A refused start stays refused as it grows: the parser reads from left to right
-/// and takes no error back, and the stand-in value is taken by every option and harmless as a
-/// name. So a binary search finds it.
-QString firstWrongArgument(const QStringList& arguments, Command command, QCommandLineParser& parser)
+/// Reads the option at arguments[at] (and its value), else says in German what is wrong with
+/// it. An option is known by its exact key, so "-json" is no --json and "-xh" no -h.
+QString readOption(const QStringList& arguments, qsizetype& at, Invocation& inv, Numbers& numbers)
 {
-    // From the sub-command and one argument: the sub-command alone is never refused.
-    const auto counts = std::views::iota(qsizetype(2), arguments.size() + 1);
-    const auto found = std::ranges::partition_point(
-        counts, [&](qsizetype count) { return !refusesFirst(count, arguments, command, parser); });
-    if (found == counts.end()) {
-        // Nothing is wrong but the end: the last argument is an option that waits for its value.
-        if (arguments.constLast() == kAlgorithmKey)
-            return algorithmError(std::nullopt);
-        const NumberOption* option = numberOptionOf(command, arguments.constLast());
-        Q_ASSERT(option);
-        return numberError(*option, std::nullopt);
+    const QString& argument = arguments[at];
+    const QString key = argument.section(u'=', 0, 0);
+    if (const SwitchOption* option = optionOf(kSwitches, inv.command, key)) {
+        // A switch takes no value: "--force=no" must not quietly mean --force.
+        if (argument.contains(u'='))
+            return u"Die Option "_s + key + u" nimmt keinen Wert."_s;
+        inv.*option->flag = true;
+        return {};
     }
-    // The search's last try need not have been this start: the parser reads it once more.
-    refusesFirst(*found, arguments, command, parser);
-    if (const std::optional<QString> number = wrongNumber(parser, command))
-        return *number;
-    const QString& wrong = arguments[*found - 1];
-    if (!parser.unknownOptionNames().isEmpty())
-        return u"Unbekannte Option "_s + quoted(wrong) + u" für "_s + commandName(command) + u'.';
-    // A switch takes no value: "--force=no" must not quietly mean --force.
-    return u"Die Option "_s + wrong.section(u'=', 0, 0) + u" nimmt keinen Wert."_s;
+    if (const NumberOption* option = optionOf(kNumberOptions, inv.command, key))
+        return readNumber(*option, arguments, at, numbers);
+    if (inv.command == Command::Generate && key == kAlgorithmKey)
+        return readAlgorithm(arguments, at, inv);
+    return u"Unbekannte Option "_s + quoted(argument) + u" für "_s + commandName(inv.command) + u'.';
 }
 
-/// Reads the options and names after the sub-command with QCommandLineParser, or says in German
-/// what is wrong with them.
+/// Reads the options and names after the sub-command from left to right; the first wrong
+/// argument ends it with its German message. Given more than once, an option's last value
+/// counts. By hand, not with QCommandLineParser: that would say what is wrong but not where,
+/// and would name an unknown option without its dashes, in English.
 QString readOptions(const QStringList& arguments, Invocation& inv, Numbers& numbers)
 {
-    QCommandLineParser parser;
-    addOptionsOf(inv.command, parser);
-    // The sub-command's name stands where the parser expects the program's, and is skipped.
-    if (!parser.parse(arguments) || wrongNumber(parser, inv.command))
-        return firstWrongArgument(arguments, inv.command, parser);
-    for (const SwitchOption& option : kSwitches)
-        if (option.command == inv.command)
-            inv.*option.flag = parser.isSet(parserName(option.key));
-    for (const NumberOption& option : kNumberOptions) {
-        if (option.command != inv.command)
-            continue;
-        // Given more than once, the last one counts.
-        const QStringList values = parser.values(parserName(option.key));
-        if (!values.isEmpty())
-            numbers.*option.number = parseNumber(values.constLast(), option.min, option.max);
+    bool optionsEnded = false;
+    for (qsizetype at = 1; at < arguments.size(); ++at) {
+        const QString& argument = arguments[at];
+        // Whole arguments, as decodeArgument made them: bytes that are not UTF-8 are still there.
+        if (optionsEnded || !argument.startsWith(u'-') || argument == u"-")
+            inv.files.append(argument);
+        else if (argument == u"--")
+            optionsEnded = true;
+        else if (QString error = readOption(arguments, at, inv, numbers); !error.isEmpty())
+            return error;
     }
-    if (inv.command == Command::Generate && parser.isSet(parserName(kAlgorithmKey)))
-        inv.algorithm = *algorithmNamed(parser.values(parserName(kAlgorithmKey)).constLast());
-    // Whole arguments, as decodeArgument made them: bytes that are not UTF-8 are still there.
-    inv.files = parser.positionalArguments();
     return {};
 }
 
@@ -332,7 +290,10 @@ Parsed parseCommandLine(const QStringList& arguments)
     return parsed;
 }
 
-QString helpText()
+namespace {
+
+/// The help with "{range KEY}" and "{max KEY}" still to be filled in from the number options.
+QString helpTemplate()
 {
     return uR"(Aufruf:
   irrgarten-karte check [--json] KARTE...
@@ -360,9 +321,9 @@ Befehle:
               vorhandene Datei BILD.png ersetzt es nur, wenn sie ein PNG-Bild oder
               leer ist (eine gewöhnliche Datei, aus der Lesen kein Byte ergibt).
     --cell-size N
-              Pixel je Feld, 1 bis 64 (Vorgabe 10: 850 × 850 Pixel).
+              Pixel je Feld, {range --cell-size} (Vorgabe 10: 850 × 850 Pixel).
     --size N  Die größte Feldgröße, bei der das Bild höchstens N Pixel breit ist,
-              höchstens 64 (für Vorschaubilder). Unter 85 ist das Bild genau N × N
+              höchstens {max --cell-size} (für Vorschaubilder). Unter 85 ist das Bild genau N × N
               Pixel groß, jedes Pixel in der Farbe des Felds unter seiner Mitte.
     --solution
               Färbt die Felder einer kürzesten Route zwischen Start und Ziel gelb.
@@ -371,7 +332,7 @@ Befehle:
               nicht.
   generate    Schreibt einen Irrgarten ohne Schleifen: von jedem Raum zu jedem
               anderen genau ein Weg, Start links oben, Ziel rechts unten.
-    --seed N  Startwert des Zufalls, 0 bis 4294967295; derselbe Startwert ergibt
+    --seed N  Startwert des Zufalls, {range --seed}; derselbe Startwert ergibt
               mit denselben Optionen immer dieselbe Karte. Ohne --seed kommt er
               von Uhr und Prozess, bei jedem Aufruf ein anderer; die Ausgabe
               nennt ihn.
@@ -381,7 +342,7 @@ Befehle:
               Sackgassen), prim, kruskal (beide viele kurze Äste), division
               (lange gerade Mauern) oder binarytree (obere Zeile und linke
               Spalte je ein gerader Gang).
-    --braid P Öffnet danach P Prozent der Sackgassen, 0 bis 100 (Vorgabe 0),
+    --braid P Öffnet danach P Prozent der Sackgassen, {range --braid} (Vorgabe 0),
               jede zu einem Nachbarraum hin: der Irrgarten bekommt Schleifen,
               bleibt zusammenhängend und lösbar.
     --farthest-goal
@@ -407,6 +368,19 @@ Rückgabewert:
   2  eine Datei ist nicht lesbar oder keine Karte, eine Datei kann nicht
      geschrieben werden, oder der Aufruf ist falsch
 )"_s;
+}
+
+} // namespace
+
+// The ranges come from the table the options are read by, so the help cannot give others.
+QString helpText()
+{
+    QString text = helpTemplate();
+    for (const NumberOption& option : kNumberOptions) {
+        text.replace(u"{range %1}"_s.arg(option.key), rangeText(option));
+        text.replace(u"{max %1}"_s.arg(option.key), QString::number(option.max));
+    }
+    return text;
 }
 
 QString helpHint()

@@ -393,6 +393,15 @@ private slots:
         row("nothing", {}, 2, {}, u"irrgarten-karte: Kein Befehl angegeben: check, render oder generate."_s);
         row("check without maps", {u"check"_s, u"--json"_s}, 2, {}, noHelp);
         row("help", {u"--help"_s}, 0, u"Aufruf:"_s);
+        // The help's ranges are the ones the options are read with.
+        row("help on --cell-size", {u"--help"_s}, 0,
+            u"              Pixel je Feld, 1 bis 64 (Vorgabe 10: 850 × 850 Pixel)."_s);
+        row("help on --size", {u"--help"_s}, 0,
+            u"              höchstens 64 (für Vorschaubilder). Unter 85 ist das Bild genau N × N"_s);
+        row("help on --seed", {u"--help"_s}, 0,
+            u"    --seed N  Startwert des Zufalls, 0 bis 4294967295; derselbe Startwert ergibt"_s);
+        row("help on --braid", {u"--help"_s}, 0,
+            u"    --braid P Öffnet danach P Prozent der Sackgassen, 0 bis 100 (Vorgabe 0),"_s);
         row("help wins", {u"render"_s, u"--cell-size"_s, u"0"_s, u"-h"_s}, 0, u"Aufruf:"_s);
         // Help only as written, but even where an option would take it for its value.
         row("help where a value is due", {u"render"_s, u"--cell-size"_s, u"--help"_s}, 0, u"Aufruf:"_s);
