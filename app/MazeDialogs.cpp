@@ -1,6 +1,7 @@
 #include "MazeDialogs.h"
 
 #include "Maze.h"
+#include "WholeNumber.h"
 
 #include "Route.h"
 

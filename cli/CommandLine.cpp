@@ -2,6 +2,7 @@
 
 #include "Geometry.h"
 #include "Maze.h"
+#include "WholeNumber.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,6 @@
 #include "MapText.h"
 #include "Maze.h"
+#include "WholeNumber.h"
 #include "Route.h"
 
 #include <QCryptographicHash>
