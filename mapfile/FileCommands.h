@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Grid.h"
-#include "SafeFile.h"
+#include "IfExists.h"
 
 #include <QString>
 #include <QtGlobal>

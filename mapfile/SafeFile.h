@@ -15,6 +15,8 @@
 // that was free is never taken from someone who took it meanwhile, and a replaced file keeps
 // its mode, owner, group, POSIX ACL and user extended attributes.
 
+#include "IfExists.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -65,9 +67,6 @@ struct WriteResult {
     WriteOutcome outcome = WriteOutcome::Ok;
     int error = 0;
 };
-
-/// What the writer does with a file that is already at the name.
-enum class IfExists { Replace, Refuse };
 
 /// Replaces the file at path with bytes, atomically: readers see the old or the new content,
 /// whole, and so does the disk after a crash or a power cut once the result is Ok. A symbolic
