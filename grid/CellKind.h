@@ -29,13 +29,6 @@ constexpr Rgb cellColor(CellKind kind)
     return {0, 128, 0};
 }
 
-/// The colour as a 0x00BBGGRR value, as colour values are written in the layout.
-constexpr std::uint32_t cellColorValue(CellKind kind)
-{
-    const Rgb c = cellColor(kind);
-    return std::uint32_t{c.r} | std::uint32_t{c.g} << 8 | std::uint32_t{c.b} << 16;
-}
-
 /// The item of the tool choice that paints this kind (UTF-8).
 constexpr std::string_view toolItem(CellKind kind)
 {

@@ -51,7 +51,6 @@ private slots:
         QFETCH(uint, bgr);
         QFETCH(QString, item);
         QFETCH(char, digit);
-        QCOMPARE(cellColorValue(kind), bgr);
         const Rgb c = cellColor(kind);
         QCOMPARE(uint(c.r | c.g << 8 | c.b << 16), bgr);
         QCOMPARE(QString::fromUtf8(toolItem(kind).data(), qsizetype(toolItem(kind).size())), item);
