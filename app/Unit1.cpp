@@ -397,8 +397,9 @@ void TForm1::Label1Click(int cell)
 
 void TForm1::Label1MouseMove(int cell)
 {
-    const std::optional<CellKind> painted = paintedKind(tool());
-    const QString step = painted ? u"Dauerfärben (%1)"_s.arg(QString::fromUtf8(toolItem(*painted))) : QString();
+    // A sweep is named after its tool as the form captions it; only the painting tools sweep.
+    const QString step =
+        paintedKind(tool()) ? u"Dauerfärben (%1)"_s.arg(mToolGroup->checkedButton()->text()) : QString();
     run([&] { moveOverCell(mGrid, tool(), mode(), cell); }, Recording::SweepMove, step);
 }
 

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string_view>
 
 namespace irrgarten {
 
@@ -27,18 +26,6 @@ constexpr Rgb cellColor(CellKind kind)
     case CellKind::Goal: return {0, 0, 255};
     }
     return {0, 128, 0};
-}
-
-/// The item of the tool choice that paints this kind (UTF-8).
-constexpr std::string_view toolItem(CellKind kind)
-{
-    switch (kind) {
-    case CellKind::Path: return "Weg";
-    case CellKind::Wall: return "Mauer";
-    case CellKind::Start: return "Start";
-    case CellKind::Goal: return "Ziel";
-    }
-    return "Weg";
 }
 
 /// The digit that stands for this kind in a map file.

@@ -38,22 +38,19 @@ private slots:
     {
         QTest::addColumn<CellKind>("kind");
         QTest::addColumn<uint>("bgr");
-        QTest::addColumn<QString>("item");
         QTest::addColumn<char>("digit");
-        QTest::newRow("path") << CellKind::Path << 0x008000u << u"Weg"_s << '0';
-        QTest::newRow("wall") << CellKind::Wall << 0x0000FFu << u"Mauer"_s << '1';
-        QTest::newRow("start") << CellKind::Start << 0x800080u << u"Start"_s << '2';
-        QTest::newRow("goal") << CellKind::Goal << 0xFF0000u << u"Ziel"_s << '3';
+        QTest::newRow("path") << CellKind::Path << 0x008000u << '0';
+        QTest::newRow("wall") << CellKind::Wall << 0x0000FFu << '1';
+        QTest::newRow("start") << CellKind::Start << 0x800080u << '2';
+        QTest::newRow("goal") << CellKind::Goal << 0xFF0000u << '3';
     }
     void kindTable()
     {
         QFETCH(CellKind, kind);
         QFETCH(uint, bgr);
-        QFETCH(QString, item);
         QFETCH(char, digit);
         const Rgb c = cellColor(kind);
         QCOMPARE(uint(c.r | c.g << 8 | c.b << 16), bgr);
-        QCOMPARE(QString::fromUtf8(toolItem(kind).data(), qsizetype(toolItem(kind).size())), item);
         QCOMPARE(mapDigit(kind), digit);
         QCOMPARE(kindFromDigit(digit), std::optional<CellKind>(kind));
     }

@@ -117,7 +117,7 @@ struct Fixture : testing::WindowFixture {
         QVERIFY2(d.isEmpty(), qPrintable(d));                                                     \
     } while (false)
 
-enum class Action { ClickWall, ClickPathOverStart, ClickStart, ClickGoal, Sweep, Button1, Button2, Button3, Button4, Button5, Reset, Open };
+enum class Action { ClickWall, ClickPathOverStart, ClickStart, ClickGoal, Sweep, SweepPath, Button1, Button2, Button3, Button4, Button5, Reset, Open };
 
 } // namespace
 
@@ -299,6 +299,7 @@ private slots:
         QTest::newRow("click with Start") << Action::ClickStart << u"Start setzen"_s;
         QTest::newRow("click with Ziel") << Action::ClickGoal << u"Ziel setzen"_s;
         QTest::newRow("sweep") << Action::Sweep << u"Dauerfärben (Mauer)"_s;
+        QTest::newRow("sweep with Weg") << Action::SweepPath << u"Dauerfärben (Weg)"_s;
         QTest::newRow("Button1") << Action::Button1 << u"Start zufällig setzen"_s;
         QTest::newRow("Button2") << Action::Button2 << u"Ziel zufällig setzen"_s;
         QTest::newRow("Button3") << Action::Button3 << u"Mauern verstreuen"_s;
@@ -340,11 +341,12 @@ private slots:
         case Action::ClickStart:
         case Action::ClickGoal:
         case Action::Sweep:
-            fx.tool(action == Action::ClickPathOverStart ? ToolPath
-                    : action == Action::ClickStart       ? ToolStart
-                    : action == Action::ClickGoal        ? ToolGoal
-                                                         : ToolWall);
-            fx.mode(action == Action::Sweep ? ModeSweep : ModeSingle);
+        case Action::SweepPath:
+            fx.tool(action == Action::ClickPathOverStart || action == Action::SweepPath ? ToolPath
+                    : action == Action::ClickStart                                      ? ToolStart
+                    : action == Action::ClickGoal                                       ? ToolGoal
+                                                                                        : ToolWall);
+            fx.mode(action == Action::Sweep || action == Action::SweepPath ? ModeSweep : ModeSingle);
             break;
         default:
             break;
@@ -358,6 +360,10 @@ private slots:
         case Action::ClickGoal: fx.clickCell(wall); break;
         case Action::Sweep:
             fx.sweep({start, path, path + 1, path + 2, path + 87});
+            fx.moveTo(fx.offTheBoard());
+            break;
+        case Action::SweepPath:
+            fx.sweep({path, wall, start});
             fx.moveTo(fx.offTheBoard());
             break;
         case Action::Button1: QTest::mouseClick(fx.f.Button1, Qt::LeftButton); break;
