@@ -306,8 +306,12 @@ Befehle:
   check       Sagt für jede KARTE, ob das Ziel vom Start aus erreichbar ist und mit
               wie vielen Schritten mindestens (ein Schritt geht zu einem der vier
               Nachbarfelder, nie auf eine Mauer), und ob die Datei genau so ist, wie
-              der Editor sie speichert.
-    --json    Statt eines Satzes eine JSON-Zeile je Karte.
+              der Editor sie speichert; dazu die Kennzahlen des Irrgartens: offene
+              Felder und ihre Gebiete, was der Start erreicht und wie weit,
+              Sackgassen, Abzweigungen, Kreuzungen, Schleifen und auf dem Weg die
+              Richtungswechsel und Entscheidungen.
+    --json    Statt eines Satzes eine JSON-Zeile je Karte, die Kennzahlen in
+              "analysis".
   render      Schreibt ein PNG-Bild der KARTE in den Farben des Editors. Eine
               vorhandene Datei BILD.png ersetzt es nur, wenn sie leer oder ein
               PNG-Bild ist.

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
 #include <functional>
 #include <set>
 
@@ -189,28 +190,39 @@ private slots:
             QTest::newRow(name) << arguments << status << out << err;
         };
         const QString tail = u"; Datei genau so, wie der Editor sie speichert."_s;
+        // The figures each line carries before that (checked against a plain count by hand).
+        const QString maze = u"; 3697 offene Felder in 1 Gebiet, 3697 vom Start erreichbar, das weiteste 372 "
+                             u"Schritte vom Start; 530 Sackgassen, 390 Abzweigungen, 69 Kreuzungen, 0 Schleifen; "
+                             u"auf dem Weg 78 Richtungswechsel, 68 Entscheidungen"_s;
+        const QString open = u"; 7225 offene Felder in 1 Gebiet"_s;
+        const QString openCounts = u"; 0 Sackgassen, 332 Abzweigungen, 6889 Kreuzungen, 7056 Schleifen"_s;
+        const QString openReach = u", 7225 vom Start erreichbar, das weiteste 168 Schritte vom Start"_s;
         const QString noHelp = u"Mehr mit: irrgarten-karte --help"_s;
 
         row("solvable", {u"check"_s, u"loesbar.map"_s}, 0,
             u"loesbar.map: lösbar, %1 Schritte von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 85, Spalte 85)"_s.arg(
-                mMazeDistance) + tail);
+                mMazeDistance) + maze + tail);
         row("one step", {u"check"_s, u"nah.map"_s}, 0,
-            u"nah.map: lösbar, 1 Schritt von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 1, Spalte 2)"_s + tail);
+            u"nah.map: lösbar, 1 Schritt von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 1, Spalte 2)"_s + open
+                + openReach + openCounts + u"; auf dem Weg 0 Richtungswechsel, 1 Entscheidung"_s + tail);
         row("no goal", {u"check"_s, u"ohneziel.map"_s}, 1,
-            u"ohneziel.map: nicht lösbar: kein Ziel, Start in Zeile 1, Spalte 1"_s + tail);
-        row("no start", {u"check"_s, u"ohnestart.map"_s}, 1,
-            u"ohnestart.map: nicht lösbar: kein Start, Ziel in Zeile 85, Spalte 85"_s + tail);
-        row("empty file", {u"check"_s, u"leer.map"_s}, 1,
-            u"leer.map: nicht lösbar: weder Start noch Ziel; Datei nicht genau so, wie der Editor sie speichern würde."_s);
-        row("walled in", {u"check"_s, u"mauer.map"_s}, 1,
-            u"mauer.map: nicht lösbar: Mauern trennen Start (Zeile 1, Spalte 1) und Ziel (Zeile 85, Spalte 85)"_s
+            u"ohneziel.map: nicht lösbar: kein Ziel, Start in Zeile 1, Spalte 1"_s + open + openReach + openCounts
                 + tail);
+        row("no start", {u"check"_s, u"ohnestart.map"_s}, 1,
+            u"ohnestart.map: nicht lösbar: kein Start, Ziel in Zeile 85, Spalte 85"_s + open + openCounts + tail);
+        row("empty file", {u"check"_s, u"leer.map"_s}, 1,
+            u"leer.map: nicht lösbar: weder Start noch Ziel"_s + open + openCounts
+                + u"; Datei nicht genau so, wie der Editor sie speichern würde."_s);
+        row("walled in", {u"check"_s, u"mauer.map"_s}, 1,
+            u"mauer.map: nicht lösbar: Mauern trennen Start (Zeile 1, Spalte 1) und Ziel (Zeile 85, Spalte 85); "
+            u"7223 offene Felder in 2 Gebieten, 1 vom Start erreichbar, das weiteste 0 Schritte vom Start; "
+            u"0 Sackgassen, 328 Abzweigungen, 6888 Kreuzungen, 7053 Schleifen"_s + tail);
         row("solvable and not", {u"check"_s, u"loesbar.map"_s, u"mauer.map"_s, u"nah.map"_s}, 1, {});
         row("missing file", {u"check"_s, u"fehlt.map"_s}, 2,
             u"fehlt.map: nicht lesbar: Datei fehlt.map kann nicht geöffnet werden."_s);
         row("unreadable wins over unsolvable", {u"check"_s, u"mauer.map"_s, u"fehlt.map"_s, u"loesbar.map"_s}, 2,
             u"loesbar.map: lösbar, %1 Schritte von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 85, Spalte 85)"_s.arg(
-                mMazeDistance) + tail);
+                mMazeDistance) + maze + tail);
         row("unreadable first", {u"check"_s, u"fehlt.map"_s, u"mauer.map"_s}, 2, {});
         row("directory", {u"check"_s, u"ordner"_s}, 2,
             u"ordner: nicht lesbar: Datei ordner kann nicht geöffnet werden."_s);
@@ -237,13 +249,13 @@ private slots:
             u"irrgarten-karte: Unbekannte Option „-x“ für check."_s);
         row("16 MiB + 1", {u"check"_s, u"gross.map"_s}, 2, u"gross.map: nicht lesbar: Text überschreitet Memo-Kapazität."_s);
         row("16 MiB exactly", {u"check"_s, u"grenze.map"_s}, 0,
-            u"grenze.map: lösbar, %1 Schritte von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 85, Spalte 85); "
-            u"Datei nicht genau so, wie der Editor sie speichern würde."_s.arg(mMazeDistance));
+            u"grenze.map: lösbar, %1 Schritte von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 85, Spalte 85)"_s.arg(
+                mMazeDistance) + maze + u"; Datei nicht genau so, wie der Editor sie speichern würde."_s);
         row("name after --", {u"check"_s, u"--"_s, u"-strich.map"_s}, 0, {});
         // "-" is a file of that name, as for every other name: maps are read from files only.
         row("a map named -", {u"check"_s, u"-"_s}, 0,
             u"-: lösbar, %1 Schritte von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 85, Spalte 85)"_s.arg(mMazeDistance)
-                + tail);
+                + maze + tail);
         row("--help after -- is a name", {u"check"_s, u"--"_s, u"--help"_s}, 2,
             u"--help: nicht lesbar: Datei --help kann nicht geöffnet werden."_s);
         row("option after the names", {u"check"_s, u"loesbar.map"_s, u"--json"_s}, 0, {});
@@ -541,40 +553,55 @@ private slots:
         const auto cells = [](int path, int wall, int start, int goal) {
             return QJsonObject{{u"path"_s, path}, {u"wall"_s, wall}, {u"start"_s, start}, {u"goal"_s, goal}};
         };
+        // The figures in the order the keys are named; -1 for null (checked against a plain count by hand).
+        const auto analysis = [](std::array<int, 10> figures) {
+            const char* keys[] = {"open", "components", "dead_ends", "junctions", "crossings",
+                                  "loops", "reachable", "farthest", "route_turns", "route_decisions"};
+            QJsonObject object;
+            for (std::size_t k = 0; k < figures.size(); ++k)
+                object.insert(QLatin1StringView(keys[k]), figures[k] < 0 ? QJsonValue(QJsonValue::Null) : QJsonValue(figures[k]));
+            return object;
+        };
+        const QJsonObject mazeFigures = analysis({3697, 1, 530, 390, 69, 0, 3697, 372, 78, 68});
         const auto readable = [](bool canonical, const QJsonObject& cells, QJsonValue start, QJsonValue goal,
-                                 QJsonValue distance) {
+                                 QJsonValue distance, const QJsonObject& figures) {
             return QJsonObject{{u"readable"_s, true},  {u"error"_s, QJsonValue::Null}, {u"canonical"_s, canonical},
                                {u"cells"_s, cells},   {u"start"_s, start},             {u"goal"_s, goal},
-                               {u"distance"_s, distance}};
+                               {u"distance"_s, distance}, {u"analysis"_s, figures}};
         };
 
         const Grid maze = mazeOfSeed(1);
         const int walls = maze.count(CellKind::Wall);
         const QByteArray mazeText = mapBytes(maze);
         QTest::newRow("a maze") << mazeText
-                                << readable(true, cells(kCellCount - walls - 2, walls, 1, 1), 0, 7224, mMazeDistance);
+                                << readable(true, cells(kCellCount - walls - 2, walls, 1, 1), 0, 7224, mMazeDistance, mazeFigures);
         QByteArray lineFeeds = mazeText;
         lineFeeds.replace("\r\n", "\n");
         QTest::newRow("the maze with lone line feeds")
-            << lineFeeds << readable(false, cells(kCellCount - walls - 2, walls, 1, 1), 0, 7224, mMazeDistance);
+            << lineFeeds << readable(false, cells(kCellCount - walls - 2, walls, 1, 1), 0, 7224, mMazeDistance, mazeFigures);
         QTest::newRow("one step") << boardText({{1, CellKind::Goal}}, true, false)
-                                  << readable(true, cells(7223, 0, 1, 1), 0, 1, 1);
+                                  << readable(true, cells(7223, 0, 1, 1), 0, 1, 1,
+                                              analysis({7225, 1, 0, 332, 6889, 7056, 7225, 168, 0, 1}));
         // Lines "2" at cells 0 and 170, "3" at 7224 and 86: the last of each is remembered.
         QTest::newRow("several starts and goals")
             << boardText({{170, CellKind::Start}, {86, CellKind::Goal}})
-            << readable(true, cells(7221, 0, 2, 2), 170, 7224, 82 + 84);
+            << readable(true, cells(7221, 0, 2, 2), 170, 7224, 82 + 84,
+                        analysis({7225, 1, 0, 332, 6889, 7056, 7225, 166, 1, 166}));
         QTest::newRow("no goal") << boardText({}, true, false)
-                                 << readable(true, cells(7224, 0, 1, 0), 0, QJsonValue::Null, QJsonValue::Null);
+                                 << readable(true, cells(7224, 0, 1, 0), 0, QJsonValue::Null, QJsonValue::Null,
+                                             analysis({7225, 1, 0, 332, 6889, 7056, 7225, 168, -1, -1}));
         QTest::newRow("walled in") << boardText({{1, CellKind::Wall}, {85, CellKind::Wall}})
-                                   << readable(true, cells(7221, 2, 1, 1), 0, 7224, QJsonValue::Null);
+                                   << readable(true, cells(7221, 2, 1, 1), 0, 7224, QJsonValue::Null,
+                                               analysis({7223, 2, 0, 328, 6888, 7053, 1, 0, -1, -1}));
         // As long as the map Save writes, but one line says "7" (and leaves its cell a path).
         QByteArray seven = mazeText;
         QCOMPARE(seven.mid(3 * 7223, 3), QByteArray("0\r\n"));
         seven[3 * 7223] = '7';
         QTest::newRow("a 7 line, the length of a saved map")
-            << seven << readable(false, cells(kCellCount - walls - 2, walls, 1, 1), 0, 7224, mMazeDistance);
+            << seven << readable(false, cells(kCellCount - walls - 2, walls, 1, 1), 0, 7224, mMazeDistance, mazeFigures);
         QTest::newRow("a short file") << QByteArray("0\r\n2\r\n1\r\n3")
-                                      << readable(false, cells(7222, 1, 1, 1), 1, 3, 4);
+                                      << readable(false, cells(7222, 1, 1, 1), 1, 3, 4,
+                                                  analysis({7224, 1, 0, 330, 6888, 7054, 7224, 167, 2, 4}));
         QTest::newRow("no such file") << QByteArray()
                                       << QJsonObject{{u"readable"_s, false},
                                                      {u"error"_s, u"Datei karte.map kann nicht geöffnet werden."_s},
@@ -582,7 +609,8 @@ private slots:
                                                      {u"cells"_s, QJsonValue::Null},
                                                      {u"start"_s, QJsonValue::Null},
                                                      {u"goal"_s, QJsonValue::Null},
-                                                     {u"distance"_s, QJsonValue::Null}};
+                                                     {u"distance"_s, QJsonValue::Null},
+                                                     {u"analysis"_s, QJsonValue::Null}};
     }
     void checkJson()
     {
