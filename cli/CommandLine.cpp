@@ -63,6 +63,7 @@ struct SwitchOption {
 constexpr std::array kSwitches{
     SwitchOption{Command::Check, u"--json", &Invocation::json},
     SwitchOption{Command::Render, u"--solution", &Invocation::solution},
+    SwitchOption{Command::Render, u"--distances", &Invocation::distances},
     SwitchOption{Command::Render, u"--force", &Invocation::force},
     SwitchOption{Command::Generate, u"--force", &Invocation::force},
 };
@@ -293,7 +294,8 @@ QString helpText()
 {
     return uR"(Aufruf:
   irrgarten-karte check [--json] KARTE...
-  irrgarten-karte render [--cell-size N | --size N] [--solution] [--force] KARTE BILD.png
+  irrgarten-karte render [--cell-size N | --size N] [--solution] [--distances] [--force]
+                         KARTE BILD.png
   irrgarten-karte generate [--seed N] [--force] KARTE
   irrgarten-karte --help | --version
 
@@ -321,6 +323,10 @@ Befehle:
               mindestens 1, höchstens 64 (für Vorschaubilder).
     --solution
               Färbt die Felder einer kürzesten Route zwischen Start und Ziel gelb.
+    --distances
+              Färbt jedes Wegfeld, das der Start erreicht, grau nach seiner
+              Entfernung vom Start: je weiter, desto dunkler (wie „Entfernungen
+              anzeigen“ im Editor); eine Route mit --solution liegt darüber.
     --force   Ersetzt BILD.png, auch wenn es kein PNG-Bild ist.
   generate    Schreibt einen Irrgarten ohne Schleifen: von jedem Raum zu jedem
               anderen genau ein Weg, Start links oben, Ziel rechts unten.

@@ -17,6 +17,7 @@ struct Invocation {
     bool json = false;                  ///< check --json
     int cellSize = 10;                  ///< render --cell-size, 1 ... 64, or as --size N gives it
     bool solution = false;              ///< render --solution
+    bool distances = false;             ///< render --distances
     std::optional<std::uint32_t> seed;  ///< generate --seed; none: taken from the clock
     bool force = false;                 ///< generate and render --force
     QStringList files;                  ///< the maps (and, for render, the picture last)

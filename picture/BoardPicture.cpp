@@ -10,13 +10,6 @@ namespace irrgarten {
 
 namespace {
 
-constexpr int kRouteEntry = 4; // the colour after the four kinds
-
-Rgb entryColor(int entry)
-{
-    return entry == kRouteEntry ? kRouteColor : cellColor(static_cast<CellKind>(entry));
-}
-
 void appendBytes(png_structp png, png_bytep data, png_size_t length)
 {
     static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
@@ -76,30 +69,32 @@ bool writePng(const PngWriter& writer, std::string& out, png_uint_32 side, int b
 
 std::string boardPng(const Grid& grid, int cellSize, const std::vector<int>& routeCells)
 {
+    BoardLook look = boardLook(grid, {});
+    for (const int i : routeCells)
+        if (isCellIndex(i))
+            look[static_cast<std::size_t>(i)] = kRouteEntry;
+    return boardPng(look, cellSize);
+}
+
+std::string boardPng(const BoardLook& entries, int cellSize)
+{
     if (cellSize < 1)
         return {};
 
-    std::array<std::uint8_t, kCellCount> entries{};
-    for (int i = 0; i < kCellCount; ++i)
-        entries[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(grid.kind(i));
-    for (const int i : routeCells)
-        if (isCellIndex(i))
-            entries[static_cast<std::size_t>(i)] = kRouteEntry;
-
     // The palette holds only the colours shown, so fewer of them take fewer bits per pixel.
-    std::array<int, kRouteEntry + 1> paletteIndex;
+    std::array<int, 256> paletteIndex;
     paletteIndex.fill(-1);
     for (const std::uint8_t entry : entries)
         paletteIndex[entry] = 0;
     std::vector<png_color> palette;
-    for (int entry = 0; entry <= kRouteEntry; ++entry) {
+    for (int entry = 0; entry < 256; ++entry) {
         if (paletteIndex[static_cast<std::size_t>(entry)] < 0)
             continue;
         paletteIndex[static_cast<std::size_t>(entry)] = static_cast<int>(palette.size());
-        const Rgb c = entryColor(entry);
+        const Rgb c = lookColor(static_cast<LookEntry>(entry));
         palette.push_back({c.r, c.g, c.b});
     }
-    const int bitDepth = palette.size() <= 2 ? 1 : palette.size() <= 4 ? 2 : 4;
+    const int bitDepth = palette.size() <= 2 ? 1 : palette.size() <= 4 ? 2 : palette.size() <= 16 ? 4 : 8;
 
     // One packed scan line per row of cells; each is written cellSize times.
     const std::size_t side = static_cast<std::size_t>(kColumns) * static_cast<std::size_t>(cellSize);

@@ -34,6 +34,8 @@ using namespace irrgarten;
 using namespace irrgarten::testing;
 using namespace Qt::StringLiterals;
 
+Q_DECLARE_METATYPE(irrgarten::Grid)
+
 namespace {
 
 struct Run {
@@ -316,6 +318,10 @@ private slots:
             u"irrgarten-karte: Datei fehlt/neu.map kann nicht erstellt werden. Der Ordner fehlt (ENOENT)."_s);
         row("switch with a value", {u"generate"_s, u"--force=ja"_s, u"neu.map"_s}, 2, {},
             u"irrgarten-karte: Die Option --force nimmt keinen Wert."_s);
+        row("distances with a value", {u"render"_s, u"--distances=1"_s, u"loesbar.map"_s, u"bild.png"_s}, 2, {},
+            u"irrgarten-karte: Die Option --distances nimmt keinen Wert."_s);
+        row("distances for check", {u"check"_s, u"--distances"_s, u"loesbar.map"_s}, 2, {},
+            u"irrgarten-karte: Unbekannte Option „--distances“ für check."_s);
 
         row("unknown option", {u"check"_s, u"--bogus"_s, u"loesbar.map"_s}, 2, {},
             u"irrgarten-karte: Unbekannte Option „--bogus“ für check."_s);
@@ -939,6 +945,56 @@ private slots:
         }
         QCOMPARE(cell, goal);
         QVERIFY(ahead.empty());
+    }
+
+    // Each path cell the start reaches in the grey of its distance, from 224 for the nearest to
+    // 56 for the farthest in even steps; the route on top; everything else in its own colour.
+    void renderDistances_data()
+    {
+        QTest::addColumn<Grid>("board");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QList<int>>("shown"); // cell, colour (0xRRGGBB), cell, colour, ...
+        const QList<int> greys{1, 0xE0E0E0, 2, 0xA8A8A8, 3, 0x707070, 4, 0x383838, 86, 0xA8A8A8, 171, 0x707070};
+        const QList<int> kinds{0, 0x800080, 5, 0x0000FF, 6, 0xFF0000, 3000, 0x008000};
+        const Grid branch = testing::drawnBoard({"S....Z",
+                                                 "#.####",
+                                                 "#.####"},
+                                                CellKind::Wall);
+        Grid pocket = branch;
+        pocket.setKind(3000, CellKind::Path); // a path cell the start does not reach
+        QTest::newRow("distances") << pocket << QStringList{u"--distances"_s}
+                                   << u"Bild 170 × 170 Pixel nach bild.png geschrieben, mit den Entfernungen vom "
+                                      u"Start in Grau."_s
+                                   << greys + kinds;
+        QTest::newRow("with the route on top")
+            << pocket << QStringList{u"--solution"_s, u"--distances"_s}
+            << u"Bild 170 × 170 Pixel nach bild.png geschrieben, mit einer kürzesten Route (4 gelbe Felder), mit den "
+               u"Entfernungen vom Start in Grau."_s
+            << QList<int>{1, 0xFFFF00, 4, 0xFFFF00, 86, 0xA8A8A8, 171, 0x707070} + kinds;
+        Grid noStart = pocket;
+        noStart.setKind(0, CellKind::Path);
+        QTest::newRow("no start") << noStart << QStringList{u"--distances"_s}
+                                  << u"Bild 170 × 170 Pixel nach bild.png geschrieben, ohne Entfernungen (kein Start)."_s
+                                  << QList<int>{0, 0x008000, 1, 0x008000, 171, 0x008000, 5, 0x0000FF};
+    }
+    void renderDistances()
+    {
+        QFETCH(Grid, board);
+        QFETCH(QStringList, options);
+        QFETCH(QString, said);
+        QFETCH(QList<int>, shown);
+        QTemporaryDir folder;
+        QVERIFY(writeBytes(folder.filePath(u"karte.map"_s), mapBytes(board)));
+        const Run run = karte(QStringList{u"render"_s, u"--cell-size=2"_s} + options + QStringList{u"karte.map"_s, u"bild.png"_s},
+                              folder.path());
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, said + u'\n');
+        const std::vector<QRgb> colours = cellColours(QImage(folder.filePath(u"bild.png"_s)), 2);
+        if (QTest::currentTestFailed())
+            return;
+        for (qsizetype k = 0; k + 1 < shown.size(); k += 2)
+            QCOMPARE(QString::number(colours[std::size_t(shown[k])], 16), QString::number(shown[k + 1], 16));
     }
 
     void renderSolutionWithoutRoute_data()

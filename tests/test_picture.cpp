@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QTest>
 
+#include <set>
+
 using namespace irrgarten;
 using irrgarten::testing::colourOf;
 using irrgarten::testing::mazeOfSeed;
@@ -61,6 +63,7 @@ private slots:
     {
         QTest::addColumn<Grid>("grid");
         QTest::addColumn<bool>("withRoute");
+        QTest::addColumn<bool>("withDistances");
         QTest::addColumn<int>("cellSize");
         QTest::addColumn<int>("bitDepth");
         QTest::addColumn<int>("colours");
@@ -72,20 +75,30 @@ private slots:
         Grid threeKinds = twoKinds;
         threeKinds.markStart(0);
         // ImageMagick 6.9 writes the first two rows' pixels in 5,454 and 5,409 bytes.
-        QTest::newRow("maze, 10") << mazeOfSeed(1) << false << 10 << 2 << 4 << 5454;
-        QTest::newRow("maze with route, 10") << mazeOfSeed(1) << true << 10 << 4 << 5 << 5409;
-        QTest::newRow("maze with route, 1") << mazeOfSeed(7) << true << 1 << 4 << 5 << 0;
-        QTest::newRow("varied board, 3") << testing::variedBoard() << false << 3 << 2 << 4 << 0;
-        QTest::newRow("all paths, 1") << paths << false << 1 << 1 << 1 << 0;
-        QTest::newRow("paths and a wall, 7") << twoKinds << false << 7 << 1 << 2 << 0;
-        QTest::newRow("three kinds, 2") << threeKinds << false << 2 << 2 << 3 << 0;
-        QTest::newRow("maze with route, 16") << mazeOfSeed(2) << true << 16 << 4 << 5 << 0;
-        QTest::newRow("maze with route, 64") << mazeOfSeed(2) << true << 64 << 4 << 5 << 0;
+        QTest::newRow("maze, 10") << mazeOfSeed(1) << false << false << 10 << 2 << 4 << 5454;
+        QTest::newRow("maze with route, 10") << mazeOfSeed(1) << true << false << 10 << 4 << 5 << 5409;
+        QTest::newRow("maze with route, 1") << mazeOfSeed(7) << true << false << 1 << 4 << 5 << 0;
+        QTest::newRow("varied board, 3") << testing::variedBoard() << false << false << 3 << 2 << 4 << 0;
+        QTest::newRow("all paths, 1") << paths << false << false << 1 << 1 << 1 << 0;
+        QTest::newRow("paths and a wall, 7") << twoKinds << false << false << 7 << 1 << 2 << 0;
+        QTest::newRow("three kinds, 2") << threeKinds << false << false << 2 << 2 << 3 << 0;
+        QTest::newRow("maze with route, 16") << mazeOfSeed(2) << true << false << 16 << 4 << 5 << 0;
+        QTest::newRow("maze with route, 64") << mazeOfSeed(2) << true << false << 64 << 4 << 5 << 0;
+        // With the distances: 169 greys beside wall, start and goal, a byte each; under the route
+        // some greys are not shown.
+        QTest::newRow("maze with distances, 10") << mazeOfSeed(1) << false << true << 10 << 8 << 172 << 0;
+        QTest::newRow("maze with route and distances, 3") << mazeOfSeed(1) << true << true << 3 << 8 << 166 << 0;
+        // A corridor of 13 and of 14 path cells: 16 colours fit 4 bits, 17 do not.
+        QTest::newRow("sixteen colours, 2") << testing::drawnBoard({"S.............Z"}, CellKind::Wall) << false << true
+                                            << 2 << 4 << 16 << 0;
+        QTest::newRow("seventeen colours, 2") << testing::drawnBoard({"S..............Z"}, CellKind::Wall) << false
+                                              << true << 2 << 8 << 17 << 0;
     }
     void pixelsAndEncoding()
     {
         QFETCH(Grid, grid);
         QFETCH(bool, withRoute);
+        QFETCH(bool, withDistances);
         QFETCH(int, cellSize);
         QFETCH(int, bitDepth);
         QFETCH(int, colours);
@@ -93,7 +106,9 @@ private slots:
 
         const std::vector<int> route = withRoute ? innerRoute(grid) : std::vector<int>{};
         QVERIFY(!withRoute || route.size() > 100);
-        const std::string png = boardPng(grid, cellSize, route);
+        // With the distances the picture is of the look, whose greys are the ramp's.
+        const BoardLook look = boardLook(grid, {.route = withRoute, .distances = true});
+        const std::string png = withDistances ? boardPng(look, cellSize) : boardPng(grid, cellSize, route);
         QVERIFY(png.starts_with("\x89PNG\r\n\x1a\n"));
         const PngLayout layout = layoutOf(png);
         QCOMPARE(layout.chunks, (QStringList{u"IHDR"_s, u"PLTE"_s, u"IDAT"_s, u"IEND"_s}));
@@ -111,6 +126,12 @@ private slots:
             expected[std::size_t(i)] = colourOf(grid.kind(i));
         for (const int i : route)
             expected[std::size_t(i)] = qRgb(255, 255, 0);
+        for (int i = 0; withDistances && i < kCellCount; ++i) {
+            const Rgb c = lookColor(look[std::size_t(i)]);
+            expected[std::size_t(i)] = qRgb(c.r, c.g, c.b);
+        }
+        // The palette holds the colours shown and no more.
+        QCOMPARE(int(std::set<QRgb>(expected.begin(), expected.end()).size()), colours);
         for (int y = 0; y < image.height(); ++y) {
             const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
             for (int x = 0; x < image.width(); ++x) {
