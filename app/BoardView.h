@@ -26,7 +26,8 @@ public:
 
     /// Schedules a repaint of the cells changed since the last call; Qt merges them into one paint.
     /// While an overlay is shown, the board's look is found again, and only the cells whose
-    /// colour changed are repainted.
+    /// colour changed are repainted: one by one, or, when they are so scattered that Qt would
+    /// paint them slower than the box around them (more than a few hundred pieces), that box.
     void refresh();
 
     /// Shows or hides the route: the cells of one shortest route between the start and the goal

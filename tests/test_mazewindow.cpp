@@ -492,7 +492,8 @@ private slots:
     }
 
     // The distances follow every change at once, undo and redo included, and just the cells
-    // whose colour changed are painted again.
+    // whose colour changed are painted again; only where they are thousands of pieces all over
+    // the board, the box around them.
     void distancesFollowEveryChange()
     {
         Fixture fx;
@@ -508,8 +509,9 @@ private slots:
             const QRegion painted = counter.region; // before the picture below paints it all
             const QImage after = fx.shown();
             QCOMPARE(after, expectedLook(fx.form.grid(), {.distances = true}));
-            QVERIFY(sameArea(painted, changedCells(before, after)));
-            QVERIFY(!painted.isEmpty());
+            const QRegion changed = changedCells(before, after);
+            QVERIFY(!changed.isEmpty());
+            QVERIFY(sameArea(painted, changed.rectCount() > 256 ? QRegion(changed.boundingRect()) : changed));
         };
         fx.tool(kToolStart);
         step([&] { fx.click(0); });
@@ -524,6 +526,10 @@ private slots:
         fx.tool(kToolStart);
         step([&] { fx.click(3000); });
         step([&] { fx.form.guarded([&] { generateMaze(fx.form.grid(), 5); }); });
+        // A wall on the maze's one route: half the maze out of reach, every shade moved.
+        fx.tool(kToolWall);
+        step([&] { fx.click(routeBetween(fx.form.grid(), 0, kCellCount - 1)[50]); });
+        step([&] { fx.f.Rckgngig1->trigger(); });
         step([&] { fx.chooseFromMap(Qt::Key_Z); });
     }
 
