@@ -3,10 +3,8 @@
 #include "CellWords.h"
 #include "StartSearch.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 
 namespace irrgarten {
 
@@ -74,7 +72,7 @@ void addRouteFigures(const StartSearch& search, const std::vector<int>& route, M
 {
     int turns = 0;
     for (std::size_t k = 1; k + 1 < route.size(); ++k)
-        turns += route[k] - route[k - 1] != route[k + 1] - route[k];
+        turns += (route[k] - route[k - 1]) != (route[k + 1] - route[k]);
     // A walker chooses where more ways lead on than the one taken: at the start two, later
     // three, counting the way back.
     int decisions = 0;

@@ -41,7 +41,7 @@ void markRow(const CellKind* kinds, std::int16_t* steps)
 // stored and how far the queue grows, but never which instruction runs next: in a maze that is
 // a coin toss for the processor, and a wrong guess costs more than the stores done either way.
 // Measured on 1,000 mazes: 21 us a search, against 29 us reading and writing neighbour by
-// neighbour and 38 us with a branch per neighbour.
+// neighbour and 40 us with a branch per neighbour.
 inline void visitNeighbours(std::int16_t* steps, std::int16_t* queue, int cell, std::int16_t value, int& tail)
 {
     // Written out four times: as a loop over the steps it is twice as slow.
@@ -86,13 +86,9 @@ StartSearch::StartSearch(const Grid& grid, int start)
     mFarthest = mSteps[static_cast<std::size_t>(mQueue[static_cast<std::size_t>(tail - 1)])];
 }
 
-std::vector<int> StartSearch::routeTo(int goal) const
+void StartSearch::markRoutesTo(int to, std::array<std::uint8_t, kPaddedCells>& onSome) const
 {
-    if (!isCellIndex(goal) || steps(goal) < 0)
-        return {};
-    // The cells on any shortest route: walking back from the goal, each step one less.
-    const int to = padded(goal);
-    std::array<std::uint8_t, kPaddedCells> onSome{};
+    // Walking back from the goal, each step one less than the cell it comes from.
     std::array<std::int16_t, kCellCount> pending;
     int count = 0;
     pending[static_cast<std::size_t>(count++)] = static_cast<std::int16_t>(to);
@@ -110,7 +106,16 @@ std::vector<int> StartSearch::routeTo(int goal) const
             }
         }
     }
-    // Then forward from the start, each step the first of up, left, right, down that stays on one.
+}
+
+std::vector<int> StartSearch::routeTo(int goal) const
+{
+    if (!isCellIndex(goal) || steps(goal) < 0)
+        return {};
+    const int to = padded(goal);
+    std::array<std::uint8_t, kPaddedCells> onSome{};
+    markRoutesTo(to, onSome);
+    // Forward from the start, each step the first of up, left, right, down that stays on one.
     std::vector<int> route;
     route.reserve(static_cast<std::size_t>(steps(goal)) + 1);
     int cell = mStart;
@@ -129,7 +134,7 @@ std::vector<int> StartSearch::routeTo(int goal) const
     return route;
 }
 
-int StartSearch::flood(int from, std::int16_t mark)
+void StartSearch::flood(int from, std::int16_t mark)
 {
     mSteps[static_cast<std::size_t>(from)] = mark;
     mQueue[0] = static_cast<std::int16_t>(from);
@@ -137,7 +142,6 @@ int StartSearch::flood(int from, std::int16_t mark)
     int tail = 1;
     while (head < tail)
         visitNeighbours(mSteps.data(), mQueue.data(), mQueue[static_cast<std::size_t>(head++)], mark, tail);
-    return tail;
 }
 
 int StartSearch::countOtherGroups()

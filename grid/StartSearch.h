@@ -49,9 +49,11 @@ public:
     static constexpr int unpadded(int p) { return (p / kStride - 1) * kColumns + p % kStride - 1; }
 
 private:
-    /// Marks every cell reachable from `from` (padded) over cells still kUnreached with `mark`,
-    /// using mQueue; returns how many it marked.
-    int flood(int from, std::int16_t mark);
+    /// Marks every cell reachable from `from` (padded) over cells still unreached with `mark`,
+    /// using mQueue.
+    void flood(int from, std::int16_t mark);
+    /// Sets onSome for every cell (padded) on some shortest route from the start to `to`.
+    void markRoutesTo(int to, std::array<std::uint8_t, kPaddedCells>& onSome) const;
 
     alignas(64) std::array<std::int16_t, kPaddedCells> mSteps;
     // One more than the open cells can fill: the search writes each neighbour's slot before it
