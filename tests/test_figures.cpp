@@ -110,7 +110,8 @@ MazeFigures plainFigures(const Grid& grid, RouteEnds ends)
         }
     }
     f.loops = joins / 2 - f.open + f.components;
-    if (ends.start >= 0) {
+    // A start on a wall (a remembered one painted over) is no start.
+    if (ends.start >= 0 && isOpen(grid, ends.start)) {
         const std::vector<int> steps = plainSteps(grid, ends.start);
         f.reachable = int(std::count_if(steps.begin(), steps.end(), [](int s) { return s >= 0; }));
         f.farthest = *std::max_element(steps.begin(), steps.end());
@@ -134,13 +135,18 @@ MazeFigures plainFigures(const Grid& grid, RouteEnds ends)
 }
 
 /// Boards of every sort: few walls to nothing but walls, zero to three start- and goal-
-/// coloured cells, and now and then a perfect maze with cells knocked out of it.
+/// coloured cells, now and then a perfect maze with cells knocked out of it, and remembered
+/// start and goal cells that walls may have covered since.
 std::vector<Grid> randomBoards(int count)
 {
     std::mt19937 random(20240601);
     std::vector<Grid> boards;
     for (int k = 0; k < count; ++k) {
         Grid grid = k % 10 == 0 ? testing::mazeOfSeed(std::uint32_t(k)) : Grid{};
+        if (k % 3 == 1) {
+            grid.markStart(int(random() % kCellCount));
+            grid.markGoal(int(random() % kCellCount));
+        }
         const int wallsInHundred = int(random() % 101);
         for (int cell = 0; cell < kCellCount; ++cell)
             if (int(random() % 100) < (k % 10 == 0 ? wallsInHundred / 20 : wallsInHundred))
