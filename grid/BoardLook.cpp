@@ -50,17 +50,19 @@ BoardLook boardLook(const Grid& grid, Overlays overlays, std::vector<int>* route
     if (!overlays.route && !overlays.distances)
         return look;
     const RouteEnds ends = endsAsSaved(grid);
-    const StartSearch search(grid, ends.start);
-    if (overlays.distances)
+    std::vector<int> cells;
+    if (overlays.distances) {
+        const StartSearch search(grid, ends.start);
         shadeDistances(grid, search, look);
-    if (!overlays.route)
-        return look;
-    std::vector<int> cells = search.routeTo(ends.goal);
-    // Only the cells strictly between start and goal turn yellow.
-    if (cells.size() < 2)
-        cells.clear();
-    else
-        cells = std::vector<int>(cells.begin() + 1, cells.end() - 1);
+        if (overlays.route)
+            cells = search.routeTo(ends.goal);
+        // Only the cells strictly between start and goal turn yellow.
+        cells = cells.size() < 2 ? std::vector<int>{} : std::vector<int>(cells.begin() + 1, cells.end() - 1);
+    } else {
+        // The same route; its own search stops once it meets the start, which on an open
+        // board is half the work of searching the whole board from the start.
+        cells = routeBetween(grid, ends.start, ends.goal);
+    }
     for (const int cell : cells)
         look[static_cast<std::size_t>(cell)] = kRouteEntry;
     if (route)
