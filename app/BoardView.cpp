@@ -1,8 +1,5 @@
 #include "BoardView.h"
 
-#include "BoardPicture.h"
-#include "Route.h"
-
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QImage>
@@ -18,15 +15,18 @@ namespace irrgarten {
 
 namespace {
 
-// Looked up once per cell painted, so kept as ready pixel values.
-const std::array<QRgb, 4> kRgb = [] {
-    std::array<QRgb, 4> colors;
-    for (int k = 0; k < 4; ++k)
-        colors[static_cast<std::size_t>(k)] = BoardView::colorOf(static_cast<CellKind>(k)).rgb();
+// Looked up once per cell painted, so kept as ready pixel values: one per entry of the look.
+const std::array<QRgb, 256> kRgb = [] {
+    std::array<QRgb, 256> colors;
+    for (int entry = 0; entry < 256; ++entry) {
+        const Rgb c = lookColor(static_cast<LookEntry>(entry));
+        colors[static_cast<std::size_t>(entry)] = qRgb(c.r, c.g, c.b);
+    }
     return colors;
 }();
 
-const QRgb kRouteRgb = BoardView::routeColor().rgb();
+/// The most pieces of an update region that are painted piece by piece.
+constexpr std::size_t kMostPieces = 256;
 
 } // namespace
 
@@ -45,7 +45,7 @@ void BoardView::setGrid(Grid* grid)
     if (mGrid)
         mGrid->takeChanges();
     update();
-    updateRoute();
+    updateLook();
 }
 
 QColor BoardView::routeColor() { return QColor(kRouteColor.r, kRouteColor.g, kRouteColor.b); }
@@ -83,55 +83,55 @@ void BoardView::refresh()
     const ChangedCells changes = mGrid->takeChanges();
     if (changes.empty())
         return;
+    // An overlay may change the colour of cells far from those edited: the look says which.
+    if (mOverlays.route || mOverlays.distances) {
+        updateLook();
+        return;
+    }
     if (changes.listed()) {
-        for (int i = 0; i < changes.count; ++i)
-            update(cellRect(changes.indices[static_cast<std::size_t>(i)]));
+        for (int i = 0; i < changes.count; ++i) {
+            const int cell = changes.indices[static_cast<std::size_t>(i)];
+            mLook[static_cast<std::size_t>(cell)] = static_cast<LookEntry>(mGrid->kind(cell));
+            update(cellRect(cell));
+        }
     } else {
+        mLook = boardLook(*mGrid, {});
         update(QRect(changes.minColumn * kCellSize, changes.minRow * kCellSize,
                      (changes.maxColumn - changes.minColumn + 1) * kCellSize,
                      (changes.maxRow - changes.minRow + 1) * kCellSize));
     }
-    if (mRouteShown)
-        updateRoute();
 }
 
 void BoardView::setRouteShown(bool shown)
 {
-    if (shown == mRouteShown)
+    if (shown == mOverlays.route)
         return;
-    mRouteShown = shown;
-    updateRoute();
+    mOverlays.route = shown;
+    updateLook();
 }
 
-void BoardView::updateRoute()
+void BoardView::setDistancesShown(bool shown)
 {
-    std::vector<int> next;
-    if (mRouteShown && mGrid) {
-        const RouteEnds ends = endsAsSaved(*mGrid);
-        next = routeBetween(*mGrid, ends.start, ends.goal);
-    }
-    // Beside the old route's 1, a 2 marks the new route: a cell with just one of them changes.
+    if (shown == mOverlays.distances)
+        return;
+    mOverlays.distances = shown;
+    updateLook();
+}
+
+void BoardView::updateLook()
+{
+    const BoardLook next = mGrid ? boardLook(*mGrid, mOverlays, &mRoute) : BoardLook{};
     std::vector<int> changed;
-    for (const int cell : next)
-        mOnRoute[static_cast<std::size_t>(cell)] |= 2;
-    for (const int cell : mRoute)
-        if (mOnRoute[static_cast<std::size_t>(cell)] == 1)
+    for (int cell = 0; cell < kCellCount; ++cell)
+        if (next[static_cast<std::size_t>(cell)] != mLook[static_cast<std::size_t>(cell)])
             changed.push_back(cell);
-    for (const int cell : next)
-        if (mOnRoute[static_cast<std::size_t>(cell)] == 2)
-            changed.push_back(cell);
-    for (const int cell : mRoute)
-        mOnRoute[static_cast<std::size_t>(cell)] = 0;
-    for (const int cell : next)
-        mOnRoute[static_cast<std::size_t>(cell)] = 1;
-    mRoute = std::move(next);
+    mLook = next;
     if (changed.empty())
         return;
 
     // One region for all of them, built in the order it is kept in (rows top to bottom, runs
-    // left to right): a route can change hundreds of cells, and adding them one by one would
-    // merge each into the region again.
-    std::sort(changed.begin(), changed.end());
+    // left to right): a route can change hundreds of cells, the distances thousands, and adding
+    // them one by one would merge each into the region again.
     std::vector<QRect> runs;
     for (const int cell : changed) {
         const QRect rect = cellRect(cell);
@@ -139,6 +139,17 @@ void BoardView::updateRoute()
             runs.back().setRight(rect.right());
         else
             runs.push_back(rect);
+    }
+    // Past a few hundred pieces Qt paints a region far slower than the box around it (it
+    // clips every pixel against the pieces): then the box is repainted, its unchanged cells
+    // with the very pixels they have. Measured for a maze whose distances all change, 1,856
+    // pieces: 1.2 ms exactly, 0.3 ms as the box.
+    if (runs.size() > kMostPieces) {
+        QRect box;
+        for (const QRect& run : runs)
+            box |= run;
+        update(box);
+        return;
     }
     QRegion region;
     region.setRects(runs.data(), static_cast<int>(runs.size()));
@@ -148,10 +159,6 @@ void BoardView::updateRoute()
 void BoardView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    if (!mGrid) {
-        painter.fillRect(event->rect(), QColor::fromRgb(kRgb[0]));
-        return;
-    }
     // Each exposed rectangle (a few cells after an edit, the whole board after a reset) row by
     // row: a row of cells is composed in a strip image and drawn at once. A fill per cell or
     // per run of cells costs far more than writing the pixels once a board gets busy.
@@ -167,10 +174,7 @@ void BoardView::paintEvent(QPaintEvent* event)
         for (int r = r0; r <= r1; ++r) {
             for (int c = c0; c <= c1; ++c) {
                 const int cell = indexOf(r, c);
-                std::fill_n(first + (c - c0) * kCellSize, kCellSize,
-                            mOnRoute[static_cast<std::size_t>(cell)]
-                                ? kRouteRgb
-                                : kRgb[static_cast<std::size_t>(mGrid->kind(cell))]);
+                std::fill_n(first + (c - c0) * kCellSize, kCellSize, kRgb[mLook[static_cast<std::size_t>(cell)]]);
             }
             for (int y = 1; y < kCellSize; ++y)
                 std::memcpy(mStrip.scanLine(y), first, static_cast<std::size_t>(width) * sizeof(QRgb));

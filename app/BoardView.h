@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BoardLook.h"
 #include "Grid.h"
 #include "MouseEditing.h"
 
@@ -7,8 +8,6 @@
 #include <QImage>
 #include <QWidget>
 
-#include <array>
-#include <cstdint>
 #include <vector>
 
 namespace irrgarten {
@@ -26,16 +25,25 @@ public:
     void setGrid(Grid* grid);
 
     /// Schedules a repaint of the cells changed since the last call; Qt merges them into one paint.
-    /// While the route is shown, it is found again for the changed board.
+    /// While an overlay is shown, the board's look is found again, and only the cells whose
+    /// colour changed are repainted: one by one, or, when they are so scattered that Qt would
+    /// paint them slower than the box around them (more than a few hundred pieces), that box.
     void refresh();
 
     /// Shows or hides the route: the cells of one shortest route between the start and the goal
     /// of the board as it would be saved (routeBetween of endsAsSaved), in routeColor. Only the
     /// cells whose look changes are repainted.
     void setRouteShown(bool shown);
-    bool routeShown() const { return mRouteShown; }
+    bool routeShown() const { return mOverlays.route; }
+    /// Shows or hides the distances from the start: each path cell the start reaches in the
+    /// grey of the ramp for its steps (boardLook), below the route. Only the cells whose look
+    /// changes are repainted.
+    void setDistancesShown(bool shown);
+    bool distancesShown() const { return mOverlays.distances; }
     /// The cells shown in routeColor, in walking order from the start; empty while hidden.
     const std::vector<int>& routeCells() const { return mRoute; }
+    /// What every cell shows, overlays included: the picture of the board as it is shown.
+    const BoardLook& look() const { return mLook; }
     /// Pure yellow, the colour of the route's cells, as in a picture of the route.
     static QColor routeColor();
 
@@ -66,15 +74,15 @@ protected:
 
 private:
     void press(QMouseEvent* event, bool doubleClick);
-    /// Finds the route again (or none while hidden) and repaints the cells that joined or left it.
-    void updateRoute();
+    /// Finds the look again for the overlays shown and repaints the cells whose colour changed.
+    void updateLook();
 
     Grid* mGrid = nullptr;
     PointerCapture mCapture;
     QImage mStrip; ///< one row of cells, composed before it is drawn
-    bool mRouteShown = false;
+    Overlays mOverlays;
+    BoardLook mLook{}; ///< what each cell shows: its kind, or an overlay's colour
     std::vector<int> mRoute;
-    std::array<std::uint8_t, kCellCount> mOnRoute{}; ///< 1 for the cells of mRoute
 };
 
 } // namespace irrgarten

@@ -3,7 +3,7 @@
 #include "Maze.h"
 #include "WholeNumber.h"
 
-#include "Route.h"
+#include "Figures.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -141,14 +141,7 @@ std::optional<MazeRequest> askMaze(QWidget* parent, std::uint32_t proposed, cons
 
 QString routeCheckText(const Grid& grid)
 {
-    const RouteEnds ends = endsAsSaved(grid);
-    const std::optional<int> steps = routeDistance(grid, ends.start, ends.goal);
-    if (!steps)
-        return u"Nicht lösbar: "_s + QString::fromUtf8(whyNoRoute(ends.start, ends.goal)) + u'.';
-    // QString::number, not a locale's format: digits only, never a thousands separator.
-    return u"Lösbar: "_s + QString::number(*steps) + (*steps == 1 ? u" Schritt"_s : u" Schritte"_s)
-           + u" von Start ("_s + QString::fromUtf8(placeText(ends.start)) + u") bis Ziel ("_s
-           + QString::fromUtf8(placeText(ends.goal)) + u")."_s;
+    return QString::fromUtf8(routeReport(grid));
 }
 
 void showInformationBox(QWidget* parent, const QString& message)

@@ -205,6 +205,7 @@ void TForm1::setUpMapCommands()
     connect(f.zurcksetzen1, &QAction::triggered, this, &TForm1::zurcksetzen1Click);
     connect(f.Wegprfen1, &QAction::triggered, this, &TForm1::Wegprfen1Click);
     connect(f.Weganzeigen1, &QAction::toggled, this, &TForm1::Weganzeigen1Click);
+    connect(f.Entfernungenanzeigen1, &QAction::toggled, this, &TForm1::Entfernungenanzeigen1Click);
     connect(f.Irrgartenerzeugen1, &QAction::triggered, this, &TForm1::Irrgartenerzeugen1Click);
     connect(f.AlsBildspeichern1, &QAction::triggered, this, &TForm1::AlsBildspeichern1Click);
 }
@@ -537,6 +538,11 @@ void TForm1::Weganzeigen1Click()
     guarded([this] { mUi->Board->setRouteShown(mUi->Weganzeigen1->isChecked()); });
 }
 
+void TForm1::Entfernungenanzeigen1Click()
+{
+    guarded([this] { mUi->Board->setDistancesShown(mUi->Entfernungenanzeigen1->isChecked()); });
+}
+
 void TForm1::Irrgartenerzeugen1Click()
 {
     guarded([this] {
@@ -557,8 +563,8 @@ void TForm1::AlsBildspeichern1Click()
         const std::optional<QString> fileName = mDialogs->choosePictureFile();
         if (!fileName)
             return;
-        // The picture shows the board as it is shown, the route included while it is on.
-        const std::string png = boardPng(mGrid, kCellSize, mUi->Board->routeCells());
+        // The picture shows the board as it is shown, with the overlays that are on.
+        const std::string png = boardPng(mUi->Board->look(), kCellSize);
         if (png.empty())
             throw std::runtime_error("Das Bild kann nicht als PNG kodiert werden");
         mFiles->saveCopy(*fileName, png);

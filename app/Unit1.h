@@ -107,6 +107,7 @@ public slots:
     void Wiederholen1Click();
     void Wegprfen1Click();
     void Weganzeigen1Click();
+    void Entfernungenanzeigen1Click();
     void Irrgartenerzeugen1Click();
     void AlsBildspeichern1Click();
 

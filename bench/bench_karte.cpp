@@ -1,6 +1,8 @@
 // Costs of irrgarten-karte: its core steps in this process, and the real program in a process
-// of its own against plain yardsticks.
+// of its own against plain yardsticks. Pin it to two cores, as the figures in the README are:
+// taskset -c 2,3 build/bench/bench_karte
 #include "BoardPicture.h"
+#include "Figures.h"
 #include "Karte.h"
 #include "MapText.h"
 #include "Maze.h"
@@ -40,20 +42,38 @@ Grid board(std::int64_t which)
     return open;
 }
 
-// What check does for one map once its bytes are in memory: a fresh board, the reader, the
-// comparison with what Save would write, the route.
+// What check does for one map once its bytes are in memory: a fresh board, the reader (which
+// tells whether the map is as Save writes it), the figures with the route.
 void BM_CheckOneMap(benchmark::State& state)
 {
     const std::string bytes = WriteMap(board(state.range(0)));
     for (auto _ : state) {
         Grid grid;
-        ReadMap(bytes, grid);
-        const bool canonical = WriteMap(grid) == bytes;
+        const bool canonical = ReadMap(bytes, grid) && bytes.size() == kMapBytes;
         benchmark::DoNotOptimize(canonical);
-        benchmark::DoNotOptimize(routeDistance(grid, grid.StartIndex(), grid.GoalIndex()));
+        benchmark::DoNotOptimize(mazeFigures(grid, {grid.StartIndex(), grid.GoalIndex()}));
     }
 }
 BENCHMARK(BM_CheckOneMap)->ArgName("open")->Arg(0)->Arg(1);
+
+// The parts of it: reading a map onto a fresh board, and the figures of a board read.
+void BM_ReadMapAsSaved(benchmark::State& state)
+{
+    const std::string bytes = WriteMap(board(state.range(0)));
+    for (auto _ : state) {
+        Grid grid;
+        benchmark::DoNotOptimize(ReadMap(bytes, grid));
+    }
+}
+BENCHMARK(BM_ReadMapAsSaved)->ArgName("open")->Arg(0)->Arg(1);
+
+void BM_Figures(benchmark::State& state)
+{
+    const Grid grid = board(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(mazeFigures(grid, {grid.StartIndex(), grid.GoalIndex()}));
+}
+BENCHMARK(BM_Figures)->ArgName("open")->Arg(0)->Arg(1);
 
 // The same with the file read by the editor's reader, as the program does it.
 void BM_CheckOneMapFile(benchmark::State& state)
@@ -69,7 +89,7 @@ void BM_CheckOneMapFile(benchmark::State& state)
         karte::LoadedMap map;
         if (karte::loadMap(name, map))
             return state.SkipWithError("cannot read the map");
-        benchmark::DoNotOptimize(routeDistance(map.grid, map.grid.StartIndex(), map.grid.GoalIndex()));
+        benchmark::DoNotOptimize(mazeFigures(map.grid, {map.grid.StartIndex(), map.grid.GoalIndex()}));
     }
 }
 BENCHMARK(BM_CheckOneMapFile);
@@ -174,18 +194,32 @@ struct ThousandMaps {
     }
 };
 
-// The real program checking 1,000 different mazes in one run, its JSON Lines thrown away,
-// against a plain breadth-first search (bench/plain_search.cpp) over the same files.
-void BM_Check1000MapsVsPlainSearch(benchmark::State& state)
+/// check --json of the 1,000 maps, its JSON Lines (figures included) thrown away, against a
+/// yardstick run over the same files.
+void checkThousandAgainst(benchmark::State& state, const char* yardstickProgram)
 {
     const ThousandMaps maps;
     if (maps.names.size() != 1000)
         return state.SkipWithError("cannot write the maps");
     std::vector<std::string> program{IRRGARTEN_KARTE, "check", "--json"};
-    std::vector<std::string> yardstick{IRRGARTEN_PLAIN_SEARCH};
+    std::vector<std::string> yardstick{yardstickProgram};
     program.insert(program.end(), maps.names.begin(), maps.names.end());
     yardstick.insert(yardstick.end(), maps.names.begin(), maps.names.end());
     runAgainst(state, program, yardstick);
+}
+
+// Against the plain checker (bench/plain_checker.cpp: one read, one pass, a search from the
+// start that stops at the goal, no figures), the yardstick check must not be slower than.
+void BM_Check1000MapsVsPlainChecker(benchmark::State& state)
+{
+    checkThousandAgainst(state, IRRGARTEN_PLAIN_CHECKER);
+}
+BENCHMARK(BM_Check1000MapsVsPlainChecker)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
+
+// Against the plain search of bench/plain_search.cpp, slower than the plain checker.
+void BM_Check1000MapsVsPlainSearch(benchmark::State& state)
+{
+    checkThousandAgainst(state, IRRGARTEN_PLAIN_SEARCH);
 }
 BENCHMARK(BM_Check1000MapsVsPlainSearch)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 
@@ -198,6 +232,19 @@ void BM_CheckOneMapVsMinimalQtCore(benchmark::State& state)
     runAgainst(state, {IRRGARTEN_KARTE, "check", maps.names.front()}, {IRRGARTEN_MINIMAL_CORE});
 }
 BENCHMARK(BM_CheckOneMapVsMinimalQtCore)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(101);
+
+// What the thumbnailer runs (render --size 256, a picture of 255 x 255 pixels) as a whole
+// process, against one check of the same map.
+void BM_ThumbnailVsCheckOneMap(benchmark::State& state)
+{
+    const ThousandMaps maps;
+    if (maps.names.empty())
+        return state.SkipWithError("cannot write the maps");
+    const std::string picture = QFile::encodeName(maps.dir.filePath(u"vorschau.png"_s)).toStdString();
+    runAgainst(state, {IRRGARTEN_KARTE, "render", "--size", "256", maps.names.front(), picture},
+               {IRRGARTEN_KARTE, "check", maps.names.front()});
+}
+BENCHMARK(BM_ThumbnailVsCheckOneMap)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(101);
 
 } // namespace
 

@@ -217,17 +217,17 @@ BENCHMARK_CAPTURE(BM_RandomTool, Button4_Openings1000, Tool::Openings)->Unit(ben
 BENCHMARK_CAPTURE(BM_RandomTool, Button5_Lines100x85, Tool::Lines)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_RandomTool, Button3_Walls1000_BusyBoard, Tool::WallsOnBusyBoard)->Unit(benchmark::kMicrosecond);
 
-// "Weg anzeigen" on (second argument 1; 0 for comparison: the same click without the route),
-// and one cell clicked in single-cell mode, with the repaint of the cell and of the route's
-// cells that changed. On the open board (first argument 0) a wall on the straight route from
-// corner to corner makes it step round; on a maze (1) a wall on its one route cuts it, so the
-// whole route of 215 cells disappears, and the next click brings it back.
-void BM_RouteAfterOneCellChange(benchmark::State& state)
+/// One cell clicked in single-cell mode, alternately wall and path, with the repaint of every
+/// cell whose look changed, while the overlays asked for are shown. On the open board (board 0)
+/// the cell is on the straight route from corner to corner, which steps round it; on a maze (1)
+/// a wall on its one route cuts it, so the whole route of 215 cells disappears, and the next
+/// click brings it back.
+void clickWithOverlays(benchmark::State& state, int board, bool route, bool distances)
 {
     Window& w = *gWindow;
     Grid& grid = w.form.grid();
     int cell = 0;
-    if (state.range(0) == 0) {
+    if (board == 0) {
         w.fill(CellKind::Path);
         grid.markStart(0);
         grid.markGoal(kCellCount - 1);
@@ -237,7 +237,8 @@ void BM_RouteAfterOneCellChange(benchmark::State& state)
         cell = routeBetween(grid, 0, kCellCount - 1)[100];
     }
     w.form.guarded([] {});
-    w.f.Weganzeigen1->setChecked(state.range(1) != 0);
+    w.f.Weganzeigen1->setChecked(route);
+    w.f.Entfernungenanzeigen1->setChecked(distances);
     w.f.RadioGroup2Item0->setChecked(true);
     Window::paintPending();
     w.counter.clear();
@@ -254,9 +255,24 @@ void BM_RouteAfterOneCellChange(benchmark::State& state)
     w.reportPaints(state);
     state.counters["route_cells"] = double(w.f.Board->routeCells().size());
     w.f.Weganzeigen1->setChecked(false);
+    w.f.Entfernungenanzeigen1->setChecked(false);
     Window::paintPending();
 }
+
+// "Weg anzeigen" on (second argument 1; 0 for comparison: the same click without the route).
+void BM_RouteAfterOneCellChange(benchmark::State& state)
+{
+    clickWithOverlays(state, int(state.range(0)), state.range(1) != 0, false);
+}
 BENCHMARK(BM_RouteAfterOneCellChange)->Args({0,0})->Args({0,1})->Args({1,0})->Args({1,1})->Unit(benchmark::kMillisecond);
+
+// "Entfernungen anzeigen" on, without the route (second argument 0) and with it (1): a click
+// that moves the distances of many cells, often the farthest one and so every shade.
+void BM_DistancesAfterOneCellChange(benchmark::State& state)
+{
+    clickWithOverlays(state, int(state.range(0)), state.range(1) != 0, true);
+}
+BENCHMARK(BM_DistancesAfterOneCellChange)->Args({0,0})->Args({0,1})->Args({1,0})->Args({1,1})->Unit(benchmark::kMillisecond);
 
 // "Irrgarten erzeugen…" once the seed is chosen: the new maze over a board full of walls and
 // the full repaint, without the route (Arg 0) and with it (Arg 1).

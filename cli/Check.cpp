@@ -1,5 +1,6 @@
 #include "Check.h"
 
+#include "Figures.h"
 #include "Route.h"
 
 #include <QJsonDocument>
@@ -14,6 +15,25 @@ namespace {
 QJsonValue indexOrNull(int index)
 {
     return index >= 0 ? QJsonValue(index) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonValue orNull(std::optional<int> value)
+{
+    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonObject analysisJson(const MazeFigures& figures)
+{
+    return {{u"open"_s, figures.open},
+            {u"components"_s, figures.components},
+            {u"dead_ends"_s, figures.deadEnds},
+            {u"junctions"_s, figures.junctions},
+            {u"crossings"_s, figures.crossings},
+            {u"loops"_s, figures.loops},
+            {u"reachable"_s, orNull(figures.reachable)},
+            {u"farthest"_s, orNull(figures.farthest)},
+            {u"route_turns"_s, orNull(figures.routeTurns)},
+            {u"route_decisions"_s, orNull(figures.routeDecisions)}};
 }
 
 QString jsonLine(const QJsonObject& object)
@@ -32,7 +52,8 @@ QString uncheckedJson(const QString& fileName, const QString& error, const QJson
                        {u"cells"_s, QJsonValue::Null},
                        {u"start"_s, QJsonValue::Null},
                        {u"goal"_s, QJsonValue::Null},
-                       {u"distance"_s, QJsonValue::Null}};
+                       {u"distance"_s, QJsonValue::Null},
+                       {u"analysis"_s, QJsonValue::Null}};
     // JSON holds text, not bytes: such a name is given as shown, and its bytes beside it.
     if (!isUtf8Name(fileName)) {
         object.insert(u"file"_s, escapedText(fileName));
@@ -41,7 +62,7 @@ QString uncheckedJson(const QString& fileName, const QString& error, const QJson
     return jsonLine(object);
 }
 
-QString mapJson(const QString& fileName, const LoadedMap& map, std::optional<int> distance)
+QString mapJson(const QString& fileName, const LoadedMap& map, const MazeFigures& figures)
 {
     const Grid& grid = map.grid;
     const QJsonObject cells{{u"path"_s, grid.count(CellKind::Path)},
@@ -56,12 +77,14 @@ QString mapJson(const QString& fileName, const LoadedMap& map, std::optional<int
                      {u"cells"_s, cells},
                      {u"start"_s, indexOrNull(grid.StartIndex())},
                      {u"goal"_s, indexOrNull(grid.GoalIndex())},
-                     {u"distance"_s, distance ? QJsonValue(*distance) : QJsonValue(QJsonValue::Null)}});
+                     {u"distance"_s, orNull(figures.routeLength)},
+                     {u"analysis"_s, analysisJson(figures)}});
 }
 
-QString mapSentence(const QString& fileName, const LoadedMap& map, std::optional<int> distance)
+QString mapSentence(const QString& fileName, const LoadedMap& map, const MazeFigures& figures)
 {
     const Grid& grid = map.grid;
+    const std::optional<int> distance = figures.routeLength;
     QString line = fileName + u": "_s;
     if (distance) {
         line += u"lösbar, %1 %2 von Start (%3) bis Ziel (%4)"_s.arg(*distance)
@@ -74,6 +97,7 @@ QString mapSentence(const QString& fileName, const LoadedMap& map, std::optional
         else if (grid.StartIndex() < 0 && grid.GoalIndex() >= 0)
             line += u", Ziel in "_s + placeText(grid.GoalIndex());
     }
+    line += u"; "_s + QString::fromUtf8(figureClauses(figures));
     line += map.canonical ? u"; Datei genau so, wie der Editor sie speichert."_s
                           : u"; Datei nicht genau so, wie der Editor sie speichern würde."_s;
     return line;
@@ -105,12 +129,13 @@ int runCheck(const Invocation& invocation, Console& console)
             status = kExitFailed;
             continue;
         }
-        const std::optional<int> distance = routeDistance(map.grid, map.grid.StartIndex(), map.grid.GoalIndex());
+        // A map just read names its last start and goal line, as endsAsSaved would.
+        const MazeFigures figures = mazeFigures(map.grid, {map.grid.StartIndex(), map.grid.GoalIndex()});
         if (invocation.json)
-            console.json(mapJson(fileName, map, distance));
+            console.json(mapJson(fileName, map, figures));
         else
-            console.out(mapSentence(fileName, map, distance));
-        if (!distance && status == kExitOk)
+            console.out(mapSentence(fileName, map, figures));
+        if (!figures.routeLength && status == kExitOk)
             status = kExitUnsolvable;
     }
     return status;

@@ -58,6 +58,7 @@ struct SwitchOption {
 constexpr std::array kSwitches{
     SwitchOption{Command::Check, u"--json", &Invocation::json},
     SwitchOption{Command::Render, u"--solution", &Invocation::solution},
+    SwitchOption{Command::Render, u"--distances", &Invocation::distances},
     SwitchOption{Command::Render, u"--force", &Invocation::force},
     SwitchOption{Command::Generate, u"--force", &Invocation::force},
     SwitchOption{Command::Generate, u"--farthest-goal", &Invocation::farthestGoal},
@@ -298,7 +299,8 @@ QString helpTemplate()
 {
     return uR"(Aufruf:
   irrgarten-karte check [--json] KARTE...
-  irrgarten-karte render [--cell-size N | --size N] [--solution] [--force] KARTE BILD.png
+  irrgarten-karte render [--cell-size N | --size N] [--solution] [--distances] [--force]
+                         KARTE BILD.png
   irrgarten-karte generate [--seed N] [--algorithm NAME] [--braid P]
                            [--farthest-goal] [--force] KARTE
   irrgarten-karte --help | --version
@@ -315,9 +317,13 @@ Befehle:
   check       Sagt für jede KARTE, ob das Ziel vom Start aus erreichbar ist und mit
               wie vielen Schritten mindestens (ein Schritt geht zu einem der vier
               Nachbarfelder, nie auf eine Mauer), und ob die Datei genau so ist, wie
-              der Editor sie speichert.
+              der Editor sie speichert; dazu die Kennzahlen des Irrgartens: offene
+              Felder und ihre Gebiete, was der Start erreicht und wie weit,
+              Sackgassen, Abzweigungen, Kreuzungen, Schleifen und auf dem Weg die
+              Richtungswechsel und Entscheidungen.
     --json    Statt eines Satzes eine JSON-Zeile je Karte; "map" ist true, false
-              (keine Karte) oder null (nicht lesbar).
+              (keine Karte) oder null (nicht lesbar), die Kennzahlen stehen in
+              "analysis".
   render      Schreibt ein PNG-Bild der KARTE in den Farben des Editors. Eine
               vorhandene Datei BILD.png ersetzt es nur, wenn sie ein PNG-Bild oder
               leer ist (eine gewöhnliche Datei, aus der Lesen kein Byte ergibt).
@@ -328,6 +334,10 @@ Befehle:
               Pixel groß, jedes Pixel in der Farbe des Felds unter seiner Mitte.
     --solution
               Färbt die Felder einer kürzesten Route zwischen Start und Ziel gelb.
+    --distances
+              Färbt jedes Wegfeld, das der Start erreicht, grau nach seiner
+              Entfernung vom Start: je weiter, desto dunkler (wie „Entfernungen
+              anzeigen“ im Editor); eine Route mit --solution liegt darüber.
     --force   Ersetzt BILD.png, auch wenn es kein PNG-Bild ist, nie aber die
               KARTE selbst; eine Datei, die keine Karte ist, zeichnet es auch so
               nicht.

@@ -19,6 +19,7 @@ struct Invocation {
     bool json = false;                  ///< check --json
     int width = 850;                    ///< render: the picture's side in pixels (--cell-size, --size)
     bool solution = false;              ///< render --solution
+    bool distances = false;             ///< render --distances
     std::optional<std::uint32_t> seed;  ///< generate --seed; none: taken from the clock
     MazeAlgorithm algorithm = MazeAlgorithm::Wilson; ///< generate --algorithm
     int braid = 0;                      ///< generate --braid, 0 ... kMaxBraid

@@ -22,20 +22,6 @@ void writeLine(std::FILE* stream, const QString& line)
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
 }
 
-/// Whether bytes are exactly what WriteMap makes of the board, compared in place: no copy of
-/// the map is built for it.
-bool isWrittenMap(std::string_view bytes, const Grid& grid)
-{
-    if (bytes.size() != kMapBytes)
-        return false;
-    for (int i = 0; i < kCellCount; ++i) {
-        const char* line = bytes.data() + 3 * static_cast<std::size_t>(i);
-        if (line[0] != mapDigit(grid.kind(i)) || line[1] != '\r' || line[2] != '\n')
-            return false;
-    }
-    return true;
-}
-
 /// The length of the valid UTF-8 sequence at bytes[i], 0 when none starts there (overlong
 /// forms, surrogates and code points past U+10FFFF are not valid).
 int utf8SequenceLength(QByteArrayView bytes, qsizetype i)
@@ -220,8 +206,8 @@ std::optional<QString> loadMap(const QString& fileName, LoadedMap& map)
     std::string bytes;
     if (const std::optional<QString> error = readMapFile(fileName, bytes))
         return withFullStop(*error);
-    ReadMap(bytes, map.grid);
-    map.canonical = isWrittenMap(bytes, map.grid);
+    // Exactly what Save writes for the board: its 7,225 lines and nothing after them.
+    map.canonical = ReadMap(bytes, map.grid) && bytes.size() == kMapBytes;
     map.picture = std::string_view(bytes).starts_with(kPngSignature);
     map.notMap = whyNoMap(bytes);
     return std::nullopt;

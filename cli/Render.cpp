@@ -96,9 +96,9 @@ std::optional<QString> refusalToDraw(const Invocation& invocation, const LoadedM
 }
 
 /// The picture's PNG bytes; none if encoding fails.
-std::optional<QByteArray> pictureBytes(const Grid& grid, int width, const std::vector<int>& yellow)
+std::optional<QByteArray> pictureBytes(const BoardLook& look, int width)
 {
-    const std::string png = boardPngOfWidth(grid, width, yellow);
+    const std::string png = boardPngOfWidth(look, width);
     if (png.empty())
         return std::nullopt;
     return QByteArray::fromStdString(png);
@@ -121,17 +121,14 @@ int runRender(const Invocation& invocation, Console& console)
     }
     const Grid& grid = map.grid;
 
+    // The look the editor shows with the same overlays; a map just read names its last start
+    // and goal line, as endsAsSaved does.
     std::vector<int> yellow;
-    bool routeMissing = false;
-    if (invocation.solution) {
-        yellow = shortestRoute(grid, grid.StartIndex(), grid.GoalIndex());
-        routeMissing = yellow.empty();
-        // Only the cells strictly between start and goal turn yellow.
-        if (!routeMissing)
-            yellow = std::vector<int>(yellow.begin() + 1, yellow.end() - 1);
-    }
+    const BoardLook look =
+        boardLook(grid, {.route = invocation.solution, .distances = invocation.distances}, &yellow);
+    const bool routeMissing = invocation.solution && !routeDistance(grid, grid.StartIndex(), grid.GoalIndex());
 
-    const std::optional<QByteArray> png = pictureBytes(grid, invocation.width, yellow);
+    const std::optional<QByteArray> png = pictureBytes(look, invocation.width);
     if (!png) {
         console.err(u"Bild "_s + pictureName + u" kann nicht als PNG kodiert werden."_s);
         return kExitFailed;
@@ -148,6 +145,9 @@ int runRender(const Invocation& invocation, Console& console)
         line += yellow.empty()       ? u", mit einer kürzesten Route (Start und Ziel liegen nebeneinander)"_s
                 : yellow.size() == 1 ? u", mit einer kürzesten Route (1 gelbes Feld)"_s
                                      : u", mit einer kürzesten Route (%1 gelbe Felder)"_s.arg(yellow.size());
+    if (invocation.distances)
+        line += grid.StartIndex() >= 0 ? u", mit den Entfernungen vom Start in Grau"_s
+                                       : u", ohne Entfernungen (kein Start)"_s;
     console.out(line + u'.');
     if (routeMissing) {
         console.err(mapName + u" ist nicht lösbar ("_s + whyNoRoute(grid) + u"): das Bild zeigt keine Route."_s);

@@ -116,7 +116,7 @@ void checkRoundTrip(const Grid& grid)
               "written line is not the cell's digit with CR LF", i);
     }
     Grid reread;
-    ReadMap(text, reread);
+    check(ReadMap(text, reread), "written map is not read as written");
     for (int i = 0; i < kCellCount; ++i)
         check(reread.kind(i) == grid.kind(i), "written map reads back differently", i);
 }

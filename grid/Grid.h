@@ -20,6 +20,9 @@ struct ChangedCells {
     bool empty() const { return count == 0; }
     bool listed() const { return count <= kListed; }
     void add(int index);
+    /// Adds `cells` changed cells of one row, from `firstColumn` to `lastColumn`, without
+    /// listing them: for more cells than are listed anyway.
+    void addUnlisted(int row, int firstColumn, int lastColumn, int cells);
 };
 
 /// The 85 x 85 board: the kind of every cell and the remembered start and goal.
@@ -35,6 +38,9 @@ public:
 
     /// Sets a cell's kind; returns whether it changed. Setting the kind it has changes nothing.
     bool setKind(int index, CellKind kind);
+
+    /// Sets every cell's kind at once, as setKind would one by one (reading a whole map).
+    void setKinds(const std::array<CellKind, kCellCount>& kinds);
 
     /// How many cells currently are of that kind.
     int count(CellKind kind) const { return mCounts[static_cast<std::size_t>(kind)]; }
@@ -61,6 +67,10 @@ public:
 
 private:
     void mark(int i, CellKind kind, int& remembered);
+    /// Records the changes setKinds makes to one row.
+    void noteRowChanges(int row, const std::array<CellKind, kCellCount>& kinds);
+    /// Counts the kinds of all cells afresh.
+    void countKinds();
 
     std::array<CellKind, kCellCount> mKinds{};
     std::array<int, 4> mCounts{};
@@ -81,6 +91,15 @@ inline void ChangedCells::add(int index)
     maxRow = std::max(maxRow, row);
     minColumn = std::min(minColumn, column);
     maxColumn = std::max(maxColumn, column);
+}
+
+inline void ChangedCells::addUnlisted(int row, int firstColumn, int lastColumn, int cells)
+{
+    count += cells;
+    minRow = std::min(minRow, row);
+    maxRow = std::max(maxRow, row);
+    minColumn = std::min(minColumn, firstColumn);
+    maxColumn = std::max(maxColumn, lastColumn);
 }
 
 inline bool Grid::setKind(int index, CellKind kind)

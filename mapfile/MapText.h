@@ -17,6 +17,7 @@ std::string WriteMap(const Grid& grid);
 /// a NUL byte ends the text. Line i sets cell i when it is exactly "0", "1", "2" or "3" and is
 /// otherwise skipped; "2" and "3" also move StartIndex and GoalIndex. Cells past the end of a
 /// short text, and lines past the last cell, are left alone. Safe and linear on any bytes.
-void ReadMap(std::string_view text, Grid& grid);
+/// Returns whether the text starts with 7,225 lines exactly as WriteMap writes them.
+bool ReadMap(std::string_view text, Grid& grid);
 
 } // namespace irrgarten

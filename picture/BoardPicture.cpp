@@ -11,32 +11,11 @@ namespace irrgarten {
 
 namespace {
 
-constexpr int kRouteEntry = 4; // the colour after the four kinds
-
-using Entries = std::array<std::uint8_t, kCellCount>;
-
-Rgb entryColor(int entry)
-{
-    return entry == kRouteEntry ? kRouteColor : cellColor(static_cast<CellKind>(entry));
-}
-
 /// The column (or row) of the cell under the centre of pixel `pixel` of a picture `width`
 /// pixels wide. At a multiple of 85 this is pixel / (width / 85): whole squares.
 int cellUnder(int pixel, int width)
 {
     return static_cast<int>((2 * std::int64_t{pixel} + 1) * kColumns / (2 * std::int64_t{width}));
-}
-
-/// The palette entry of every cell: its kind, or the route's colour.
-Entries entriesOf(const Grid& grid, const std::vector<int>& routeCells)
-{
-    Entries entries{};
-    for (int i = 0; i < kCellCount; ++i)
-        entries[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(grid.kind(i));
-    for (const int i : routeCells)
-        if (isCellIndex(i))
-            entries[static_cast<std::size_t>(i)] = kRouteEntry;
-    return entries;
 }
 
 /// The columns (the same as the rows) that some pixel's centre falls on, in order.
@@ -52,10 +31,10 @@ std::vector<int> shownColumns(int width)
 /// The palette: the colours of the cells shown, and each entry's index in it (-1: not shown).
 struct Palette {
     std::vector<png_color> colors;
-    std::array<int, kRouteEntry + 1> entryIndex{};
+    std::array<int, 256> entryIndex{};
 };
 
-Palette paletteOf(const Entries& entries, int width)
+Palette paletteOf(const BoardLook& entries, int width)
 {
     Palette palette;
     palette.entryIndex.fill(-1);
@@ -63,19 +42,19 @@ Palette paletteOf(const Entries& entries, int width)
     for (const int row : shown)
         for (const int column : shown)
             palette.entryIndex[entries[static_cast<std::size_t>(indexOf(row, column))]] = 0;
-    for (int entry = 0; entry <= kRouteEntry; ++entry) {
+    for (int entry = 0; entry < 256; ++entry) {
         int& index = palette.entryIndex[static_cast<std::size_t>(entry)];
         if (index < 0)
             continue;
         index = static_cast<int>(palette.colors.size());
-        const Rgb c = entryColor(entry);
+        const Rgb c = lookColor(static_cast<LookEntry>(entry));
         palette.colors.push_back({c.r, c.g, c.b});
     }
     return palette;
 }
 
 /// One packed scan line per row of cells, `width` pixels long.
-std::vector<std::vector<png_byte>> cellRowsOf(const Entries& entries, const Palette& palette, int width, int bitDepth)
+std::vector<std::vector<png_byte>> cellRowsOf(const BoardLook& entries, const Palette& palette, int width, int bitDepth)
 {
     const auto side = static_cast<std::size_t>(width);
     const std::size_t perByte = static_cast<std::size_t>(8 / bitDepth);
@@ -146,18 +125,23 @@ bool writePng(const PngWriter& writer, std::string& out, int width, int bitDepth
     return true;
 }
 
+/// Beyond this the width is no int; libpng refuses far smaller pictures anyway.
+bool isCellSize(int cellSize)
+{
+    return cellSize >= 1 && cellSize <= std::numeric_limits<int>::max() / kColumns;
+}
+
 } // namespace
 
-std::string boardPngOfWidth(const Grid& grid, int width, const std::vector<int>& routeCells)
+std::string boardPngOfWidth(const BoardLook& look, int width)
 {
     if (width < 1)
         return {};
-    const Entries entries = entriesOf(grid, routeCells);
     // The palette holds only the colours shown, so fewer of them take fewer bits per pixel.
-    const Palette palette = paletteOf(entries, width);
+    const Palette palette = paletteOf(look, width);
     const std::size_t colours = palette.colors.size();
-    const int bitDepth = colours <= 2 ? 1 : colours <= 4 ? 2 : 4;
-    const std::vector<std::vector<png_byte>> cellRows = cellRowsOf(entries, palette, width, bitDepth);
+    const int bitDepth = colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 16 ? 4 : 8;
+    const std::vector<std::vector<png_byte>> cellRows = cellRowsOf(look, palette, width, bitDepth);
 
     // Rows of solid squares repeat whole. Small squares compress best unfiltered; from about
     // 12 pixels on, the filter "up" (which makes a repeated row all zeros) starts to win, and
@@ -180,12 +164,23 @@ std::string boardPngOfWidth(const Grid& grid, int width, const std::vector<int>&
     return smallest;
 }
 
+std::string boardPngOfWidth(const Grid& grid, int width, const std::vector<int>& routeCells)
+{
+    BoardLook look = boardLook(grid, {});
+    for (const int i : routeCells)
+        if (isCellIndex(i))
+            look[static_cast<std::size_t>(i)] = kRouteEntry;
+    return boardPngOfWidth(look, width);
+}
+
 std::string boardPng(const Grid& grid, int cellSize, const std::vector<int>& routeCells)
 {
-    // Beyond this the width is no int; libpng refuses far smaller pictures anyway.
-    if (cellSize < 1 || cellSize > std::numeric_limits<int>::max() / kColumns)
-        return {};
-    return boardPngOfWidth(grid, kColumns * cellSize, routeCells);
+    return isCellSize(cellSize) ? boardPngOfWidth(grid, kColumns * cellSize, routeCells) : std::string();
+}
+
+std::string boardPng(const BoardLook& look, int cellSize)
+{
+    return isCellSize(cellSize) ? boardPngOfWidth(look, kColumns * cellSize) : std::string();
 }
 
 } // namespace irrgarten

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BoardLook.h"
 #include "Grid.h"
 
 #include <string>
@@ -11,20 +12,22 @@ namespace irrgarten {
 /// The eight bytes every PNG file starts with.
 inline constexpr std::string_view kPngSignature{"\x89PNG\r\n\x1a\n", 8};
 
-/// Pure yellow, the colour of the route's cells in a picture.
-inline constexpr Rgb kRouteColor{255, 255, 0};
-
 /// The board as the bytes of a PNG file of width x width pixels, no margin: each pixel in the
 /// colour of the cell under its centre, its kind's cellColor, or kRouteColor for the cells listed
 /// in routeCells (indices that are no cell are ignored). At a multiple of 85 every cell is a
 /// solid square; below 85 (a thumbnail) some cells fall between the pixels' centres and do not
 /// show. Written as small as a lossless file of these pixels gets: a palette of just the colours
-/// shown, 1, 2 or 4 bits per pixel, no chunks beyond IHDR, PLTE, IDAT and IEND. Empty when width
-/// is below 1 or libpng fails (out of memory, or a width beyond its limits).
+/// shown, 1, 2, 4 or 8 bits per pixel, no chunks beyond IHDR, PLTE, IDAT and IEND. Empty when
+/// width is below 1 or libpng fails (out of memory, or a width beyond its limits).
 std::string boardPngOfWidth(const Grid& grid, int width, const std::vector<int>& routeCells);
+
+/// The same for a board's look, overlays included: each cell in the lookColor of its entry, at
+/// 8 bits per pixel once more than 16 colours show.
+std::string boardPngOfWidth(const BoardLook& look, int width);
 
 /// boardPngOfWidth at 85 x cellSize pixels: 85 x 85 solid squares of cellSize pixels. Empty when
 /// cellSize is below 1.
 std::string boardPng(const Grid& grid, int cellSize, const std::vector<int>& routeCells);
+std::string boardPng(const BoardLook& look, int cellSize);
 
 } // namespace irrgarten

@@ -1,12 +1,18 @@
 #include "Grid.h"
 #include "MouseEditing.h"
+#include "TestBoards.h"
 
 #include <QTest>
+
+#include <algorithm>
+#include <array>
+#include <vector>
 
 using namespace irrgarten;
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(irrgarten::CellKind)
+Q_DECLARE_METATYPE(std::vector<int>)
 
 namespace {
 
@@ -124,6 +130,55 @@ private slots:
         QCOMPARE(changes.maxRow, 50);
         QCOMPARE(changes.minColumn, 2);
         QCOMPARE(changes.maxColumn, 70);
+    }
+
+    // Setting all kinds at once is setting them one by one: the same cells, counts and record
+    // of changes, its list and its box, wherever on the board the changes lie.
+    void setKindsIsSetKindCellByCell_data()
+    {
+        QTest::addColumn<std::vector<int>>("changed"); // cells turned from the varied board's kind
+        QTest::newRow("none") << std::vector<int>{};
+        QTest::newRow("the first and the last cell") << std::vector<int>{0, 7224};
+        QTest::newRow("the ends of rows") << std::vector<int>{84, 85, 169, 7140};
+        QTest::newRow("eight, still listed") << std::vector<int>{3, 90, 700, 1234, 4000, 5000, 6000, 7223};
+        QTest::newRow("nine, a box") << std::vector<int>{3, 90, 700, 1234, 4000, 5000, 6000, 7223, 7220};
+        QTest::newRow("in the last cells of a row") << std::vector<int>{indexOf(7, 80), indexOf(7, 84), indexOf(9, 77)};
+        std::vector<int> all(kCellCount);
+        for (int i = 0; i < kCellCount; ++i)
+            all[std::size_t(i)] = i;
+        QTest::newRow("every cell") << all;
+    }
+    void setKindsIsSetKindCellByCell()
+    {
+        QFETCH(std::vector<int>, changed);
+        const Grid before = testing::variedBoard();
+        std::array<CellKind, kCellCount> kinds = before.kinds();
+        for (const int i : changed)
+            kinds[std::size_t(i)] = static_cast<CellKind>((static_cast<int>(kinds[std::size_t(i)]) + 1 + i % 3) % 4);
+
+        Grid byCell = before;
+        for (int i = 0; i < kCellCount; ++i)
+            byCell.setKind(i, kinds[std::size_t(i)]);
+        Grid atOnce = before;
+        atOnce.setKinds(kinds);
+
+        QVERIFY(atOnce.kinds() == kinds);
+        for (const CellKind kind : {CellKind::Path, CellKind::Wall, CellKind::Start, CellKind::Goal})
+            QCOMPARE(atOnce.count(kind), countKind(atOnce, kind));
+        const ChangedCells expected = byCell.takeChanges();
+        const ChangedCells got = atOnce.takeChanges();
+        QCOMPARE(got.count, int(changed.size()));
+        QCOMPARE(got.count, expected.count);
+        QCOMPARE(got.listed(), expected.listed());
+        if (got.listed())
+            QVERIFY(std::equal(got.indices.begin(), got.indices.begin() + got.count, expected.indices.begin()));
+        if (!got.empty()) {
+            QCOMPARE(got.minRow, expected.minRow);
+            QCOMPARE(got.maxRow, expected.maxRow);
+            QCOMPARE(got.minColumn, expected.minColumn);
+            QCOMPARE(got.maxColumn, expected.maxColumn);
+        }
+        QCOMPARE(atOnce.StartIndex(), before.StartIndex());
     }
 
     void markStartMovesTheStart()

@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <array>
 #include <functional>
 #include <set>
 
@@ -35,6 +36,7 @@ using namespace irrgarten::testing;
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(irrgarten::MazeOptions)
+Q_DECLARE_METATYPE(irrgarten::Grid)
 
 namespace {
 
@@ -203,19 +205,28 @@ private slots:
             QTest::newRow(name) << arguments << status << out << err;
         };
         const QString tail = u"; Datei genau so, wie der Editor sie speichert."_s;
+        // The figures each line carries before that (checked against a plain count by hand).
+        const QString maze = u"; 3697 offene Felder in 1 Gebiet, 3697 vom Start erreichbar, das weiteste 372 "
+                             u"Schritte vom Start; 530 Sackgassen, 390 Abzweigungen, 69 Kreuzungen, 0 Schleifen; "
+                             u"auf dem Weg 78 Richtungswechsel, 68 Entscheidungen"_s;
+        const QString open = u"; 7225 offene Felder in 1 Gebiet"_s;
+        const QString openCounts = u"; 0 Sackgassen, 332 Abzweigungen, 6889 Kreuzungen, 7056 Schleifen"_s;
+        const QString openReach = u", 7225 vom Start erreichbar, das weiteste 168 Schritte vom Start"_s;
         const QString noHelp = u"Mehr mit: irrgarten-karte --help"_s;
 
         row("solvable", {u"check"_s, u"loesbar.map"_s}, 0,
             u"loesbar.map: lösbar, %1 Schritte von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 85, Spalte 85)"_s.arg(
-                mMazeDistance) + tail);
+                mMazeDistance) + maze + tail);
         row("one step", {u"check"_s, u"nah.map"_s}, 0,
-            u"nah.map: lösbar, 1 Schritt von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 1, Spalte 2)"_s + tail);
+            u"nah.map: lösbar, 1 Schritt von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 1, Spalte 2)"_s + open
+                + openReach + openCounts + u"; auf dem Weg 0 Richtungswechsel, 1 Entscheidung"_s + tail);
         row("no goal", {u"check"_s, u"ohneziel.map"_s}, 1,
-            u"ohneziel.map: nicht lösbar: kein Ziel, Start in Zeile 1, Spalte 1"_s + tail);
+            u"ohneziel.map: nicht lösbar: kein Ziel, Start in Zeile 1, Spalte 1"_s + open + openReach + openCounts
+                + tail);
         row("no start", {u"check"_s, u"ohnestart.map"_s}, 1,
-            u"ohnestart.map: nicht lösbar: kein Start, Ziel in Zeile 85, Spalte 85"_s + tail);
+            u"ohnestart.map: nicht lösbar: kein Start, Ziel in Zeile 85, Spalte 85"_s + open + openCounts + tail);
         row("neither start nor goal", {u"check"_s, u"ohnebeide.map"_s}, 1,
-            u"ohnebeide.map: nicht lösbar: weder Start noch Ziel"_s + tail);
+            u"ohnebeide.map: nicht lösbar: weder Start noch Ziel"_s + open + openCounts + tail);
         // A map is a file whose first line is one map digit; other files are named, not checked.
         row("empty file", {u"check"_s, u"leer.map"_s}, 2, u"leer.map: keine Irrgarten-Karte: die Datei ist leer."_s);
         row("a source map", {u"check"_s, u"quelle.js.map"_s}, 2,
@@ -225,14 +236,15 @@ private slots:
         row("a program", {u"check"_s, u"programm"_s}, 2,
             u"programm: keine Irrgarten-Karte: Zeile 1 ist „\\x7fELF\\x02\\x01\\x01“."_s);
         row("walled in", {u"check"_s, u"mauer.map"_s}, 1,
-            u"mauer.map: nicht lösbar: Mauern trennen Start (Zeile 1, Spalte 1) und Ziel (Zeile 85, Spalte 85)"_s
-                + tail);
+            u"mauer.map: nicht lösbar: Mauern trennen Start (Zeile 1, Spalte 1) und Ziel (Zeile 85, Spalte 85); "
+            u"7223 offene Felder in 2 Gebieten, 1 vom Start erreichbar, das weiteste 0 Schritte vom Start; "
+            u"0 Sackgassen, 328 Abzweigungen, 6888 Kreuzungen, 7053 Schleifen"_s + tail);
         row("solvable and not", {u"check"_s, u"loesbar.map"_s, u"mauer.map"_s, u"nah.map"_s}, 1, {});
         row("missing file", {u"check"_s, u"fehlt.map"_s}, 2,
             u"fehlt.map: nicht lesbar: Datei fehlt.map kann nicht geöffnet werden."_s);
         row("unreadable wins over unsolvable", {u"check"_s, u"mauer.map"_s, u"fehlt.map"_s, u"loesbar.map"_s}, 2,
             u"loesbar.map: lösbar, %1 Schritte von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 85, Spalte 85)"_s.arg(
-                mMazeDistance) + tail);
+                mMazeDistance) + maze + tail);
         row("unreadable first", {u"check"_s, u"fehlt.map"_s, u"mauer.map"_s}, 2, {});
         row("directory", {u"check"_s, u"ordner"_s}, 2,
             u"ordner: nicht lesbar: Datei ordner kann nicht geöffnet werden."_s);
@@ -259,13 +271,13 @@ private slots:
             u"irrgarten-karte: Unbekannte Option „-x“ für check."_s);
         row("16 MiB + 1", {u"check"_s, u"gross.map"_s}, 2, u"gross.map: nicht lesbar: Text überschreitet Memo-Kapazität."_s);
         row("16 MiB exactly", {u"check"_s, u"grenze.map"_s}, 0,
-            u"grenze.map: lösbar, %1 Schritte von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 85, Spalte 85); "
-            u"Datei nicht genau so, wie der Editor sie speichern würde."_s.arg(mMazeDistance));
+            u"grenze.map: lösbar, %1 Schritte von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 85, Spalte 85)"_s.arg(
+                mMazeDistance) + maze + u"; Datei nicht genau so, wie der Editor sie speichern würde."_s);
         row("name after --", {u"check"_s, u"--"_s, u"-strich.map"_s}, 0, {});
         // "-" is a file of that name, as for every other name: maps are read from files only.
         row("a map named -", {u"check"_s, u"-"_s}, 0,
             u"-: lösbar, %1 Schritte von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 85, Spalte 85)"_s.arg(mMazeDistance)
-                + tail);
+                + maze + tail);
         row("--help after -- is a name", {u"check"_s, u"--"_s, u"--help"_s}, 2,
             u"--help: nicht lesbar: Datei --help kann nicht geöffnet werden."_s);
         row("option after the names", {u"check"_s, u"loesbar.map"_s, u"--json"_s}, 0, {});
@@ -379,6 +391,10 @@ private slots:
             u"irrgarten-karte: Die Option --farthest-goal nimmt keinen Wert."_s);
         row("farthest goal for check", {u"check"_s, u"--farthest-goal"_s, u"loesbar.map"_s}, 2, {},
             u"irrgarten-karte: Unbekannte Option „--farthest-goal“ für check."_s);
+        row("distances with a value", {u"render"_s, u"--distances=1"_s, u"loesbar.map"_s, u"bild.png"_s}, 2, {},
+            u"irrgarten-karte: Die Option --distances nimmt keinen Wert."_s);
+        row("distances for check", {u"check"_s, u"--distances"_s, u"loesbar.map"_s}, 2, {},
+            u"irrgarten-karte: Unbekannte Option „--distances“ für check."_s);
 
         row("unknown option", {u"check"_s, u"--bogus"_s, u"loesbar.map"_s}, 2, {},
             u"irrgarten-karte: Unbekannte Option „--bogus“ für check."_s);
@@ -638,11 +654,21 @@ private slots:
         const auto cells = [](int path, int wall, int start, int goal) {
             return QJsonObject{{u"path"_s, path}, {u"wall"_s, wall}, {u"start"_s, start}, {u"goal"_s, goal}};
         };
+        // The figures in the order the keys are named; -1 for null (checked against a plain count by hand).
+        const auto analysis = [](std::array<int, 10> figures) {
+            const char* keys[] = {"open", "components", "dead_ends", "junctions", "crossings",
+                                  "loops", "reachable", "farthest", "route_turns", "route_decisions"};
+            QJsonObject object;
+            for (std::size_t k = 0; k < figures.size(); ++k)
+                object.insert(QLatin1StringView(keys[k]), figures[k] < 0 ? QJsonValue(QJsonValue::Null) : QJsonValue(figures[k]));
+            return object;
+        };
+        const QJsonObject mazeFigures = analysis({3697, 1, 530, 390, 69, 0, 3697, 372, 78, 68});
         const auto readable = [](bool canonical, const QJsonObject& cells, QJsonValue start, QJsonValue goal,
-                                 QJsonValue distance) {
-            return QJsonObject{{u"readable"_s, true},  {u"map"_s, true},    {u"error"_s, QJsonValue::Null},
+                                 QJsonValue distance, const QJsonObject& figures) {
+            return QJsonObject{{u"readable"_s, true},     {u"map"_s, true},   {u"error"_s, QJsonValue::Null},
                                {u"canonical"_s, canonical}, {u"cells"_s, cells}, {u"start"_s, start},
-                               {u"goal"_s, goal},           {u"distance"_s, distance}};
+                               {u"goal"_s, goal},           {u"distance"_s, distance}, {u"analysis"_s, figures}};
         };
         // Read, but not checked: the first line is not one map digit.
         const auto noMap = [](const QString& line) {
@@ -653,44 +679,52 @@ private slots:
                                {u"cells"_s, QJsonValue::Null},
                                {u"start"_s, QJsonValue::Null},
                                {u"goal"_s, QJsonValue::Null},
-                               {u"distance"_s, QJsonValue::Null}};
+                               {u"distance"_s, QJsonValue::Null},
+                               {u"analysis"_s, QJsonValue::Null}};
         };
 
         const Grid maze = mazeOfSeed(1);
         const int walls = maze.count(CellKind::Wall);
         const QByteArray mazeText = mapBytes(maze);
         QTest::newRow("a maze") << mazeText
-                                << readable(true, cells(kCellCount - walls - 2, walls, 1, 1), 0, 7224, mMazeDistance);
+                                << readable(true, cells(kCellCount - walls - 2, walls, 1, 1), 0, 7224, mMazeDistance, mazeFigures);
         QByteArray lineFeeds = mazeText;
         lineFeeds.replace("\r\n", "\n");
         QTest::newRow("the maze with lone line feeds")
-            << lineFeeds << readable(false, cells(kCellCount - walls - 2, walls, 1, 1), 0, 7224, mMazeDistance);
+            << lineFeeds << readable(false, cells(kCellCount - walls - 2, walls, 1, 1), 0, 7224, mMazeDistance, mazeFigures);
         QTest::newRow("one step") << boardText({{1, CellKind::Goal}}, true, false)
-                                  << readable(true, cells(7223, 0, 1, 1), 0, 1, 1);
+                                  << readable(true, cells(7223, 0, 1, 1), 0, 1, 1,
+                                              analysis({7225, 1, 0, 332, 6889, 7056, 7225, 168, 0, 1}));
         // Lines "2" at cells 0 and 170, "3" at 7224 and 86: the last of each is remembered.
         QTest::newRow("several starts and goals")
             << boardText({{170, CellKind::Start}, {86, CellKind::Goal}})
-            << readable(true, cells(7221, 0, 2, 2), 170, 7224, 82 + 84);
+            << readable(true, cells(7221, 0, 2, 2), 170, 7224, 82 + 84,
+                        analysis({7225, 1, 0, 332, 6889, 7056, 7225, 166, 1, 166}));
         QTest::newRow("no goal") << boardText({}, true, false)
-                                 << readable(true, cells(7224, 0, 1, 0), 0, QJsonValue::Null, QJsonValue::Null);
+                                 << readable(true, cells(7224, 0, 1, 0), 0, QJsonValue::Null, QJsonValue::Null,
+                                             analysis({7225, 1, 0, 332, 6889, 7056, 7225, 168, -1, -1}));
         QTest::newRow("walled in") << boardText({{1, CellKind::Wall}, {85, CellKind::Wall}})
-                                   << readable(true, cells(7221, 2, 1, 1), 0, 7224, QJsonValue::Null);
+                                   << readable(true, cells(7221, 2, 1, 1), 0, 7224, QJsonValue::Null,
+                                               analysis({7223, 2, 0, 328, 6888, 7053, 1, 0, -1, -1}));
         // As long as the map Save writes, but one line says "7" (and leaves its cell a path).
         QByteArray seven = mazeText;
         QCOMPARE(seven.mid(3 * 7223, 3), QByteArray("0\r\n"));
         seven[3 * 7223] = '7';
         QTest::newRow("a 7 line, the length of a saved map")
-            << seven << readable(false, cells(kCellCount - walls - 2, walls, 1, 1), 0, 7224, mMazeDistance);
+            << seven << readable(false, cells(kCellCount - walls - 2, walls, 1, 1), 0, 7224, mMazeDistance, mazeFigures);
         QTest::newRow("a short file") << QByteArray("0\r\n2\r\n1\r\n3")
-                                      << readable(false, cells(7222, 1, 1, 1), 1, 3, 4);
+                                      << readable(false, cells(7222, 1, 1, 1), 1, 3, 4,
+                                                  analysis({7224, 1, 0, 330, 6888, 7054, 7224, 167, 2, 4}));
         // A map touched by hand is checked as the editor reads it: lone CR, a blank and a wide
         // line further down (their cells stay paths), fewer than 7,225 lines.
         QTest::newRow("a map touched by hand, CR breaks")
-            << QByteArray("2\r1\r\r 1\r11\r0\r3\r") << readable(false, cells(7222, 1, 1, 1), 0, 6, 8);
+            << QByteArray("2\r1\r\r 1\r11\r0\r3\r") << readable(false, cells(7222, 1, 1, 1), 0, 6, 8,
+                                                                               analysis({7224, 1, 1, 331, 6888, 7054, 7224, 168, 3, 6}));
         QTest::newRow("a map touched by hand, LF breaks")
-            << QByteArray("1\n2\n\n0 \n333\n0\n3") << readable(false, cells(7222, 1, 1, 1), 1, 6, 5);
+            << QByteArray("1\n2\n\n0 \n333\n0\n3") << readable(false, cells(7222, 1, 1, 1), 1, 6, 5,
+                                                                                 analysis({7224, 1, 0, 330, 6889, 7055, 7224, 167, 0, 5}));
         QTest::newRow("one line") << QByteArray("3") << readable(false, cells(7224, 0, 0, 1), QJsonValue::Null, 0,
-                                                                 QJsonValue::Null);
+                                                                 QJsonValue::Null, analysis({7225, 1, 0, 332, 6889, 7056, -1, -1, -1, -1}));
         QTest::newRow("a source map") << kSourceMap << noMap(u"{\"version\":3,\"file\":\"app.js\",\"sources\":[…"_s);
         QTest::newRow("a first line of two digits") << QByteArray("00\r\n0\r\n0\r\n") << noMap(u"00"_s);
         QTest::newRow("a first line with a blank") << QByteArray(" 0\r\n0\r\n") << noMap(u" 0"_s);
@@ -720,7 +754,8 @@ private slots:
                                                      {u"cells"_s, QJsonValue::Null},
                                                      {u"start"_s, QJsonValue::Null},
                                                      {u"goal"_s, QJsonValue::Null},
-                                                     {u"distance"_s, QJsonValue::Null}};
+                                                     {u"distance"_s, QJsonValue::Null},
+                                                     {u"analysis"_s, QJsonValue::Null}};
     }
     void checkJson()
     {
@@ -1134,6 +1169,56 @@ private slots:
         }
         QCOMPARE(cell, goal);
         QVERIFY(ahead.empty());
+    }
+
+    // Each path cell the start reaches in the grey of its distance, from 224 for the nearest to
+    // 56 for the farthest in even steps; the route on top; everything else in its own colour.
+    void renderDistances_data()
+    {
+        QTest::addColumn<Grid>("board");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QList<int>>("shown"); // cell, colour (0xRRGGBB), cell, colour, ...
+        const QList<int> greys{1, 0xE0E0E0, 2, 0xA8A8A8, 3, 0x707070, 4, 0x383838, 86, 0xA8A8A8, 171, 0x707070};
+        const QList<int> kinds{0, 0x800080, 5, 0x0000FF, 6, 0xFF0000, 3000, 0x008000};
+        const Grid branch = testing::drawnBoard({"S....Z",
+                                                 "#.####",
+                                                 "#.####"},
+                                                CellKind::Wall);
+        Grid pocket = branch;
+        pocket.setKind(3000, CellKind::Path); // a path cell the start does not reach
+        QTest::newRow("distances") << pocket << QStringList{u"--distances"_s}
+                                   << u"Bild 170 × 170 Pixel nach bild.png geschrieben, mit den Entfernungen vom "
+                                      u"Start in Grau."_s
+                                   << greys + kinds;
+        QTest::newRow("with the route on top")
+            << pocket << QStringList{u"--solution"_s, u"--distances"_s}
+            << u"Bild 170 × 170 Pixel nach bild.png geschrieben, mit einer kürzesten Route (4 gelbe Felder), mit den "
+               u"Entfernungen vom Start in Grau."_s
+            << QList<int>{1, 0xFFFF00, 4, 0xFFFF00, 86, 0xA8A8A8, 171, 0x707070} + kinds;
+        Grid noStart = pocket;
+        noStart.setKind(0, CellKind::Path);
+        QTest::newRow("no start") << noStart << QStringList{u"--distances"_s}
+                                  << u"Bild 170 × 170 Pixel nach bild.png geschrieben, ohne Entfernungen (kein Start)."_s
+                                  << QList<int>{0, 0x008000, 1, 0x008000, 171, 0x008000, 5, 0x0000FF};
+    }
+    void renderDistances()
+    {
+        QFETCH(Grid, board);
+        QFETCH(QStringList, options);
+        QFETCH(QString, said);
+        QFETCH(QList<int>, shown);
+        QTemporaryDir folder;
+        QVERIFY(writeBytes(folder.filePath(u"karte.map"_s), mapBytes(board)));
+        const Run run = karte(QStringList{u"render"_s, u"--cell-size=2"_s} + options + QStringList{u"karte.map"_s, u"bild.png"_s},
+                              folder.path());
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, said + u'\n');
+        const std::vector<QRgb> colours = cellColours(QImage(folder.filePath(u"bild.png"_s)), 2);
+        if (QTest::currentTestFailed())
+            return;
+        for (qsizetype k = 0; k + 1 < shown.size(); k += 2)
+            QCOMPARE(QString::number(colours[std::size_t(shown[k])], 16), QString::number(shown[k + 1], 16));
     }
 
     void renderSolutionWithoutRoute_data()

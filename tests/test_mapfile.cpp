@@ -1,8 +1,11 @@
 #include "MapText.h"
+#include "ReferenceReader.h"
 #include "TestBoards.h"
+#include "TestMazes.h"
 
 #include <QTest>
 
+#include <algorithm>
 #include <string>
 
 using namespace irrgarten;
@@ -28,6 +31,20 @@ Grid wallsUpFront()
 }
 
 QByteArray bytes(const std::string& s) { return QByteArray(s.data(), qsizetype(s.size())); }
+
+/// A board with one cell changed to another kind.
+Grid changed(Grid grid, int cell, CellKind kind)
+{
+    grid.setKind(cell, kind);
+    grid.takeChanges();
+    return grid;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(irrgarten::Grid)
+
+namespace {
 
 } // namespace
 
@@ -110,6 +127,70 @@ private slots:
         QCOMPARE(grid.GoalIndex(), goalIndex);
         for (int i = 10; i < kCellCount; ++i)
             QCOMPARE(grid.kind(i), CellKind::Path);
+    }
+
+    // A map as Save writes it is read whole, eight lines at a time: onto any board it makes
+    // the same cells, indices, counts and record of changes as the rules line by line, and only
+    // such a text is reported as one.
+    void writtenMapReadsAsLineByLine_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<Grid>("before");
+        QTest::addColumn<bool>("written");
+        const Grid maze = testing::mazeOfSeed(3);
+        const Grid varied = testing::variedBoard();
+        const QByteArray mazeText = bytes(WriteMap(maze));
+        const QByteArray variedText = bytes(WriteMap(varied));
+        QTest::newRow("a maze onto a fresh board") << mazeText << Grid{} << true;
+        QTest::newRow("a varied board onto a maze") << variedText << maze << true;
+        QTest::newRow("the board it holds") << variedText << varied << true;
+        QTest::newRow("three cells differ") << variedText
+                                            << changed(changed(changed(varied, 0, CellKind::Wall), 84, CellKind::Goal),
+                                                       7224, CellKind::Start)
+                                            << true;
+        QTest::newRow("lines after the last") << variedText + "2\r\n3\r\nx" << maze << true;
+        for (const int line : {0, 7, 8, 7223, 7224}) {
+            for (const char* wrong : {"4", ":", "\x32\xb0", "/"}) {
+                QByteArray text = mazeText;
+                text.replace(3 * line, 1, wrong);
+                QTest::addRow("%s on line %d", wrong, line) << text << varied << false;
+            }
+            QByteArray lineFeed = variedText;
+            lineFeed.remove(3 * line + 1, 1);
+            QTest::addRow("a lone LF on line %d", line) << lineFeed << maze << false;
+        }
+        QTest::newRow("one byte short") << mazeText.chopped(1) << varied << false;
+        QTest::newRow("a NUL for the last LF") << mazeText.chopped(1) + '\0' << varied << false;
+    }
+    void writtenMapReadsAsLineByLine()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(Grid, before);
+        QFETCH(bool, written);
+        const std::string_view view(text.constData(), std::size_t(text.size()));
+        Grid expected = before;
+        testing::readByTheRules(view, [&](int line, CellKind kind) {
+            expected.setKind(line, kind);
+            if (kind == CellKind::Start)
+                expected.setStartIndex(line);
+            if (kind == CellKind::Goal)
+                expected.setGoalIndex(line);
+        });
+        Grid grid = before;
+        QCOMPARE(ReadMap(view, grid), written);
+
+        QVERIFY(grid.kinds() == expected.kinds());
+        QCOMPARE(grid.StartIndex(), expected.StartIndex());
+        QCOMPARE(grid.GoalIndex(), expected.GoalIndex());
+        for (const CellKind kind : {CellKind::Path, CellKind::Wall, CellKind::Start, CellKind::Goal})
+            QCOMPARE(grid.count(kind), expected.count(kind));
+        const ChangedCells got = grid.takeChanges();
+        const ChangedCells want = expected.takeChanges();
+        QCOMPARE(got.count, want.count);
+        if (got.listed())
+            QVERIFY(std::equal(got.indices.begin(), got.indices.begin() + got.count, want.indices.begin()));
+        QCOMPARE((QList<int>{got.minRow, got.maxRow, got.minColumn, got.maxColumn}),
+                 (QList<int>{want.minRow, want.maxRow, want.minColumn, want.maxColumn}));
     }
 
     void shortTextLeavesTheRest()

@@ -1,5 +1,6 @@
 // The maze commands of the "Map" menu, through the real window and its real dialogs, checked
 // against what irrgarten-karte says, draws and writes for the same map.
+#include "BoardLook.h"
 #include "BoardPicture.h"
 #include "BoardView.h"
 #include "MazeDialogs.h"
@@ -42,6 +43,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -110,6 +112,52 @@ QImage expectedBoard(const Grid& grid, const std::vector<int>& route)
     return image;
 }
 
+/// The board's picture as the window must show it with these overlays: every cell in the
+/// colour of the core's look.
+QImage expectedLook(const Grid& grid, Overlays overlays)
+{
+    const BoardLook look = boardLook(grid, overlays);
+    QImage image(kBoardWidth, kBoardHeight, QImage::Format_RGB32);
+    for (int i = 0; i < kCellCount; ++i) {
+        const Rgb c = lookColor(look[std::size_t(i)]);
+        const QRect r = BoardView::cellRect(i);
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                image.setPixel(x, y, qRgb(c.r, c.g, c.b));
+    }
+    return image;
+}
+
+/// The cells whose colour differs between two pictures of the board.
+QRegion changedCells(const QImage& before, const QImage& after)
+{
+    QRegion region;
+    for (int i = 0; i < kCellCount; ++i) {
+        const QPoint corner = BoardView::cellRect(i).topLeft();
+        if (before.pixel(corner) != after.pixel(corner))
+            region += BoardView::cellRect(i);
+    }
+    return region;
+}
+
+/// What the box must say below its sentence, from what check --json says of the same map.
+QStringList figureLinesOf(const QJsonObject& analysis)
+{
+    const auto n = [&](const char* key) { return analysis.value(QLatin1StringView(key)).toInt(-1); };
+    QStringList lines{u"Sackgassen: %1"_s.arg(n("dead_ends")), u"Abzweigungen: %1"_s.arg(n("junctions")),
+                      u"Kreuzungen: %1"_s.arg(n("crossings")), u"Schleifen: %1"_s.arg(n("loops"))};
+    if (n("reachable") >= 0) {
+        lines << u"Vom Start erreichbar: %1 von %2 %3"_s.arg(n("reachable")).arg(n("open")).arg(
+            n("open") == 1 ? u"offenen Feld"_s : u"offenen Feldern"_s);
+        lines << u"Weitestes Feld: %1 %2 vom Start"_s.arg(n("farthest")).arg(n("farthest") == 1 ? u"Schritt"_s
+                                                                                                : u"Schritte"_s);
+    }
+    if (n("route_turns") >= 0)
+        lines << u"Auf dem Weg: %1 Richtungswechsel, %2 %3"_s.arg(n("route_turns")).arg(n("route_decisions")).arg(
+            n("route_decisions") == 1 ? u"Entscheidung"_s : u"Entscheidungen"_s);
+    return lines;
+}
+
 /// Whether two regions cover the same pixels, however each is cut into rectangles.
 bool sameArea(const QRegion& a, const QRegion& b)
 {
@@ -154,6 +202,7 @@ struct Fixture : testing::WindowFixture {
         QTRY_VERIFY(!f.Map1->isVisible());
     }
     void toggleRoute() { chooseFromMap(Qt::Key_A); }
+    void toggleDistances() { chooseFromMap(Qt::Key_E); }
 
     /// Gives the window this board, cell by cell, and lets it repaint.
     void show(const Grid& grid)
@@ -405,14 +454,20 @@ private slots:
     {
         Fixture fx;
         const QList<QAction*> items = fx.f.Map1->actions();
-        // The group is last, after a separator of its own.
+        // The group is last, after a separator of its own; the distances right after the route.
         const qsizetype first = items.indexOf(fx.f.Wegprfen1);
-        QCOMPARE(first, items.size() - 4);
+        QCOMPARE(first, items.size() - 5);
         QVERIFY(items[first - 1]->isSeparator());
-        QVERIFY(fx.f.Weganzeigen1->isCheckable());
-        QVERIFY(!fx.f.Weganzeigen1->isChecked());
+        QCOMPARE(items.indexOf(fx.f.Entfernungenanzeigen1), items.indexOf(fx.f.Weganzeigen1) + 1);
+        QCOMPARE(fx.f.Entfernungenanzeigen1->text(), u"&Entfernungen anzeigen"_s);
+        for (QAction* shown : {fx.f.Weganzeigen1, fx.f.Entfernungenanzeigen1}) {
+            QVERIFY(shown->isCheckable());
+            QVERIFY(!shown->isChecked());
+        }
         QVERIFY(!fx.f.Wegprfen1->isCheckable());
         QVERIFY(fx.f.Board->routeCells().empty());
+        QVERIFY(!fx.f.Board->distancesShown());
+        QCOMPARE(fx.shown(), expectedLook(Grid{}, {}));
     }
 
     void routeCheckAgreesWithTheCommandLine_data() { routeTable(); }
@@ -427,7 +482,10 @@ private slots:
         fx.show(grid);
         const Grid before = fx.form.grid();
 
-        QCOMPARE(fx.checkRoute(), says);
+        // The sentence first, then the figures line by line, as check --json counts them.
+        const QStringList box = fx.checkRoute().split(u'\n');
+        QCOMPARE(box.value(0), says);
+        QCOMPARE(box.value(1), QString());
         // The check only looks: the board and its remembered cells are as they were.
         QCOMPARE(mapBytes(fx.form.grid()), mapBytes(before));
         QCOMPARE(fx.form.grid().StartIndex(), before.StartIndex());
@@ -439,6 +497,7 @@ private slots:
         QCOMPARE(json.value(u"distance"_s).toInt(-1), distance);
         QCOMPARE(json.value(u"start"_s).toInt(-1), start);
         QCOMPARE(json.value(u"goal"_s).toInt(-1), goal);
+        QCOMPARE(box.mid(2), figureLinesOf(json.value(u"analysis"_s).toObject()));
     }
 
     // The yellow cells are those irrgarten-karte render --solution colours: the same picture,
@@ -470,6 +529,82 @@ private slots:
         QVERIFY(!fx.f.Weganzeigen1->isChecked());
         QVERIFY(fx.f.Board->routeCells().empty());
         QCOMPARE(fx.shown(), plain);
+    }
+
+    // The distances are those irrgarten-karte render --distances draws, pixel for pixel, and
+    // with the route on too, render --solution --distances; never saved, gone when turned off.
+    void shownDistancesAreTheRenderedOnes_data() { routeTable(); }
+    void shownDistancesAreTheRenderedOnes()
+    {
+        QFETCH(Grid, grid);
+        Fixture fx;
+        fx.show(grid);
+        const QImage plain = fx.shown();
+        fx.toggleDistances();
+        QVERIFY(fx.f.Entfernungenanzeigen1->isChecked());
+        QVERIFY(fx.f.Board->distancesShown());
+        QCoreApplication::processEvents();
+
+        const QString map = fx.save(u"karte.map"_s);
+        for (const bool solution : {false, true}) {
+            if (solution) {
+                fx.toggleRoute();
+                QCoreApplication::processEvents();
+            }
+            const QString picture = fx.path(solution ? u"beides.png"_s : u"entfernungen.png"_s);
+            QStringList arguments{u"render"_s, u"--distances"_s, map, picture};
+            if (solution)
+                arguments.insert(1, u"--solution"_s);
+            QVERIFY(karte(arguments).status >= 0);
+            QCOMPARE(fx.shown(), QImage(picture).convertToFormat(QImage::Format_RGB32));
+        }
+        QCOMPARE(fileBytes(map), mapBytes(grid));
+        fx.toggleRoute();
+        fx.toggleDistances();
+        QVERIFY(!fx.f.Board->distancesShown());
+        QCOMPARE(fx.shown(), plain);
+    }
+
+    // The distances follow every change at once, undo and redo included, and just the cells
+    // whose colour changed are painted again; only where they are thousands of pieces all over
+    // the board, the box around them.
+    void distancesFollowEveryChange()
+    {
+        Fixture fx;
+        PaintCounter counter(fx.f.Board);
+        fx.toggleDistances();
+        QCoreApplication::processEvents();
+        QVERIFY(counter.region.isEmpty()); // no start yet: nothing to shade
+        const auto step = [&](const std::function<void()>& change) {
+            const QImage before = fx.shown();
+            counter.clear();
+            change();
+            QCoreApplication::processEvents();
+            const QRegion painted = counter.region; // before the picture below paints it all
+            const QImage after = fx.shown();
+            QCOMPARE(after, expectedLook(fx.form.grid(), {.distances = true}));
+            const QRegion changed = changedCells(before, after);
+            QVERIFY(!changed.isEmpty());
+            QVERIFY(sameArea(painted, changed.rectCount() > 256 ? QRegion(changed.boundingRect()) : changed));
+        };
+        fx.tool(kToolStart);
+        step([&] { fx.click(0); });
+        fx.tool(kToolWall);
+        // A wall beside the start: the cells behind it are one step farther now.
+        step([&] { fx.click(1); });
+        // A wall at the far corner: the farthest cell is nearer, and every shade moves.
+        step([&] { fx.click(kCellCount - 1); });
+        step([&] { fx.f.Rckgngig1->trigger(); });
+        step([&] { fx.f.Rckgngig1->trigger(); });
+        step([&] { fx.f.Wiederholen1->trigger(); });
+        fx.tool(kToolStart);
+        step([&] { fx.click(3000); });
+        step([&] { fx.form.guarded([&] { generateMaze(fx.form.grid(), 5); }); });
+        // A wall on the maze's one route: half the maze out of reach, every shade moved.
+        fx.tool(kToolWall);
+        step([&] { fx.click(routeBetween(fx.form.grid(), 0, kCellCount - 1)[50]); });
+        step([&] { fx.f.Rckgngig1->trigger(); });
+        step([&] { fx.chooseFromMap(Qt::Key_Z); });
     }
 
     // Every change of the board moves the route at once, and only the cells whose look
@@ -852,16 +987,21 @@ private slots:
         Fixture fx;
         fx.show(grid);
         const QString map = fx.save(u"karte.map"_s);
-        for (const bool solution : {false, true}) {
-            if (solution)
+        // Route off and on, then the distances on with the route on and off.
+        for (const auto& [solution, distances] : {std::pair(false, false), {true, false}, {true, true}, {false, true}}) {
+            if (solution != fx.f.Weganzeigen1->isChecked())
                 fx.toggleRoute();
-            QCOMPARE(fx.f.Weganzeigen1->isChecked(), solution);
-            const QString ours = fx.path(solution ? u"mit.png"_s : u"ohne.png"_s);
+            if (distances != fx.f.Entfernungenanzeigen1->isChecked())
+                fx.toggleDistances();
+            const QString name = u"%1%2.png"_s.arg(solution ? u"mit"_s : u"ohne"_s, distances ? u"-entfernungen"_s : u""_s);
+            const QString ours = fx.path(name);
             QVERIFY(fx.savePicture(ours));
-            const QString theirs = fx.path(solution ? u"karte-mit.png"_s : u"karte-ohne.png"_s);
+            const QString theirs = fx.path(u"karte-"_s + name);
             QStringList arguments{u"render"_s, map, theirs};
             if (solution)
                 arguments.insert(1, u"--solution"_s);
+            if (distances)
+                arguments.insert(1, u"--distances"_s);
             QVERIFY(karte(arguments).status >= 0);
             QCOMPARE(fileBytes(ours), fileBytes(theirs));
             QCOMPARE(QImage(ours).size(), QSize(850, 850));

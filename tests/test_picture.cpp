@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <set>
 
 using namespace irrgarten;
 using irrgarten::testing::colourOf;
@@ -90,6 +91,7 @@ private slots:
     {
         QTest::addColumn<Grid>("grid");
         QTest::addColumn<bool>("withRoute");
+        QTest::addColumn<bool>("withDistances");
         QTest::addColumn<int>("cellSize");
         QTest::addColumn<int>("bitDepth");
         QTest::addColumn<int>("colours");
@@ -101,26 +103,36 @@ private slots:
         Grid threeKinds = twoKinds;
         threeKinds.markStart(0);
         // ImageMagick 6.9 writes the first two rows' pixels in 5,454 and 5,409 bytes.
-        QTest::newRow("maze, 10") << mazeOfSeed(1) << false << 10 << 2 << 4 << 5454;
-        QTest::newRow("maze with route, 10") << mazeOfSeed(1) << true << 10 << 4 << 5 << 5409;
-        QTest::newRow("maze with route, 1") << mazeOfSeed(7) << true << 1 << 4 << 5 << 0;
-        QTest::newRow("varied board, 3") << testing::variedBoard() << false << 3 << 2 << 4 << 0;
-        QTest::newRow("all paths, 1") << paths << false << 1 << 1 << 1 << 0;
-        QTest::newRow("paths and a wall, 7") << twoKinds << false << 7 << 1 << 2 << 0;
-        QTest::newRow("three kinds, 2") << threeKinds << false << 2 << 2 << 3 << 0;
-        QTest::newRow("maze with route, 16") << mazeOfSeed(2) << true << 16 << 4 << 5 << 0;
-        QTest::newRow("maze with route, 64") << mazeOfSeed(2) << true << 64 << 4 << 5 << 0;
+        QTest::newRow("maze, 10") << mazeOfSeed(1) << false << false << 10 << 2 << 4 << 5454;
+        QTest::newRow("maze with route, 10") << mazeOfSeed(1) << true << false << 10 << 4 << 5 << 5409;
+        QTest::newRow("maze with route, 1") << mazeOfSeed(7) << true << false << 1 << 4 << 5 << 0;
+        QTest::newRow("varied board, 3") << testing::variedBoard() << false << false << 3 << 2 << 4 << 0;
+        QTest::newRow("all paths, 1") << paths << false << false << 1 << 1 << 1 << 0;
+        QTest::newRow("paths and a wall, 7") << twoKinds << false << false << 7 << 1 << 2 << 0;
+        QTest::newRow("three kinds, 2") << threeKinds << false << false << 2 << 2 << 3 << 0;
+        QTest::newRow("maze with route, 16") << mazeOfSeed(2) << true << false << 16 << 4 << 5 << 0;
+        QTest::newRow("maze with route, 64") << mazeOfSeed(2) << true << false << 64 << 4 << 5 << 0;
+        // With the distances: 169 greys beside wall, start and goal, a byte each; under the route
+        // some greys are not shown.
+        QTest::newRow("maze with distances, 10") << mazeOfSeed(1) << false << true << 10 << 8 << 172 << 0;
+        QTest::newRow("maze with route and distances, 3") << mazeOfSeed(1) << true << true << 3 << 8 << 166 << 0;
+        // A corridor of 13 and of 14 path cells: 16 colours fit 4 bits, 17 do not.
+        QTest::newRow("sixteen colours, 2") << testing::drawnBoard({"S.............Z"}, CellKind::Wall) << false << true
+                                            << 2 << 4 << 16 << 0;
+        QTest::newRow("seventeen colours, 2") << testing::drawnBoard({"S..............Z"}, CellKind::Wall) << false
+                                              << true << 2 << 8 << 17 << 0;
         // Where both encodings are tried, the smaller is kept. Measured, unfiltered and with "up":
         // 4,177 and 4,759 bytes; 2,254 and 1,704; 6,217 and 7,290; 11,571 and 8,667.
-        QTest::newRow("maze with route, 12") << mazeOfSeed(3) << true << 12 << 4 << 5 << 4250;
-        QTest::newRow("winding columns with route, 12") << windingColumns() << true << 12 << 4 << 5 << 1750;
-        QTest::newRow("maze, 23") << mazeOfSeed(0) << false << 23 << 2 << 4 << 6300;
-        QTest::newRow("maze with route, 23") << mazeOfSeed(5) << true << 23 << 4 << 5 << 8750;
+        QTest::newRow("maze with route, 12") << mazeOfSeed(3) << true << false << 12 << 4 << 5 << 4250;
+        QTest::newRow("winding columns with route, 12") << windingColumns() << true << false << 12 << 4 << 5 << 1750;
+        QTest::newRow("maze, 23") << mazeOfSeed(0) << false << false << 23 << 2 << 4 << 6300;
+        QTest::newRow("maze with route, 23") << mazeOfSeed(5) << true << false << 23 << 4 << 5 << 8750;
     }
     void pixelsAndEncoding()
     {
         QFETCH(Grid, grid);
         QFETCH(bool, withRoute);
+        QFETCH(bool, withDistances);
         QFETCH(int, cellSize);
         QFETCH(int, bitDepth);
         QFETCH(int, colours);
@@ -128,7 +140,9 @@ private slots:
 
         const std::vector<int> route = withRoute ? innerRoute(grid) : std::vector<int>{};
         QVERIFY(!withRoute || route.size() > 100);
-        const std::string png = boardPng(grid, cellSize, route);
+        // With the distances the picture is of the look, whose greys are the ramp's.
+        const BoardLook look = boardLook(grid, {.route = withRoute, .distances = true});
+        const std::string png = withDistances ? boardPng(look, cellSize) : boardPng(grid, cellSize, route);
         QVERIFY(png.starts_with("\x89PNG\r\n\x1a\n"));
         const PngLayout layout = layoutOf(png);
         QCOMPARE(layout.chunks, (QStringList{u"IHDR"_s, u"PLTE"_s, u"IDAT"_s, u"IEND"_s}));
@@ -141,7 +155,13 @@ private slots:
         const QImage image =
             QImage::fromData(QByteArray::fromStdString(png), "PNG").convertToFormat(QImage::Format_RGB32);
         QCOMPARE(image.size(), QSize(85 * cellSize, 85 * cellSize));
-        const std::vector<QRgb> expected = expectedColours(grid, route);
+        std::vector<QRgb> expected = expectedColours(grid, route);
+        for (int i = 0; withDistances && i < kCellCount; ++i) {
+            const Rgb c = lookColor(look[std::size_t(i)]);
+            expected[std::size_t(i)] = qRgb(c.r, c.g, c.b);
+        }
+        // The palette holds the colours shown and no more.
+        QCOMPARE(int(std::set<QRgb>(expected.begin(), expected.end()).size()), colours);
         for (int y = 0; y < image.height(); ++y) {
             const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
             for (int x = 0; x < image.width(); ++x) {

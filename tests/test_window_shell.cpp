@@ -157,7 +157,9 @@ private slots:
                                      u"Speichernunter1=Speichern &unter"_s, u"Beenden1=&Beenden"_s,
                                      u"zurcksetzen1=&zurücksetzen"_s, u"-"_s, u"Rckgngig1=&Rückgängig"_s,
                                      u"Wiederholen1=&Wiederholen"_s, u"-"_s, u"Wegprfen1=Weg &prüfen"_s,
-                                     u"Weganzeigen1=Weg &anzeigen"_s, u"Irrgartenerzeugen1=&Irrgarten erzeugen…"_s,
+                                     u"Weganzeigen1=Weg &anzeigen"_s,
+                                     u"Entfernungenanzeigen1=&Entfernungen anzeigen"_s,
+                                     u"Irrgartenerzeugen1=&Irrgarten erzeugen…"_s,
                                      u"AlsBildspeichern1=Als &Bild speichern…"_s}));
     }
 

@@ -1,0 +1,73 @@
+#include "BoardLook.h"
+
+#include "Route.h"
+#include "StartSearch.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace irrgarten {
+
+static_assert(kFirstShade + kShades <= 256, "every entry fits a byte");
+static_assert(kNearestGrey - (kShades - 1) >= 0, "the farthest shade is a grey");
+
+int distanceShade(int steps, int nearest, int farthest)
+{
+    const int span = farthest - nearest;
+    if (span <= 0)
+        return 0;
+    // Integers only, so that every program rounds alike.
+    return ((steps - nearest) * (kShades - 1) * 2 + span) / (2 * span);
+}
+
+namespace {
+
+void shadeDistances(const Grid& grid, const StartSearch& search, BoardLook& look)
+{
+    int nearest = kCellCount;
+    int farthest = -1;
+    for (int i = 0; i < kCellCount; ++i) {
+        if (grid.kind(i) == CellKind::Path && search.steps(i) >= 0) {
+            nearest = std::min(nearest, search.steps(i));
+            farthest = std::max(farthest, search.steps(i));
+        }
+    }
+    for (int i = 0; i < kCellCount; ++i)
+        if (grid.kind(i) == CellKind::Path && search.steps(i) >= 0)
+            look[static_cast<std::size_t>(i)] =
+                static_cast<LookEntry>(kFirstShade + distanceShade(search.steps(i), nearest, farthest));
+}
+
+} // namespace
+
+BoardLook boardLook(const Grid& grid, Overlays overlays, std::vector<int>* route)
+{
+    static_assert(sizeof(CellKind) == sizeof(LookEntry), "a kind is its entry");
+    BoardLook look;
+    std::memcpy(look.data(), grid.kinds().data(), look.size());
+    if (route)
+        route->clear();
+    if (!overlays.route && !overlays.distances)
+        return look;
+    const RouteEnds ends = endsAsSaved(grid);
+    std::vector<int> cells;
+    if (overlays.distances) {
+        const StartSearch search(grid, ends.start);
+        shadeDistances(grid, search, look);
+        if (overlays.route)
+            cells = search.routeTo(ends.goal);
+        // Only the cells strictly between start and goal turn yellow.
+        cells = cells.size() < 2 ? std::vector<int>{} : std::vector<int>(cells.begin() + 1, cells.end() - 1);
+    } else {
+        // The same route; its own search stops once it meets the start, which on an open
+        // board is half the work of searching the whole board from the start.
+        cells = routeBetween(grid, ends.start, ends.goal);
+    }
+    for (const int cell : cells)
+        look[static_cast<std::size_t>(cell)] = kRouteEntry;
+    if (route)
+        *route = std::move(cells);
+    return look;
+}
+
+} // namespace irrgarten

@@ -1,0 +1,409 @@
+// The maze's figures and the board's overlays, against hand-made boards at the edge of each
+// definition and against a plain computation over many random boards.
+#include "BoardLook.h"
+#include "Figures.h"
+#include "Route.h"
+#include "StartSearch.h"
+#include "TestBoards.h"
+#include "TestMazes.h"
+
+#include <QTest>
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <random>
+#include <vector>
+
+using namespace irrgarten;
+using irrgarten::testing::drawnBoard;
+
+Q_DECLARE_METATYPE(irrgarten::Grid)
+
+namespace {
+
+/// A board drawn in its top-left corner, everything else wall (see drawnBoard).
+Grid board(const std::vector<const char*>& picture)
+{
+    return drawnBoard(picture, CellKind::Wall);
+}
+
+MazeFigures figuresOf(const Grid& grid)
+{
+    return mazeFigures(grid, endsAsSaved(grid));
+}
+
+/// The figures as one list in the order of check's keys, -1 for none.
+QList<int> listed(const MazeFigures& f)
+{
+    return {f.open,
+            f.components,
+            f.deadEnds,
+            f.junctions,
+            f.crossings,
+            f.loops,
+            f.reachable.value_or(-1),
+            f.farthest.value_or(-1),
+            f.routeTurns.value_or(-1),
+            f.routeDecisions.value_or(-1),
+            f.routeLength.value_or(-1)};
+}
+
+std::vector<int> neighbours(int cell)
+{
+    std::vector<int> found;
+    if (rowOf(cell) > 0)
+        found.push_back(cell - kColumns);
+    if (columnOf(cell) > 0)
+        found.push_back(cell - 1);
+    if (columnOf(cell) < kColumns - 1)
+        found.push_back(cell + 1);
+    if (rowOf(cell) < kRows - 1)
+        found.push_back(cell + kColumns);
+    return found;
+}
+
+bool isOpen(const Grid& grid, int cell) { return grid.kind(cell) != CellKind::Wall; }
+
+/// Steps from `from` to every open cell, -1 where none lead: a textbook breadth-first search.
+std::vector<int> plainSteps(const Grid& grid, int from)
+{
+    std::vector<int> steps(kCellCount, -1);
+    std::deque<int> queue{from};
+    steps[std::size_t(from)] = 0;
+    while (!queue.empty()) {
+        const int cell = queue.front();
+        queue.pop_front();
+        for (const int n : neighbours(cell))
+            if (isOpen(grid, n) && steps[std::size_t(n)] < 0) {
+                steps[std::size_t(n)] = steps[std::size_t(cell)] + 1;
+                queue.push_back(n);
+            }
+    }
+    return steps;
+}
+
+/// The figures as the definitions say them, one cell at a time, with the route of the
+/// existing route search.
+MazeFigures plainFigures(const Grid& grid, RouteEnds ends)
+{
+    MazeFigures f;
+    int joins = 0;
+    std::vector<int> group(kCellCount, -1);
+    for (int cell = 0; cell < kCellCount; ++cell) {
+        if (!isOpen(grid, cell))
+            continue;
+        ++f.open;
+        int open = 0;
+        for (const int n : neighbours(cell))
+            open += isOpen(grid, n);
+        joins += open;
+        f.deadEnds += open == 1;
+        f.junctions += open == 3;
+        f.crossings += open == 4;
+        if (group[std::size_t(cell)] < 0) {
+            const std::vector<int> steps = plainSteps(grid, cell);
+            for (int other = 0; other < kCellCount; ++other)
+                if (steps[std::size_t(other)] >= 0)
+                    group[std::size_t(other)] = f.components;
+            ++f.components;
+        }
+    }
+    f.loops = joins / 2 - f.open + f.components;
+    // A start on a wall (a remembered one painted over) is no start.
+    if (ends.start >= 0 && isOpen(grid, ends.start)) {
+        const std::vector<int> steps = plainSteps(grid, ends.start);
+        f.reachable = int(std::count_if(steps.begin(), steps.end(), [](int s) { return s >= 0; }));
+        f.farthest = *std::max_element(steps.begin(), steps.end());
+    }
+    const std::vector<int> route = shortestRoute(grid, ends.start, ends.goal);
+    if (route.empty())
+        return f;
+    f.routeLength = int(route.size()) - 1;
+    f.routeTurns = 0;
+    f.routeDecisions = 0;
+    for (std::size_t k = 0; k + 1 < route.size(); ++k) {
+        if (k > 0 && route[k] - route[k - 1] != route[k + 1] - route[k])
+            ++*f.routeTurns;
+        int open = 0;
+        for (const int n : neighbours(route[k]))
+            open += isOpen(grid, n);
+        if (open >= (k == 0 ? 2 : 3))
+            ++*f.routeDecisions;
+    }
+    return f;
+}
+
+/// Boards of every sort: few walls to nothing but walls, zero to three start- and goal-
+/// coloured cells, now and then a perfect maze with cells knocked out of it, and remembered
+/// start and goal cells that walls may have covered since.
+std::vector<Grid> randomBoards(int count)
+{
+    std::mt19937 random(20240601);
+    std::vector<Grid> boards;
+    for (int k = 0; k < count; ++k) {
+        Grid grid = k % 10 == 0 ? testing::mazeOfSeed(std::uint32_t(k)) : Grid{};
+        if (k % 3 == 1) {
+            grid.markStart(int(random() % kCellCount));
+            grid.markGoal(int(random() % kCellCount));
+        }
+        const int wallsInHundred = int(random() % 101);
+        for (int cell = 0; cell < kCellCount; ++cell)
+            if (int(random() % 100) < (k % 10 == 0 ? wallsInHundred / 20 : wallsInHundred))
+                grid.setKind(cell, k % 10 == 0 ? CellKind::Path : CellKind::Wall);
+        for (const CellKind kind : {CellKind::Start, CellKind::Goal})
+            for (int n = int(random() % 4); n > 0; --n)
+                grid.setKind(int(random() % kCellCount), kind);
+        boards.push_back(grid);
+    }
+    return boards;
+}
+
+/// Rec. 709 luma of a colour, 0 to 255.
+double luma(Rgb c)
+{
+    return 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
+}
+
+} // namespace
+
+class TestFigures : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Each definition at its edge. Columns: open, components, dead ends, junctions, crossings,
+    // loops, reachable, farthest, turns, decisions, route length; -1 for none.
+    void figuresAtTheEdges_data()
+    {
+        QTest::addColumn<Grid>("grid");
+        QTest::addColumn<QList<int>>("figures");
+
+        QTest::newRow("no start") << board({"..Z"}) << QList<int>{3, 1, 2, 0, 0, 0, -1, -1, -1, -1, -1};
+        QTest::newRow("start painted over is no start")
+            << board({"X.Z"}) << QList<int>{2, 1, 2, 0, 0, 0, -1, -1, -1, -1, -1};
+        QTest::newRow("no goal") << board({"S.."}) << QList<int>{3, 1, 2, 0, 0, 0, 3, 2, -1, -1, -1};
+        QTest::newRow("all walls") << board({}) << QList<int>{0, 0, 0, 0, 0, 0, -1, -1, -1, -1, -1};
+        QTest::newRow("a start alone") << board({"S"}) << QList<int>{1, 1, 0, 0, 0, 0, 1, 0, -1, -1, -1};
+        QTest::newRow("adjacent start and goal") << board({"SZ"}) << QList<int>{2, 1, 2, 0, 0, 0, 2, 1, 0, 0, 1};
+        // One loop round the block; the start may go two ways: a decision, and one turn.
+        QTest::newRow("a 2 x 2 block") << board({"S.",
+                                                 ".Z"})
+                                       << QList<int>{4, 1, 0, 0, 0, 1, 4, 2, 1, 1, 2};
+        // A ring round a walled-in cell: the cell is a group of its own, and no dead end.
+        QTest::newRow("a pocket") << board({"S....",
+                                            ".###.",
+                                            ".#.#.",
+                                            ".###.",
+                                            "....Z"})
+                                  << QList<int>{17, 2, 0, 0, 0, 1, 16, 8, 1, 1, 8};
+        // The last start-coloured cell is the start; the other one is an open cell like any.
+        QTest::newRow("two starts") << board({"s.S.Z"}) << QList<int>{5, 1, 2, 0, 0, 0, 5, 2, 0, 1, 2};
+        QTest::newRow("walls between start and goal")
+            << board({"S.#.Z"}) << QList<int>{4, 2, 4, 0, 0, 0, 2, 1, -1, -1, -1};
+        QTest::newRow("a crossing on the route") << board({"#S#",
+                                                           "...",
+                                                           "#Z#"})
+                                                 << QList<int>{5, 1, 4, 0, 1, 0, 5, 2, 0, 1, 2};
+        QTest::newRow("a junction and two turns") << board({"S..",
+                                                            "#.#",
+                                                            "#.Z"})
+                                                  << QList<int>{6, 1, 3, 1, 0, 0, 6, 4, 2, 1, 4};
+        Grid open;
+        open.markStart(0);
+        open.markGoal(kCellCount - 1);
+        // Right along the top, then down: each cell on the way has three ways or more.
+        QTest::newRow("open board") << open << QList<int>{7225, 1, 0, 332, 6889, 7056, 7225, 168, 1, 167, 168};
+    }
+    void figuresAtTheEdges()
+    {
+        QFETCH(Grid, grid);
+        QFETCH(QList<int>, figures);
+        QCOMPARE(listed(figuresOf(grid)), figures);
+        QCOMPARE(figuresOf(grid), plainFigures(grid, endsAsSaved(grid)));
+    }
+
+    void figuresAgreeWithAPlainCount()
+    {
+        for (const Grid& grid : randomBoards(300)) {
+            const RouteEnds ends = endsAsSaved(grid);
+            const MazeFigures figures = mazeFigures(grid, ends);
+            QCOMPARE(listed(figures), listed(plainFigures(grid, ends)));
+            // Any ends, also the remembered ones a map read back would not name.
+            const RouteEnds remembered{grid.StartIndex(), grid.GoalIndex()};
+            QCOMPARE(listed(mazeFigures(grid, remembered)), listed(plainFigures(grid, remembered)));
+        }
+    }
+
+    void perfectMazesHaveNoLoops()
+    {
+        for (std::uint32_t seed = 0; seed < 20; ++seed) {
+            const MazeFigures figures = figuresOf(testing::mazeOfSeed(seed));
+            QCOMPARE(figures.loops, 0);
+            QCOMPARE(figures.components, 1);
+            QCOMPARE(figures.reachable.value_or(-1), figures.open);
+        }
+    }
+
+    // The search's route is the route search's, tie rule included, from any open cell.
+    void searchGivesTheShortestRoute()
+    {
+        std::mt19937 random(7);
+        for (const Grid& grid : randomBoards(100)) {
+            const int start = int(random() % kCellCount);
+            const StartSearch search(grid, start);
+            const std::vector<int> steps = isOpen(grid, start) ? plainSteps(grid, start) : std::vector<int>(kCellCount, -1);
+            for (int goal = 0; goal < kCellCount; goal += 97)
+                QCOMPARE(search.routeTo(goal), shortestRoute(grid, start, goal));
+            for (int cell = 0; cell < kCellCount; ++cell)
+                QCOMPARE(search.steps(cell), steps[std::size_t(cell)]);
+        }
+    }
+
+    void boxText_data()
+    {
+        QTest::addColumn<Grid>("grid");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("with a route") << board({"S..",
+                                                "#.#",
+                                                "#.Z"})
+                                      << QStringLiteral("Lösbar: 4 Schritte von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 3, "
+                                                        "Spalte 3).\n\nSackgassen: 3\nAbzweigungen: 1\nKreuzungen: 0\n"
+                                                        "Schleifen: 0\nVom Start erreichbar: 6 von 6 offenen Feldern\n"
+                                                        "Weitestes Feld: 4 Schritte vom Start\n"
+                                                        "Auf dem Weg: 2 Richtungswechsel, 1 Entscheidung");
+        QTest::newRow("one of each") << board({"SZ"})
+                                     << QStringLiteral("Lösbar: 1 Schritt von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 1, "
+                                                       "Spalte 2).\n\nSackgassen: 2\nAbzweigungen: 0\nKreuzungen: 0\n"
+                                                       "Schleifen: 0\nVom Start erreichbar: 2 von 2 offenen Feldern\n"
+                                                       "Weitestes Feld: 1 Schritt vom Start\n"
+                                                       "Auf dem Weg: 0 Richtungswechsel, 0 Entscheidungen");
+        QTest::newRow("no route") << board({"S#Z"})
+                                  << QStringLiteral("Nicht lösbar: Mauern trennen Start (Zeile 1, Spalte 1) und Ziel "
+                                                    "(Zeile 1, Spalte 3).\n\nSackgassen: 0\nAbzweigungen: 0\n"
+                                                    "Kreuzungen: 0\nSchleifen: 0\nVom Start erreichbar: 1 von 2 "
+                                                    "offenen Feldern\nWeitestes Feld: 0 Schritte vom Start");
+        QTest::newRow("a start alone") << board({"S"})
+                                       << QStringLiteral("Nicht lösbar: kein Ziel.\n\nSackgassen: 0\nAbzweigungen: 0\n"
+                                                         "Kreuzungen: 0\nSchleifen: 0\nVom Start erreichbar: 1 von 1 "
+                                                         "offenen Feld\nWeitestes Feld: 0 Schritte vom Start");
+        QTest::newRow("no start") << Grid{}
+                                  << QStringLiteral("Nicht lösbar: weder Start noch Ziel.\n\nSackgassen: 0\n"
+                                                    "Abzweigungen: 332\nKreuzungen: 6889\nSchleifen: 7056");
+    }
+    void boxText()
+    {
+        QFETCH(Grid, grid);
+        QFETCH(QString, text);
+        QCOMPARE(QString::fromUtf8(routeReport(grid)), text);
+    }
+
+    void checkText_data()
+    {
+        QTest::addColumn<Grid>("grid");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("with a route") << board({"S..",
+                                                "#.#",
+                                                "#.Z"})
+                                      << QStringLiteral("6 offene Felder in 1 Gebiet, 6 vom Start erreichbar, das "
+                                                        "weiteste 4 Schritte vom Start; 3 Sackgassen, 1 Abzweigung, "
+                                                        "0 Kreuzungen, 0 Schleifen; auf dem Weg 2 Richtungswechsel, "
+                                                        "1 Entscheidung");
+        QTest::newRow("ones") << board({"S.",
+                                        ".Z",
+                                        "#.",
+                                        "#."})
+                              << QStringLiteral("6 offene Felder in 1 Gebiet, 6 vom Start erreichbar, das weiteste 4 "
+                                                "Schritte vom Start; 1 Sackgasse, 1 Abzweigung, 0 Kreuzungen, "
+                                                "1 Schleife; auf dem Weg 1 Richtungswechsel, 1 Entscheidung");
+        QTest::newRow("no start") << board({".", "#", "."})
+                                  << QStringLiteral("2 offene Felder in 2 Gebieten; 0 Sackgassen, 0 Abzweigungen, "
+                                                    "0 Kreuzungen, 0 Schleifen");
+        QTest::newRow("one cell") << board({"S"})
+                                  << QStringLiteral("1 offenes Feld in 1 Gebiet, 1 vom Start erreichbar, das weiteste "
+                                                    "0 Schritte vom Start; 0 Sackgassen, 0 Abzweigungen, 0 Kreuzungen, "
+                                                    "0 Schleifen");
+    }
+    void checkText()
+    {
+        QFETCH(Grid, grid);
+        QFETCH(QString, text);
+        QCOMPARE(QString::fromUtf8(figureClauses(figuresOf(grid))), text);
+    }
+
+    // The ramp: greys that no kind or route has, one lightness a shade and darker as it goes,
+    // the nearest and the farthest far apart.
+    void distanceRamp()
+    {
+        const std::vector<Rgb> fixed{cellColor(CellKind::Path), cellColor(CellKind::Wall), cellColor(CellKind::Start),
+                                     cellColor(CellKind::Goal), kRouteColor};
+        for (int shade = 0; shade < kShades; ++shade) {
+            const Rgb c = lookColor(LookEntry(kFirstShade + shade));
+            QVERIFY(std::find(fixed.begin(), fixed.end(), c) == fixed.end());
+            if (shade > 0)
+                QVERIFY(luma(c) <= luma(lookColor(LookEntry(kFirstShade + shade - 1))) + 0.5);
+        }
+        QVERIFY(luma(lookColor(kFirstShade)) - luma(lookColor(LookEntry(kFirstShade + kShades - 1))) >= 100);
+        for (int k = 0; k < 4; ++k)
+            QCOMPARE(lookColor(LookEntry(k)), cellColor(CellKind(k)));
+        QCOMPARE(lookColor(kRouteEntry), kRouteColor);
+
+        // Nearest and farthest at the ends, however far apart, and never decreasing between.
+        for (const int farthest : {1, 2, 3, 100, 168, 169, 170, 3696}) {
+            QCOMPARE(distanceShade(1, 1, farthest), 0);
+            QCOMPARE(distanceShade(farthest, 1, farthest), farthest > 1 ? kShades - 1 : 0);
+            for (int steps = 2; steps <= farthest; ++steps)
+                QVERIFY(distanceShade(steps, 1, farthest) >= distanceShade(steps - 1, 1, farthest));
+        }
+    }
+
+    // Exactly the path cells the start reaches are shaded, each by its steps alone; the
+    // nearest lightest, the farthest darkest; the route on top.
+    void distanceOverlay()
+    {
+        for (const Grid& grid : randomBoards(120)) {
+            const RouteEnds ends = endsAsSaved(grid);
+            const std::vector<int> steps = ends.start >= 0 ? plainSteps(grid, ends.start) : std::vector<int>(kCellCount, -1);
+            const BoardLook look = boardLook(grid, {.distances = true});
+            std::map<int, LookEntry> shadeOfSteps;
+            std::map<LookEntry, std::pair<int, int>> stepsOfShade; // nearest and farthest with the shade
+            for (int cell = 0; cell < kCellCount; ++cell) {
+                const LookEntry entry = look[std::size_t(cell)];
+                const int s = steps[std::size_t(cell)];
+                if (grid.kind(cell) != CellKind::Path || s < 0) {
+                    QCOMPARE(entry, LookEntry(grid.kind(cell)));
+                    continue;
+                }
+                QVERIFY(entry >= kFirstShade && entry < kFirstShade + kShades);
+                QCOMPARE(shadeOfSteps.emplace(s, entry).first->second, entry);
+            }
+            // Farther never lighter.
+            for (auto it = shadeOfSteps.begin(); it != shadeOfSteps.end() && std::next(it) != shadeOfSteps.end(); ++it)
+                QVERIFY(std::next(it)->second >= it->second);
+            if (shadeOfSteps.size() > 1) {
+                QCOMPARE(shadeOfSteps.begin()->second, kFirstShade);
+                QCOMPARE(shadeOfSteps.rbegin()->second, LookEntry(kFirstShade + kShades - 1));
+            }
+
+            std::vector<int> route;
+            const BoardLook both = boardLook(grid, {.route = true, .distances = true}, &route);
+            QCOMPARE(route, routeBetween(grid, ends.start, ends.goal));
+            for (int cell = 0; cell < kCellCount; ++cell) {
+                const bool onRoute = std::find(route.begin(), route.end(), cell) != route.end();
+                QCOMPARE(both[std::size_t(cell)], onRoute ? kRouteEntry : look[std::size_t(cell)]);
+            }
+        }
+    }
+
+    void noOverlayShowsTheKinds()
+    {
+        const Grid grid = testing::variedBoard();
+        std::vector<int> route{1, 2, 3};
+        const BoardLook look = boardLook(grid, {}, &route);
+        QVERIFY(route.empty());
+        for (int cell = 0; cell < kCellCount; ++cell)
+            QCOMPARE(look[std::size_t(cell)], LookEntry(grid.kind(cell)));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestFigures)
+#include "test_figures.moc"
