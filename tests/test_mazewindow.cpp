@@ -331,9 +331,9 @@ private slots:
     {
         Fixture fx;
         const QList<QAction*> items = fx.f.Map1->actions();
-        // The group is last, after a separator of its own.
+        // The group comes after a separator of its own (the whole menu: test_window_shell).
         const qsizetype first = items.indexOf(fx.f.Wegprfen1);
-        QCOMPARE(first, items.size() - 4);
+        QVERIFY(first > 0);
         QVERIFY(items[first - 1]->isSeparator());
         QVERIFY(fx.f.Weganzeigen1->isCheckable());
         QVERIFY(!fx.f.Weganzeigen1->isChecked());
