@@ -11,10 +11,12 @@ RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libpng-dev q
 # ...and what the tests, the benchmarks, the fuzzer, the install and Wayland checks and the
 # package add (strace injects faults into the real system calls of a save; acl and attr let
 # a person look at what a save kept; openbox: a real window manager, which frames the window
-# under X11).
+# under X11; the AT-SPI bus, D-Bus and libatspi's Python binding: the board as a screen reader
+# sees it).
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" clang libclang-rt-14-dev libbenchmark-dev fonts-dejavu-core
                desktop-file-utils dpkg-dev xvfb xdotool x11-utils
-               lintian appstream weston shared-mime-info strace acl attr openbox)
+               lintian appstream weston shared-mime-info strace acl attr openbox
+               at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0)
 
 # ensure_packages PKG...: installs those of the given packages that are not installed yet.
 ensure_packages() {

@@ -184,6 +184,7 @@ private slots:
         fx.key(Qt::Key_F6);
         fx.f.Button3->hide();
         fx.key(Qt::Key_Escape);
+        QVERIFY(fx.focused());
         QCOMPARE(fx.focused()->objectName(), first);
     }
 
