@@ -70,6 +70,23 @@ std::optional<CursorKey> cursorKey(const QKeyEvent& event)
     }
 }
 
+/// A key that moves the cursor with some modifiers: with none of its own it must not reach the
+/// scroll area around the board, which would scroll the panel away from the cursor.
+bool isCursorKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: return true;
+    default: return false;
+    }
+}
+
 bool clicksCursorCell(const QKeyEvent& event)
 {
     const int key = event.key();
@@ -317,14 +334,14 @@ void BoardView::takeKeyboardFocus()
 
 void BoardView::keyPressEvent(QKeyEvent* event)
 {
-    // Every cursor key is taken, also at the edge, so that the scroll area around does not scroll.
+    // Every cursor key is taken, also at the edge and with modifiers that move nothing.
     if (const std::optional<CursorKey> key = cursorKey(*event))
         moveCursor(movedCursor(mCursor, key->move), key->sweep);
     else if (clicksCursorCell(*event))
         emit cellClicked(mCursor);
     else if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
         giveFocusBack();
-    else
+    else if (!isCursorKey(event->key()))
         QWidget::keyPressEvent(event);
 }
 

@@ -497,6 +497,13 @@ private slots:
         QVERIFY(inView());
         fx.key(Qt::Key_Home, Qt::ControlModifier);
         QVERIFY(inView());
+        // Keys that move no cursor do not scroll the panel away from it either.
+        const QPoint scrolled(fx.f.ScrollArea->horizontalScrollBar()->value(), fx.f.ScrollArea->verticalScrollBar()->value());
+        fx.key(Qt::Key_Right, Qt::ControlModifier);
+        fx.key(Qt::Key_Down, Qt::AltModifier);
+        fx.key(Qt::Key_PageDown, Qt::ShiftModifier);
+        QCOMPARE(QPoint(fx.f.ScrollArea->horizontalScrollBar()->value(), fx.f.ScrollArea->verticalScrollBar()->value()), scrolled);
+        QCOMPARE(fx.board()->cursor(), 0);
     }
 
     // ---- the board to assistive technology, through Qt's interfaces ----
