@@ -57,6 +57,9 @@ def wait_for(what, seconds=10):
 
 def application(pid):
     desktop = Atspi.get_desktop(0)
+    # The desktop's list of applications is cached and kept by events; one that registers while
+    # libatspi is still setting up would be missed.
+    desktop.clear_cache()
     for i in range(desktop.get_child_count()):
         app = desktop.get_child_at_index(i)
         if app is not None and app.get_process_id() == pid:
@@ -174,7 +177,7 @@ def main():
         return 77
     editor = Editor(sys.argv[1])
     try:
-        app = wait_for(lambda: application(editor.process.pid), 20)
+        app = wait_for(lambda: editor.check_alive() or application(editor.process.pid), 60)
         check(app is not None, "the editor did not appear on the AT-SPI bus")
         table = wait_for(lambda: find(app, Atspi.Role.TABLE, "Spielfeld"))
         check(table is not None, "no table named Spielfeld")

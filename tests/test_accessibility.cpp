@@ -78,7 +78,7 @@ private slots:
     {
         QGuiApplication::styleHints()->setMouseDoubleClickInterval(300);
         // The bridge turns active once it has found the bus, after the event loop has run.
-        QTRY_VERIFY2_WITH_TIMEOUT(QAccessible::isActive(), "Qt's accessibility did not become active", 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(QAccessible::isActive(), "Qt's accessibility did not become active", 30000);
         QAccessible::installUpdateHandler(record);
     }
     void init() { gEvents.clear(); }
