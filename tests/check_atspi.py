@@ -116,11 +116,13 @@ class Editor:
         self.log = tempfile.TemporaryFile()
         self.process = subprocess.Popen([program], stdout=self.log, stderr=subprocess.STDOUT)
 
+    def output(self):
+        self.log.seek(0)
+        return self.log.read().decode(errors="replace")[-2000:]
+
     def check_alive(self):
         if self.process.poll() is not None:
-            self.log.seek(0)
-            output = self.log.read().decode(errors="replace")[-2000:]
-            check(False, f"the editor ended ({self.process.returncode}): {output}")
+            check(False, f"the editor ended ({self.process.returncode}): {self.output()}")
 
     def stop(self):
         if self.process.poll() is None:
@@ -178,7 +180,7 @@ def main():
     editor = Editor(sys.argv[1])
     try:
         app = wait_for(lambda: editor.check_alive() or application(editor.process.pid), 60)
-        check(app is not None, "the editor did not appear on the AT-SPI bus")
+        check(app is not None, f"the editor did not appear on the AT-SPI bus; it said: {editor.output()}")
         table = wait_for(lambda: find(app, Atspi.Role.TABLE, "Spielfeld"))
         check(table is not None, "no table named Spielfeld")
         check_table(table)
