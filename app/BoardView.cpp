@@ -1,15 +1,26 @@
 #include "BoardView.h"
 
+#include "BoardAccessible.h"
+#include "BoardCursor.h"
+#include "Route.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
+#include <QScrollArea>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
+
+using namespace Qt::StringLiterals;
 
 namespace irrgarten {
 
@@ -28,6 +39,73 @@ const std::array<QRgb, 256> kRgb = [] {
 /// The most pieces of an update region that are painted piece by piece.
 constexpr std::size_t kMostPieces = 256;
 
+/// What assistive technology calls each kind, as the tools name them.
+constexpr const char* kKindNames[] = {"Weg", "Mauer", "Start", "Ziel"};
+
+/// A cursor key: where it moves the cursor, and whether as the pointer moves over a cell.
+struct CursorKey {
+    CursorMove move;
+    bool sweep;
+};
+
+std::optional<CursorKey> cursorKey(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    const bool plain = modifiers == Qt::NoModifier;
+    const bool control = modifiers == Qt::ControlModifier;
+    const auto arrow = [&](CursorMove move) -> std::optional<CursorKey> {
+        if (plain || modifiers == Qt::ShiftModifier)
+            return CursorKey{move, plain};
+        return std::nullopt;
+    };
+    const auto jump = [&](std::optional<CursorMove> alone, std::optional<CursorMove> withControl) {
+        const std::optional<CursorMove> move = plain ? alone : control ? withControl : std::nullopt;
+        return move ? std::optional<CursorKey>(CursorKey{*move, false}) : std::nullopt;
+    };
+    switch (event.key()) {
+    case Qt::Key_Left: return arrow(CursorMove::Left);
+    case Qt::Key_Right: return arrow(CursorMove::Right);
+    case Qt::Key_Up: return arrow(CursorMove::Up);
+    case Qt::Key_Down: return arrow(CursorMove::Down);
+    case Qt::Key_Home: return jump(CursorMove::RowStart, CursorMove::First);
+    case Qt::Key_End: return jump(CursorMove::RowEnd, CursorMove::Last);
+    case Qt::Key_PageUp: return jump(CursorMove::PageUp, std::nullopt);
+    case Qt::Key_PageDown: return jump(CursorMove::PageDown, std::nullopt);
+    default: return std::nullopt;
+    }
+}
+
+/// A key that moves the cursor with some modifiers: with none of its own it must not reach the
+/// scroll area around the board, which would scroll the panel away from the cursor.
+bool isCursorKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: return true;
+    default: return false;
+    }
+}
+
+bool clicksCursorCell(const QKeyEvent& event)
+{
+    const int key = event.key();
+    return (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
+        && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter);
+}
+
+/// A control of the window that the board gives the focus back to: neither the board nor the
+/// menu bar, which holds the focus only while its menus are used from the keyboard.
+bool isControlOf(const QWidget* widget, const QWidget* board)
+{
+    return widget && widget != board && widget->window() == board->window() && !qobject_cast<const QMenuBar*>(widget);
+}
+
 } // namespace
 
 BoardView::BoardView(QWidget* parent)
@@ -37,6 +115,11 @@ BoardView::BoardView(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     // Moves without a button must arrive too: sweep painting needs no button held.
     setMouseTracking(true);
+    BoardAccessible::install();
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (isControlOf(now, this))
+            mFocusBefore = now;
+    });
 }
 
 void BoardView::setGrid(Grid* grid)
@@ -46,6 +129,7 @@ void BoardView::setGrid(Grid* grid)
         mGrid->takeChanges();
     update();
     updateLook();
+    BoardAccessible::announceNames(this, QRect(0, 0, kColumns, kRows));
 }
 
 QColor BoardView::routeColor() { return QColor(kRouteColor.r, kRouteColor.g, kRouteColor.b); }
@@ -57,6 +141,15 @@ QColor BoardView::colorOf(CellKind kind)
 }
 
 QSize BoardView::sizeHint() const { return {kBoardWidth, kBoardHeight}; }
+
+QString BoardView::cellName(int index) const
+{
+    QString name = QString::fromLatin1(kKindNames[static_cast<int>(kindAt(index))]) + u", "_s
+        + QString::fromUtf8(placeText(index));
+    if (onRoute(index))
+        name += u", auf dem Weg"_s;
+    return name;
+}
 
 QRect BoardView::cellRect(int index)
 {
@@ -83,9 +176,10 @@ void BoardView::refresh()
     const ChangedCells changes = mGrid->takeChanges();
     if (changes.empty())
         return;
+    QRect renamed(QPoint(changes.minColumn, changes.minRow), QPoint(changes.maxColumn, changes.maxRow));
     // An overlay may change the colour of cells far from those edited: the look says which.
     if (mOverlays.route || mOverlays.distances) {
-        updateLook();
+        BoardAccessible::announceNames(this, renamed | updateLook());
         return;
     }
     if (changes.listed()) {
@@ -100,6 +194,7 @@ void BoardView::refresh()
                      (changes.maxColumn - changes.minColumn + 1) * kCellSize,
                      (changes.maxRow - changes.minRow + 1) * kCellSize));
     }
+    BoardAccessible::announceNames(this, renamed);
 }
 
 void BoardView::setRouteShown(bool shown)
@@ -107,7 +202,7 @@ void BoardView::setRouteShown(bool shown)
     if (shown == mOverlays.route)
         return;
     mOverlays.route = shown;
-    updateLook();
+    BoardAccessible::announceNames(this, updateLook());
 }
 
 void BoardView::setDistancesShown(bool shown)
@@ -118,7 +213,7 @@ void BoardView::setDistancesShown(bool shown)
     updateLook();
 }
 
-void BoardView::updateLook()
+QRect BoardView::updateLook()
 {
     const BoardLook next = mGrid ? boardLook(*mGrid, mOverlays, &mRoute) : BoardLook{};
     std::vector<int> changed;
@@ -127,7 +222,7 @@ void BoardView::updateLook()
             changed.push_back(cell);
     mLook = next;
     if (changed.empty())
-        return;
+        return {};
 
     // One region for all of them, built in the order it is kept in (rows top to bottom, runs
     // left to right): a route can change hundreds of cells, the distances thousands, and adding
@@ -140,25 +235,36 @@ void BoardView::updateLook()
         else
             runs.push_back(rect);
     }
+    QRect box;
+    for (const QRect& run : runs)
+        box |= run;
     // Past a few hundred pieces Qt paints a region far slower than the box around it (it
     // clips every pixel against the pieces): then the box is repainted, its unchanged cells
     // with the very pixels they have. Measured for a maze whose distances all change, 1,856
     // pieces: 1.2 ms exactly, 0.3 ms as the box.
     if (runs.size() > kMostPieces) {
-        QRect box;
-        for (const QRect& run : runs)
-            box |= run;
         update(box);
-        return;
+    } else {
+        QRegion region;
+        region.setRects(runs.data(), static_cast<int>(runs.size()));
+        update(region);
     }
-    QRegion region;
-    region.setRects(runs.data(), static_cast<int>(runs.size()));
-    update(region);
+    return {QPoint(box.left() / kCellSize, box.top() / kCellSize),
+            QPoint(box.right() / kCellSize, box.bottom() / kCellSize)};
+}
+
+QRgb BoardView::shownRgb(int index) const
+{
+    return kRgb[mLook[static_cast<std::size_t>(index)]];
 }
 
 void BoardView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
+    if (!mGrid) {
+        painter.fillRect(event->rect(), QColor::fromRgb(kRgb[0]));
+        return;
+    }
     // Each exposed rectangle (a few cells after an edit, the whole board after a reset) row by
     // row: a row of cells is composed in a strip image and drawn at once. A fill per cell or
     // per run of cells costs far more than writing the pixels once a board gets busy.
@@ -172,15 +278,26 @@ void BoardView::paintEvent(QPaintEvent* event)
         const int width = (c1 - c0 + 1) * kCellSize;
         auto* first = reinterpret_cast<QRgb*>(mStrip.scanLine(0));
         for (int r = r0; r <= r1; ++r) {
-            for (int c = c0; c <= c1; ++c) {
-                const int cell = indexOf(r, c);
-                std::fill_n(first + (c - c0) * kCellSize, kCellSize, kRgb[mLook[static_cast<std::size_t>(cell)]]);
-            }
+            for (int c = c0; c <= c1; ++c)
+                std::fill_n(first + (c - c0) * kCellSize, kCellSize, shownRgb(indexOf(r, c)));
             for (int y = 1; y < kCellSize; ++y)
                 std::memcpy(mStrip.scanLine(y), first, static_cast<std::size_t>(width) * sizeof(QRgb));
             painter.drawImage(QPoint(c0 * kCellSize, r * kCellSize), mStrip, QRect(0, 0, width, kCellSize));
         }
     }
+    if (hasFocus() && event->region().intersects(cellRect(mCursor)))
+        paintCursor(painter);
+}
+
+// A black ring and a white one inside it: on each of the five colours one of them stands out
+// clearly (black on yellow and red, white on blue, purple and green). The centre keeps the
+// cell's colour.
+void BoardView::paintCursor(QPainter& painter) const
+{
+    const QRect cell = cellRect(mCursor);
+    painter.fillRect(cell, Qt::black);
+    painter.fillRect(cell.adjusted(1, 1, -1, -1), Qt::white);
+    painter.fillRect(cell.adjusted(2, 2, -2, -2), QColor::fromRgb(shownRgb(mCursor)));
 }
 
 void BoardView::press(QMouseEvent* event, bool doubleClick)
@@ -218,6 +335,102 @@ void BoardView::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
     emit cellsLeft();
+}
+
+bool BoardView::isSweepKey(const QKeyEvent& event)
+{
+    const std::optional<CursorKey> key = cursorKey(event);
+    return key && key->sweep;
+}
+
+void BoardView::takeKeyboardFocus()
+{
+    setFocus(Qt::ShortcutFocusReason);
+}
+
+void BoardView::keyPressEvent(QKeyEvent* event)
+{
+    // Every cursor key is taken, also at the edge and with modifiers that move nothing.
+    if (const std::optional<CursorKey> key = cursorKey(*event))
+        moveCursor(movedCursor(mCursor, key->move), key->sweep);
+    else if (clicksCursorCell(*event))
+        emit cellClicked(mCursor);
+    else if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        giveFocusBack();
+    else if (!isCursorKey(event->key()))
+        QWidget::keyPressEvent(event);
+}
+
+void BoardView::moveCursor(int to, bool sweep)
+{
+    if (to == mCursor)
+        return;
+    update(cellRect(mCursor));
+    mCursor = to;
+    update(cellRect(mCursor));
+    scrollToCursor();
+    if (sweep)
+        emit cursorEntered(mCursor);
+    BoardAccessible::announceCursor(this);
+}
+
+void BoardView::scrollToCursor()
+{
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(up);
+        if (area && area->widget() && area->widget()->isAncestorOf(this)) {
+            const QPoint centre = mapTo(area->widget(), cellRect(mCursor).center());
+            area->ensureVisible(centre.x(), centre.y(), kCellSize, kCellSize);
+            return;
+        }
+    }
+}
+
+// Not QWidget's: it repaints the whole board.
+void BoardView::focusInEvent(QFocusEvent*)
+{
+    update(cellRect(mCursor));
+    scrollToCursor();
+    // Qt tells assistive technology of the board's own focus after this handler returns; the
+    // cursor's cell must come after that, or it would be announced first and then replaced.
+    QMetaObject::invokeMethod(this, [this] {
+        if (hasFocus())
+            BoardAccessible::announceCursor(this);
+    }, Qt::QueuedConnection);
+}
+
+void BoardView::focusOutEvent(QFocusEvent*)
+{
+    update(cellRect(mCursor));
+    emit cellsLeft();
+}
+
+bool BoardView::focusNextPrevChild(bool next)
+{
+    if (hasFocus())
+        giveFocusBack();
+    return QWidget::focusNextPrevChild(next);
+}
+
+void BoardView::giveFocusBack()
+{
+    QWidget* back = mFocusBefore;
+    if (!back || !back->isVisible() || !back->isEnabled() || back->focusPolicy() == Qt::NoFocus)
+        back = firstTabStop();
+    if (back)
+        back->setFocus(Qt::OtherFocusReason);
+    else
+        clearFocus();
+}
+
+// The first widget of the window's focus chain that Tab stops at: where Tab goes from nowhere.
+QWidget* BoardView::firstTabStop() const
+{
+    QWidget* top = window();
+    for (QWidget* w = top->nextInFocusChain(); w && w != top; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() && !w->focusProxy())
+            return w;
+    return nullptr;
 }
 
 } // namespace irrgarten

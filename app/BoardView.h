@@ -6,15 +6,28 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
+#include <array>
+#include <cstdint>
 #include <vector>
+
+class QKeyEvent;
+class QPainter;
 
 namespace irrgarten {
 
 /// The maze board: one widget that paints all 7,225 cells itself (no widget per cell) and turns
 /// pointer events into cell clicks and cell moves. Its own coordinates are the core's board
 /// coordinates; the form places it in the board's group box.
+///
+/// The keyboard reaches it only through takeKeyboardFocus(): Tab never does, and a click moves no
+/// focus. With the focus it shows a cell cursor, and its keys turn into the pointer's signals:
+/// Space and Return click the cursor's cell, an arrow key without Shift moves the cursor as the
+/// pointer moves over a cell (cursorEntered), Shift with an arrow key and the jumps (Pos1, Ende,
+/// Bild auf/ab, Strg+Pos1/Ende) only move it. Escape, Tab and Shift+Tab give the focus back.
+/// To assistive technology it is a table of named cells (BoardAccessible).
 class BoardView : public QWidget {
     Q_OBJECT
 
@@ -54,14 +67,35 @@ public:
     /// The colour a cell of this kind is shown in.
     static QColor colorOf(CellKind kind);
 
+    /// The kind of a cell as shown; a path while there is no grid.
+    CellKind kindAt(int index) const { return mGrid ? mGrid->kind(index) : CellKind::Path; }
+    /// Whether a cell is shown in routeColor.
+    bool onRoute(int index) const { return mLook[static_cast<std::size_t>(index)] == kRouteEntry; }
+    /// The cell as assistive technology names it: its kind, row and column from 1, and whether
+    /// the route shown passes it: "Mauer, Zeile 3, Spalte 5", "Weg, Zeile 1, Spalte 2, auf dem Weg".
+    QString cellName(int index) const;
+
+    /// Gives the board the keyboard focus, which shows the cursor: at the first cell the first
+    /// time, later where it was left. The control that had the focus before gets it back when
+    /// the board gives it up.
+    void takeKeyboardFocus();
+    /// The cursor's cell.
+    int cursor() const { return mCursor; }
+    /// Whether this key, pressed on the board, moves the cursor as the pointer moves: an arrow
+    /// key without Shift. A run of such keys is one sweep, as the pointer's moves are.
+    static bool isSweepKey(const QKeyEvent& event);
+
     QSize sizeHint() const override;
 
 signals:
-    /// A left press and release on the same cell.
+    /// A left press and release on the same cell, or Space or Return on the cursor's cell.
     void cellClicked(int index);
     /// The pointer moved over a cell, or, while a button is held, anywhere after pressing on it.
     void cellMoved(int index);
-    /// The pointer moved and reached no cell, or left the board: what ends a sweep.
+    /// The cursor entered a cell by an arrow key without Shift: a pointer movement over it.
+    void cursorEntered(int index);
+    /// The pointer moved and reached no cell or left the board, or the board lost the keyboard
+    /// focus: what ends a sweep.
     void cellsLeft();
 
 protected:
@@ -71,11 +105,28 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    /// Tab and Shift+Tab on the board first give the focus back, then move on from there.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void press(QMouseEvent* event, bool doubleClick);
-    /// Finds the look again for the overlays shown and repaints the cells whose colour changed.
-    void updateLook();
+    /// Finds the look again for the overlays shown and repaints the cells whose colour changed;
+    /// returns their bounding box in columns and rows.
+    QRect updateLook();
+    /// The colour a cell is shown in, the route's included.
+    QRgb shownRgb(int index) const;
+    void paintCursor(QPainter& painter) const;
+    /// Moves the cursor, repainting the two cells; `sweep`: as the pointer moves (cursorEntered).
+    void moveCursor(int to, bool sweep);
+    /// Scrolls the window's panel, where it is smaller than the board, so the cursor shows.
+    void scrollToCursor();
+    /// The focus goes back to the control that had it before the board, or, where there is
+    /// none that could take it, to the first control of the tab order.
+    void giveFocusBack();
+    QWidget* firstTabStop() const;
 
     Grid* mGrid = nullptr;
     PointerCapture mCapture;
@@ -83,6 +134,8 @@ private:
     Overlays mOverlays;
     BoardLook mLook{}; ///< what each cell shows: its kind, or an overlay's colour
     std::vector<int> mRoute;
+    int mCursor = 0;
+    QPointer<QWidget> mFocusBefore; ///< the window's control that had the focus last, not the board
 };
 
 } // namespace irrgarten

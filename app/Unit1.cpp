@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
@@ -177,6 +178,7 @@ void TForm1::setUpBoard()
 {
     connect(mUi->Board, &BoardView::cellClicked, this, &TForm1::Label1Click);
     connect(mUi->Board, &BoardView::cellMoved, this, &TForm1::Label1MouseMove);
+    connect(mUi->Board, &BoardView::cursorEntered, this, [this](int cell) { moveOver(cell, Recording::KeyMove); });
     // Runs nothing but ends the sweep, as any other guarded work would.
     connect(mUi->Board, &BoardView::cellsLeft, this, [this] { run([] {}, Recording::None, {}); });
 }
@@ -208,6 +210,7 @@ void TForm1::setUpMapCommands()
     connect(f.Entfernungenanzeigen1, &QAction::toggled, this, &TForm1::Entfernungenanzeigen1Click);
     connect(f.Irrgartenerzeugen1, &QAction::triggered, this, &TForm1::Irrgartenerzeugen1Click);
     connect(f.AlsBildspeichern1, &QAction::triggered, this, &TForm1::AlsBildspeichern1Click);
+    connect(f.BrettmitTastaturbedienen1, &QAction::triggered, this, &TForm1::BrettmitTastaturbedienen1Click);
 }
 
 void TForm1::setUpUndo()
@@ -223,7 +226,9 @@ void TForm1::setUpUndo()
     qApp->installEventFilter(this);
 }
 
-TForm1::~TForm1() = default;
+// The board's signals run handlers on this window's members, which are gone before the board:
+// its last focus-out and leave must not reach them.
+TForm1::~TForm1() { mUi->Board->disconnect(this); }
 
 // The window is fitted onto its screen when it is made, without a frame, so that it is created
 // where it belongs; and once more as soon as the frame around it is known, so that the title
@@ -333,9 +338,12 @@ void TForm1::run(const std::function<void()>& work, Recording recording, const Q
 {
     const bool outermost = mGuardDepth == 0;
     if (outermost) {
-        // Only the moves of a sweep add to an open step; anything else ends it first.
-        if (recording != Recording::SweepMove)
+        // Only the moves of a sweep add to an open step, all of one kind; anything else ends it
+        // first.
+        const bool move = recording == Recording::PointerMove || recording == Recording::KeyMove;
+        if (!move || recording != mSweep)
             mHistory.commit(mGrid);
+        mSweep = move ? recording : Recording::None;
         if (recording != Recording::None)
             mHistory.begin(mGrid, step.toStdString());
     } else if (!step.isEmpty()) {
@@ -378,7 +386,8 @@ void TForm1::updateUndoActions()
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && mGuardDepth == 0 && mHistory.isOpen())
+    if (event->type() == QEvent::KeyPress && mGuardDepth == 0 && mHistory.isOpen()
+        && !(mUi->Board->hasFocus() && BoardView::isSweepKey(*static_cast<QKeyEvent*>(event))))
         run([] {}, Recording::None, {});
     return QMainWindow::eventFilter(watched, event);
 }
@@ -398,10 +407,15 @@ void TForm1::Label1Click(int cell)
 
 void TForm1::Label1MouseMove(int cell)
 {
+    moveOver(cell, Recording::PointerMove);
+}
+
+void TForm1::moveOver(int cell, Recording recording)
+{
     // A sweep is named after its tool as the form captions it; only the painting tools sweep.
     const QString step =
         paintedKind(tool()) ? u"Dauerfärben (%1)"_s.arg(mToolGroup->checkedButton()->text()) : QString();
-    run([&] { moveOverCell(mGrid, tool(), mode(), cell); }, Recording::SweepMove, step);
+    run([&] { moveOverCell(mGrid, tool(), mode(), cell); }, recording, step);
 }
 
 void TForm1::RadioGroup1Click()
@@ -555,6 +569,11 @@ void TForm1::Irrgartenerzeugen1Click()
             generateMaze(mGrid, request->seed, request->options);
         }
     }, u"Irrgarten erzeugen"_s);
+}
+
+void TForm1::BrettmitTastaturbedienen1Click()
+{
+    guarded([this] { mUi->Board->takeKeyboardFocus(); });
 }
 
 void TForm1::AlsBildspeichern1Click()

@@ -68,9 +68,10 @@ public:
     ///
     /// `step` names the step in the menu, in German ("Rückgängig: Irrgarten erzeugen");
     /// nameStep() names it from inside the work, once the work knows what it did. Work run
-    /// from inside other guarded work belongs to the outer step. Only the pointer moves of one
-    /// sweep share a step (Label1MouseMove); any other guarded work, a key, and the pointer
-    /// leaving the board end that sweep.
+    /// from inside other guarded work belongs to the outer step. Only the moves of one sweep
+    /// share a step: the pointer's (Label1MouseMove), or the cursor's arrow keys on the board;
+    /// any other guarded work, any other key, the pointer leaving the board and the board
+    /// losing the focus end that sweep, and so does a move of the other kind.
     void guarded(const std::function<void()>& work, const QString& step = {});
     /// Names the step that the running guarded work records; the last name given wins. Outside
     /// guarded work it does nothing.
@@ -110,9 +111,11 @@ public slots:
     void Entfernungenanzeigen1Click();
     void Irrgartenerzeugen1Click();
     void AlsBildspeichern1Click();
+    void BrettmitTastaturbedienen1Click();
 
 protected:
-    /// A key pressed anywhere in the program ends a sweep's undo step.
+    /// A key pressed anywhere in the program ends a sweep's undo step, except an arrow key that
+    /// goes on painting on the board.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -123,9 +126,12 @@ protected:
 
 private:
     /// How guarded work is recorded: as a step of its own, as a move of a sweep that goes on
-    /// until other work runs, or not at all (undo and redo themselves).
-    enum class Recording { Step, SweepMove, None };
+    /// until other work runs (the pointer's or the keyboard cursor's), or not at all (undo and
+    /// redo themselves).
+    enum class Recording { Step, PointerMove, KeyMove, None };
     void run(const std::function<void()>& work, Recording recording, const QString& step);
+    /// A movement over a cell, by the pointer or by the cursor's arrow keys: Label1MouseMove's work.
+    void moveOver(int cell, Recording recording);
     /// Enables and names "Rückgängig" and "Wiederholen" after the board's history.
     void updateUndoActions();
 
@@ -151,6 +157,7 @@ private:
     Grid mGrid;
     History mHistory;
     int mGuardDepth = 0; ///< guarded work running, counting work run from inside other work
+    Recording mSweep = Recording::None; ///< the kind of move whose sweep is open, if one is
     RandomState mRandom;
     MazeOptions mMazeOptions; ///< the kind of maze last made with "Irrgarten erzeugen…"
     /// The window's own dialogs. The file commands use them unless `ui` replaced them; the

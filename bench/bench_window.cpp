@@ -274,6 +274,56 @@ void BM_DistancesAfterOneCellChange(benchmark::State& state)
 }
 BENCHMARK(BM_DistancesAfterOneCellChange)->Args({0,0})->Args({0,1})->Args({1,0})->Args({1,1})->Unit(benchmark::kMillisecond);
 
+// One key on the board, with the board holding the focus as after F6, through the window system
+// like a real key, and its repaint: an arrow that only moves the cursor (Einzelfeld, no cell
+// changes: 0), an arrow in Dauerfärben that paints the cell it enters (1), and Space clicking
+// the cursor's cell in Einzelfeld (2); each without the route shown and with it (second
+// argument 1), on an open board with start and goal in opposite corners. The cursor walks row
+// 40 to and fro; the tool flips between wall and path at each turn (and before each Space),
+// so every painting key changes its cell.
+void BM_KeyOnBoard(benchmark::State& state)
+{
+    Window& w = *gWindow;
+    const int kind = int(state.range(0));
+    w.fill(CellKind::Path);
+    w.form.grid().markStart(0);
+    w.form.grid().markGoal(kCellCount - 1);
+    w.form.guarded([] {});
+    w.f.Weganzeigen1->setChecked(state.range(1) != 0);
+    (kind == 1 ? w.f.RadioGroup2Item1 : w.f.RadioGroup2Item0)->setChecked(true);
+    w.f.RadioGroup1Item1->setChecked(true);
+    QApplication::setActiveWindow(&w.form);
+    w.f.Board->takeKeyboardFocus();
+    QWindow* window = w.form.windowHandle();
+    QTest::keyClick(window, Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(window, Qt::Key_PageDown);
+    Window::paintPending();
+    w.counter.clear();
+    bool wall = true;
+    Qt::Key arrow = Qt::Key_Right;
+    for (auto _ : state) {
+        const int column = columnOf(w.f.Board->cursor());
+        if (kind == 2 || (arrow == Qt::Key_Right ? column == kColumns - 1 : column == 0)) {
+            state.PauseTiming();
+            if (kind != 2)
+                arrow = arrow == Qt::Key_Right ? Qt::Key_Left : Qt::Key_Right;
+            wall = !wall;
+            (wall ? w.f.RadioGroup1Item1 : w.f.RadioGroup1Item0)->setChecked(true);
+            Window::paintPending();
+            state.ResumeTiming();
+        }
+        QTest::keyClick(window, kind == 2 ? Qt::Key_Space : arrow);
+        Window::paintPending();
+    }
+    w.reportPaints(state);
+    w.f.Board->clearFocus();
+    w.f.Weganzeigen1->setChecked(false);
+    w.f.RadioGroup2Item0->setChecked(true);
+    Window::paintPending();
+}
+BENCHMARK(BM_KeyOnBoard)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
 // "Irrgarten erzeugen…" once the seed is chosen: the new maze over a board full of walls and
 // the full repaint, without the route (Arg 0) and with it (Arg 1).
 void BM_GenerateMaze(benchmark::State& state)

@@ -454,9 +454,9 @@ private slots:
     {
         Fixture fx;
         const QList<QAction*> items = fx.f.Map1->actions();
-        // The group is last, after a separator of its own; the distances right after the route.
+        // The group comes after a separator of its own (the whole menu: test_window_shell).
         const qsizetype first = items.indexOf(fx.f.Wegprfen1);
-        QCOMPARE(first, items.size() - 5);
+        QVERIFY(first > 0);
         QVERIFY(items[first - 1]->isSeparator());
         QCOMPARE(items.indexOf(fx.f.Entfernungenanzeigen1), items.indexOf(fx.f.Weganzeigen1) + 1);
         QCOMPARE(fx.f.Entfernungenanzeigen1->text(), u"&Entfernungen anzeigen"_s);
