@@ -357,6 +357,8 @@ void BoardView::keyPressEvent(QKeyEvent* event)
         emit cellClicked(mCursor);
     else if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
         giveFocusBack();
+    else if (event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z && event->modifiers() == Qt::NoModifier)
+        emit letterPressed(event->key());
     else if (!isCursorKey(event->key()))
         QWidget::keyPressEvent(event);
 }

@@ -26,7 +26,8 @@ namespace irrgarten {
 /// focus. With the focus it shows a cell cursor, and its keys turn into the pointer's signals:
 /// Space and Return click the cursor's cell, an arrow key without Shift moves the cursor as the
 /// pointer moves over a cell (cursorEntered), Shift with an arrow key and the jumps (Pos1, Ende,
-/// Bild auf/ab, Strg+Pos1/Ende) only move it. Escape, Tab and Shift+Tab give the focus back.
+/// Bild auf/ab, Strg+Pos1/Ende) only move it. Escape, Tab and Shift+Tab give the focus back; a
+/// plain letter is handed on (letterPressed).
 /// To assistive technology it is a table of named cells (BoardAccessible).
 class BoardView : public QWidget {
     Q_OBJECT
@@ -94,6 +95,9 @@ signals:
     void cellMoved(int index);
     /// The cursor entered a cell by an arrow key without Shift: a pointer movement over it.
     void cursorEntered(int index);
+    /// A letter key without modifiers (Qt::Key_A to Qt::Key_Z) on the board, for the window to
+    /// choose a tool or a mode by.
+    void letterPressed(int key);
     /// The pointer moved and reached no cell or left the board, or the board lost the keyboard
     /// focus: what ends a sweep.
     void cellsLeft();

@@ -179,8 +179,24 @@ void TForm1::setUpBoard()
     connect(mUi->Board, &BoardView::cellClicked, this, &TForm1::Label1Click);
     connect(mUi->Board, &BoardView::cellMoved, this, &TForm1::Label1MouseMove);
     connect(mUi->Board, &BoardView::cursorEntered, this, [this](int cell) { moveOver(cell, Recording::KeyMove); });
+    connect(mUi->Board, &BoardView::letterPressed, this, &TForm1::chooseByLetter);
     // Runs nothing but ends the sweep, as any other guarded work would.
     connect(mUi->Board, &BoardView::cellsLeft, this, [this] { run([] {}, Recording::None, {}); });
+}
+
+// Tab reaches a radio group only once something in it is chosen, so without a mouse the first
+// tool could not be chosen at all: on the board the tools' and modes' first letters choose
+// them, as a click on the button would.
+void TForm1::chooseByLetter(int key)
+{
+    auto& f = *mUi;
+    const std::pair<int, QRadioButton*> choices[] = {
+        {Qt::Key_W, f.RadioGroup1Item0}, {Qt::Key_M, f.RadioGroup1Item1}, {Qt::Key_S, f.RadioGroup1Item2},
+        {Qt::Key_Z, f.RadioGroup1Item3}, {Qt::Key_E, f.RadioGroup2Item0}, {Qt::Key_D, f.RadioGroup2Item1},
+    };
+    for (const auto& [letter, button] : choices)
+        if (letter == key)
+            button->click(); // a greyed-out button takes no click
 }
 
 void TForm1::setUpFileCommands(FileUi* ui)

@@ -132,6 +132,8 @@ private:
     void run(const std::function<void()>& work, Recording recording, const QString& step);
     /// A movement over a cell, by the pointer or by the cursor's arrow keys: Label1MouseMove's work.
     void moveOver(int cell, Recording recording);
+    /// A letter on the board: W, M, S, Z choose the tool, E, D the mode.
+    void chooseByLetter(int key);
     /// Enables and names "Rückgängig" and "Wiederholen" after the board's history.
     void updateUndoActions();
 

@@ -140,6 +140,48 @@ private slots:
         QCOMPARE(fx.focused(), fx.f.Button2);
     }
 
+    // Without a mouse the first tool can be chosen only on the board: W, M, S, Z and E, D
+    // choose as a click on the button would, with the same coupling of tool and mode; the
+    // focus stays on the board, so a maze can be drawn from the keyboard alone.
+    void lettersChooseToolAndMode()
+    {
+        Fixture fx;
+        fx.key(Qt::Key_F6);
+        fx.key(Qt::Key_M);
+        fx.key(Qt::Key_E);
+        QVERIFY(fx.f.RadioGroup1Item1->isChecked());
+        QVERIFY(fx.f.RadioGroup2Item0->isChecked());
+        QCOMPARE(fx.focused(), fx.board());
+        fx.key(Qt::Key_Space);
+        QCOMPARE(fx.form.grid().kind(0), CellKind::Wall);
+        QCOMPARE(fx.form.history().undoLabel(), std::string("Mauer zeichnen"));
+        // Dauerfärben: the arrows paint.
+        fx.key(Qt::Key_W);
+        fx.key(Qt::Key_D);
+        QVERIFY(fx.f.RadioGroup2Item1->isChecked());
+        fx.form.grid().setKind(1, CellKind::Wall);
+        fx.form.guarded([] {});
+        fx.key(Qt::Key_Right);
+        QCOMPARE(fx.form.grid().kind(1), CellKind::Path);
+        // Ziel locks the mode to Einzelfeld: D then changes nothing.
+        fx.key(Qt::Key_Z);
+        QVERIFY(fx.f.RadioGroup2Item0->isChecked());
+        QVERIFY(!fx.f.RadioGroup2->isEnabled());
+        fx.key(Qt::Key_D);
+        QVERIFY(fx.f.RadioGroup2Item0->isChecked());
+        fx.key(Qt::Key_Return);
+        QCOMPARE(fx.form.grid().GoalIndex(), 1);
+        fx.key(Qt::Key_S);
+        fx.key(Qt::Key_Down, Qt::ShiftModifier);
+        fx.key(Qt::Key_Space);
+        QCOMPARE(fx.form.grid().StartIndex(), 86);
+        // Other letters, and letters with a modifier, choose nothing.
+        fx.key(Qt::Key_X);
+        fx.key(Qt::Key_W, Qt::ShiftModifier);
+        QVERIFY(fx.f.RadioGroup1Item2->isChecked());
+        QCOMPARE(fx.focused(), fx.board());
+    }
+
     void cursorStaysWhereItWasLeft()
     {
         Fixture fx;
