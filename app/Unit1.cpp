@@ -180,8 +180,7 @@ void TForm1::setUpBoard()
     connect(mUi->Board, &BoardView::cellMoved, this, &TForm1::Label1MouseMove);
     connect(mUi->Board, &BoardView::cursorEntered, this, [this](int cell) { moveOver(cell, Recording::KeyMove); });
     connect(mUi->Board, &BoardView::letterPressed, this, &TForm1::chooseByLetter);
-    // Runs nothing but ends the sweep, as any other guarded work would.
-    connect(mUi->Board, &BoardView::cellsLeft, this, [this] { run([] {}, Recording::None, {}); });
+    connect(mUi->Board, &BoardView::cellsLeft, this, &TForm1::endSweep);
 }
 
 // Tab reaches a radio group only once something in it is chosen, so without a mouse the first
@@ -347,64 +346,58 @@ void TForm1::guarded(const std::function<void()>& work, const QString& step)
 
 void TForm1::nameStep(const QString& step)
 {
-    mHistory.nameOpenStep(step.toStdString());
+    mSteps.history().nameOpenStep(step.toStdString());
 }
 
-void TForm1::run(const std::function<void()>& work, Recording recording, const QString& step)
+namespace {
+
+/// Runs work, turning any error it raises into its message: no exception may reach Qt.
+std::optional<QString> failureOf(const std::function<void()>& work)
 {
-    const bool outermost = mGuardDepth == 0;
-    if (outermost) {
-        // Only the moves of a sweep add to an open step, all of one kind; anything else ends it
-        // first.
-        const bool move = recording == Recording::PointerMove || recording == Recording::KeyMove;
-        if (!move || recording != mSweep)
-            mHistory.commit(mGrid);
-        mSweep = move ? recording : Recording::None;
-        if (recording != Recording::None)
-            mHistory.begin(mGrid, step.toStdString());
-    } else if (!step.isEmpty()) {
-        nameStep(step);
-    }
-    std::optional<QString> failure;
-    ++mGuardDepth;
     try {
         work();
     } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
+        return QString::fromUtf8(error.what());
     } catch (...) {
-        failure = u"Unbekannter Fehler"_s;
+        return u"Unbekannter Fehler"_s;
     }
-    --mGuardDepth;
-    if (outermost) {
-        // What failed halfway is a step too, so that it can be taken back.
-        if (recording == Recording::Step)
-            mHistory.commit(mGrid);
+    return std::nullopt;
+}
+
+} // namespace
+
+void TForm1::run(const std::function<void()>& work, Recording recording, const QString& step)
+{
+    mSteps.start(mGrid, recording, step.toStdString());
+    const std::optional<QString> failure = failureOf(work);
+    if (mSteps.finish(mGrid))
         updateUndoActions();
-    }
     // What the handler changed before it failed stays, and shows before the error box does.
     mUi->Board->refresh();
     if (failure)
         mFileUi->showError(*failure);
 }
 
+void TForm1::endSweep()
+{
+    mSteps.endSweep(mGrid);
+    updateUndoActions();
+}
+
 void TForm1::updateUndoActions()
 {
-    // A sweep still going on is undone as a whole, and redoing would first end it, dropping
-    // what could be redone.
-    const bool sweeping = mHistory.openStepChanged(mGrid);
-    const bool canUndo = sweeping || mHistory.canUndo();
-    const bool canRedo = !sweeping && mHistory.canRedo();
-    mUi->Rckgngig1->setEnabled(canUndo);
-    mUi->Rckgngig1->setText(undoText(u"&Rückgängig"_s, sweeping ? mHistory.openLabel() : mHistory.undoLabel()));
-    mUi->Wiederholen1->setEnabled(canRedo);
-    mUi->Wiederholen1->setText(undoText(u"&Wiederholen"_s, canRedo ? mHistory.redoLabel() : std::string()));
+    const StepRecorder::Menu menu = mSteps.menu(mGrid);
+    mUi->Rckgngig1->setEnabled(menu.canUndo);
+    mUi->Rckgngig1->setText(undoText(u"&Rückgängig"_s, menu.undoLabel));
+    mUi->Wiederholen1->setEnabled(menu.canRedo);
+    mUi->Wiederholen1->setText(undoText(u"&Wiederholen"_s, menu.redoLabel));
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && mGuardDepth == 0 && mHistory.isOpen()
+    if (event->type() == QEvent::KeyPress && mSteps.history().isOpen()
         && !(mUi->Board->hasFocus() && BoardView::isSweepKey(*static_cast<QKeyEvent*>(event))))
-        run([] {}, Recording::None, {});
+        endSweep();
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -550,12 +543,12 @@ void TForm1::zurcksetzen1Click()
 // board only, never the files or the remembered file name.
 void TForm1::Rckgngig1Click()
 {
-    run([this] { mHistory.undo(mGrid); }, Recording::None, {});
+    run([this] { mSteps.history().undo(mGrid); }, Recording::None, {});
 }
 
 void TForm1::Wiederholen1Click()
 {
-    run([this] { mHistory.redo(mGrid); }, Recording::None, {});
+    run([this] { mSteps.history().redo(mGrid); }, Recording::None, {});
 }
 
 void TForm1::Wegprfen1Click()

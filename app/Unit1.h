@@ -2,7 +2,7 @@
 
 #include "FileCommands.h"
 #include "Grid.h"
-#include "History.h"
+#include "StepRecorder.h"
 #include "Maze.h"
 #include "MouseEditing.h"
 #include "RandomTools.h"
@@ -78,7 +78,7 @@ public:
     void nameStep(const QString& step);
 
     /// The undo steps recorded so far.
-    const History& history() const { return mHistory; }
+    const History& history() const { return mSteps.history(); }
 
     /// "Öffnen" with fileName chosen, as the map handed to the program or dropped on the
     /// window: made absolute as the open dialog returns names, then the same checks and error
@@ -128,8 +128,12 @@ private:
     /// How guarded work is recorded: as a step of its own, as a move of a sweep that goes on
     /// until other work runs (the pointer's or the keyboard cursor's), or not at all (undo and
     /// redo themselves).
-    enum class Recording { Step, PointerMove, KeyMove, None };
+    using Recording = StepRecorder::Work;
+    /// Runs work of a handler: as one undo step of its kind, catching any error it raises to
+    /// show it in the error box, and repainting what it changed.
     void run(const std::function<void()>& work, Recording recording, const QString& step);
+    /// Closes a sweep going on and shows what undo and redo can do now.
+    void endSweep();
     /// A movement over a cell, by the pointer or by the cursor's arrow keys: Label1MouseMove's work.
     void moveOver(int cell, Recording recording);
     /// A letter on the board: W, M, S, Z choose the tool, E, D the mode.
@@ -157,9 +161,7 @@ private:
 
     std::unique_ptr<Ui::TForm1> mUi;
     Grid mGrid;
-    History mHistory;
-    int mGuardDepth = 0; ///< guarded work running, counting work run from inside other work
-    Recording mSweep = Recording::None; ///< the kind of move whose sweep is open, if one is
+    StepRecorder mSteps;
     RandomState mRandom;
     MazeOptions mMazeOptions; ///< the kind of maze last made with "Irrgarten erzeugen…"
     /// The window's own dialogs. The file commands use them unless `ui` replaced them; the

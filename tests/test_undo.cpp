@@ -2,6 +2,7 @@
 // offscreen.
 #include "BoardView.h"
 #include "History.h"
+#include "StepRecorder.h"
 #include "PaintCounter.h"
 #include "ScriptedUi.h"
 #include "TestBoards.h"
@@ -206,6 +207,52 @@ private slots:
         QCOMPARE(labels(), (std::pair<std::string, std::string>{"", "erster"}));
         QVERIFY(history.redo(grid));
         QCOMPARE(labels(), (std::pair<std::string, std::string>{"erster", "zweiter"}));
+    }
+
+    // The rule of a step without a window: nested work is one step, a sweep is one step per
+    // kind of move, anything else ends it, and a step that failed halfway is kept.
+    void recorderMakesOneStepPerAction()
+    {
+        using Work = StepRecorder::Work;
+        Grid grid = markedBoard();
+        StepRecorder steps;
+        const auto paint = [&](Work work, int cell, const char* label = "") {
+            steps.start(grid, work, label);
+            grid.setKind(cell, grid.kind(cell) == CellKind::Wall ? CellKind::Path : CellKind::Wall);
+            return steps.finish(grid);
+        };
+        // Work inside work: one step, named by the inner label.
+        steps.start(grid, Work::Step, "außen");
+        QVERIFY(!paint(Work::Step, 10, "innen"));
+        QVERIFY(steps.busy());
+        steps.endSweep(grid); // nothing while work runs
+        QVERIFY(!paint(Work::Step, 11));
+        QVERIFY(steps.finish(grid));
+        QCOMPARE(steps.history().undoCount(), 1);
+        QCOMPARE(steps.history().undoLabel(), std::string("innen"));
+        // Three pointer moves are one sweep, open until something else; the menu undoes it whole.
+        for (int cell : {20, 21, 22})
+            QVERIFY(paint(Work::PointerMove, cell, "Dauerfärben (Mauer)"));
+        StepRecorder::Menu menu = steps.menu(grid);
+        QCOMPARE(steps.history().undoCount(), 1);
+        QVERIFY(menu.canUndo && !menu.canRedo);
+        QCOMPARE(menu.undoLabel, std::string("Dauerfärben (Mauer)"));
+        // A key move is a sweep of its own; ending it closes it.
+        QVERIFY(paint(Work::KeyMove, 30, "Tasten"));
+        QCOMPARE(steps.history().undoCount(), 2);
+        steps.endSweep(grid);
+        QCOMPARE(steps.history().undoCount(), 3);
+        QVERIFY(paint(Work::PointerMove, 40));
+        QVERIFY(paint(Work::Step, 41, "Klick"));
+        QCOMPARE(steps.history().undoCount(), 5);
+        // Undo runs as no step; the menu then offers redo of what it took back.
+        steps.start(grid, Work::None);
+        QVERIFY(steps.history().undo(grid));
+        QVERIFY(steps.finish(grid));
+        menu = steps.menu(grid);
+        QCOMPARE(steps.history().undoCount(), 4);
+        QVERIFY(menu.canRedo);
+        QCOMPARE(menu.redoLabel, std::string("Klick"));
     }
 
     void nothingChangedAddsNoStep()
