@@ -227,6 +227,7 @@ private slots:
         QVERIFY(steps.busy());
         steps.endSweep(grid); // nothing while work runs
         QVERIFY(!paint(Work::Step, 11));
+        QVERIFY(steps.history().openStepChanged(grid));
         QVERIFY(steps.finish(grid));
         QCOMPARE(steps.history().undoCount(), 1);
         QCOMPARE(steps.history().undoLabel(), std::string("innen"));
