@@ -26,12 +26,13 @@ int main(int argc, char* argv[])
             i = j + (j + 1 < text.size() && text[j] == '\r' && text[j + 1] == '\n' ? 2 : 1);
         }
         std::vector<int> steps(85 * 85, -1), queue{goal};
-        if (goal >= 0) steps[goal] = 0;
-        for (std::size_t head = 0; goal >= 0 && start >= 0 && head < queue.size() && steps[start] < 0; ++head) {
+        const auto at = [](int index) { return std::size_t(index); };
+        if (goal >= 0) steps[at(goal)] = 0;
+        for (std::size_t head = 0; goal >= 0 && start >= 0 && head < queue.size() && steps[at(start)] < 0; ++head) {
             const int c = queue[head], r = c / 85, k = c % 85;
             for (const int n : {r > 0 ? c - 85 : -1, k > 0 ? c - 1 : -1, k < 84 ? c + 1 : -1, r < 84 ? c + 85 : -1})
-                if (n >= 0 && steps[n] < 0 && cell[n] != '1') steps[n] = steps[c] + 1, queue.push_back(n);
+                if (n >= 0 && steps[at(n)] < 0 && cell[at(n)] != '1') steps[at(n)] = steps[at(c)] + 1, queue.push_back(n);
         }
-        std::printf("%s %d\n", argv[a], start >= 0 ? steps[start] : -1);
+        std::printf("%s %d\n", argv[a], start >= 0 ? steps[at(start)] : -1);
     }
 }

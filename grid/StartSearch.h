@@ -22,7 +22,7 @@ public:
     /// The fewest steps from the start to a cell, -1 where the search did not reach it.
     int steps(int cell) const
     {
-        const int steps = mSteps[padded(cell)];
+        const int steps = mSteps[static_cast<std::size_t>(padded(cell))];
         return steps < 0 ? -1 : steps;
     }
     /// Open cells reached, the start counted; 0 without a start.
