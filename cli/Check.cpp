@@ -87,9 +87,8 @@ QString mapSentence(const QString& fileName, const LoadedMap& map, const MazeFig
     const std::optional<int> distance = figures.routeLength;
     QString line = fileName + u": "_s;
     if (distance) {
-        line += u"lösbar, %1 %2 von Start (%3) bis Ziel (%4)"_s.arg(*distance)
-                    .arg(*distance == 1 ? u"Schritt"_s : u"Schritte"_s)
-                    .arg(placeText(grid.StartIndex()), placeText(grid.GoalIndex()));
+        line += u"lösbar, "_s
+                + QString::fromUtf8(routeLengthText(*distance, {grid.StartIndex(), grid.GoalIndex()}));
     } else {
         line += u"nicht lösbar: "_s + whyNoRoute(grid);
         if (grid.StartIndex() >= 0 && grid.GoalIndex() < 0)

@@ -93,11 +93,16 @@ std::string routeSentence(RouteEnds ends, const MazeFigures& figures)
 {
     if (!figures.routeLength)
         return "Nicht lösbar: " + whyNoRoute(ends.start, ends.goal) + '.';
-    return "Lösbar: " + counted(*figures.routeLength, "Schritt", "Schritte") + " von Start (" + placeText(ends.start)
-           + ") bis Ziel (" + placeText(ends.goal) + ").";
+    return "Lösbar: " + routeLengthText(*figures.routeLength, ends) + '.';
 }
 
 } // namespace
+
+std::string routeLengthText(int steps, RouteEnds ends)
+{
+    return counted(steps, "Schritt", "Schritte") + " von Start (" + placeText(ends.start) + ") bis Ziel ("
+           + placeText(ends.goal) + ")";
+}
 
 MazeFigures mazeFigures(const Grid& grid, RouteEnds ends)
 {
