@@ -2,23 +2,30 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <array>
 #include <csetjmp>
 #include <cstdint>
 #include <limits>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace irrgarten {
 
 namespace {
 
-constexpr int kRouteEntry = 4; // the colour after the four kinds
-
-using Entries = std::array<std::uint8_t, kCellCount>;
-
-Rgb entryColor(int entry)
+std::uint32_t packed(Rgb c)
 {
-    return entry == kRouteEntry ? kRouteColor : cellColor(static_cast<CellKind>(entry));
+    return std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
 }
+
+/// Listed first and in this order wherever they show, so that the board's own colours keep
+/// their entries (and a picture its bytes) whatever else a picture shows.
+constexpr std::array<Rgb, 5> kUsualColours{cellColor(CellKind::Path), cellColor(CellKind::Wall),
+                                           cellColor(CellKind::Start), cellColor(CellKind::Goal), kRouteColor};
+
+/// The most colours a PNG palette holds.
+constexpr std::size_t kPaletteLimit = 256;
 
 /// The column (or row) of the cell under the centre of pixel `pixel` of a picture `width`
 /// pixels wide. At a multiple of 85 this is pixel / (width / 85): whole squares.
@@ -27,66 +34,88 @@ int cellUnder(int pixel, int width)
     return static_cast<int>((2 * std::int64_t{pixel} + 1) * kColumns / (2 * std::int64_t{width}));
 }
 
-/// The palette entry of every cell: its kind, or the route's colour.
-Entries entriesOf(const Grid& grid, const std::vector<int>& routeCells)
+/// The first pixel whose centre lies on the column (or row) or right of it: cellUnder's
+/// inverse, width for the column after the last.
+int firstPixelOf(int column, int width)
 {
-    Entries entries{};
-    for (int i = 0; i < kCellCount; ++i)
-        entries[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(grid.kind(i));
-    for (const int i : routeCells)
-        if (isCellIndex(i))
-            entries[static_cast<std::size_t>(i)] = kRouteEntry;
-    return entries;
+    const std::int64_t numerator = 2 * std::int64_t{width} * column - kColumns;
+    const std::int64_t denominator = 2 * std::int64_t{kColumns};
+    return numerator <= 0 ? 0 : static_cast<int>((numerator + denominator - 1) / denominator);
 }
 
-/// The columns (the same as the rows) that some pixel's centre falls on, in order.
-std::vector<int> shownColumns(int width)
-{
-    std::vector<int> columns;
-    for (int x = 0; x < width && columns.size() < std::size_t{kColumns}; ++x)
-        if (columns.empty() || cellUnder(x, width) != columns.back())
-            columns.push_back(cellUnder(x, width));
-    return columns;
-}
-
-/// The palette: the colours of the cells shown, and each entry's index in it (-1: not shown).
+/// The palette: the colours of the cells shown, and each shown cell's entry in it; no colours
+/// at all when there are too many for a palette.
 struct Palette {
     std::vector<png_color> colors;
-    std::array<int, kRouteEntry + 1> entryIndex{};
+    std::array<std::uint8_t, kCellCount> cellEntry{};
 };
 
-Palette paletteOf(const Entries& entries, int width)
+/// The colours of the cells shown, each once, in the order of the palette.
+std::vector<Rgb> paletteColours(const CellColours& colours, const std::vector<ShownBand>& bands)
+{
+    std::vector<Rgb> found;
+    std::unordered_set<std::uint32_t> seen;
+    for (const ShownBand& row : bands)
+        for (const ShownBand& column : bands)
+            if (const Rgb c = colours[static_cast<std::size_t>(indexOf(row.column, column.column))];
+                seen.insert(packed(c)).second)
+                found.push_back(c);
+    std::vector<Rgb> ordered;
+    for (const Rgb usual : kUsualColours)
+        if (seen.contains(packed(usual)))
+            ordered.push_back(usual);
+    for (const Rgb c : found)
+        if (std::find(kUsualColours.begin(), kUsualColours.end(), c) == kUsualColours.end())
+            ordered.push_back(c);
+    return ordered;
+}
+
+Palette paletteOf(const CellColours& colours, const std::vector<ShownBand>& bands)
 {
     Palette palette;
-    palette.entryIndex.fill(-1);
-    const std::vector<int> shown = shownColumns(width);
-    for (const int row : shown)
-        for (const int column : shown)
-            palette.entryIndex[entries[static_cast<std::size_t>(indexOf(row, column))]] = 0;
-    for (int entry = 0; entry <= kRouteEntry; ++entry) {
-        int& index = palette.entryIndex[static_cast<std::size_t>(entry)];
-        if (index < 0)
-            continue;
-        index = static_cast<int>(palette.colors.size());
-        const Rgb c = entryColor(entry);
+    const std::vector<Rgb> ordered = paletteColours(colours, bands);
+    if (ordered.size() > kPaletteLimit)
+        return palette;
+    std::unordered_map<std::uint32_t, std::uint8_t> entry;
+    for (const Rgb c : ordered) {
+        entry.emplace(packed(c), static_cast<std::uint8_t>(palette.colors.size()));
         palette.colors.push_back({c.r, c.g, c.b});
     }
+    for (const ShownBand& row : bands)
+        for (const ShownBand& column : bands) {
+            const auto cell = static_cast<std::size_t>(indexOf(row.column, column.column));
+            palette.cellEntry[cell] = entry.at(packed(colours[cell]));
+        }
     return palette;
 }
 
-/// One packed scan line per row of cells, `width` pixels long.
-std::vector<std::vector<png_byte>> cellRowsOf(const Entries& entries, const Palette& palette, int width, int bitDepth)
+int bitDepthOf(const Palette& palette)
+{
+    const std::size_t n = palette.colors.size();
+    return n == 0 ? 8 : n <= 2 ? 1 : n <= 4 ? 2 : n <= 16 ? 4 : 8;
+}
+
+/// One scan line per row of cells, `width` pixels long: packed palette entries, or RGB.
+std::vector<std::vector<png_byte>> cellRowsOf(const CellColours& colours, const Palette& palette, int width,
+                                              int bitDepth)
 {
     const auto side = static_cast<std::size_t>(width);
-    const std::size_t perByte = static_cast<std::size_t>(8 / bitDepth);
-    std::vector<std::vector<png_byte>> cellRows(kRows, std::vector<png_byte>((side + perByte - 1) / perByte));
+    const bool rgb = palette.colors.empty();
+    const std::size_t perByte = rgb ? 1 : static_cast<std::size_t>(8 / bitDepth);
+    const std::size_t length = rgb ? 3 * side : (side + perByte - 1) / perByte;
+    std::vector<std::vector<png_byte>> cellRows(kRows, std::vector<png_byte>(length));
     for (int row = 0; row < kRows; ++row) {
         std::vector<png_byte>& line = cellRows[static_cast<std::size_t>(row)];
         for (std::size_t x = 0; x < side; ++x) {
-            const int cell = indexOf(row, cellUnder(static_cast<int>(x), width));
-            const int value = palette.entryIndex[entries[static_cast<std::size_t>(cell)]];
+            const auto cell = static_cast<std::size_t>(indexOf(row, cellUnder(static_cast<int>(x), width)));
+            if (rgb) {
+                line[3 * x] = colours[cell].r;
+                line[3 * x + 1] = colours[cell].g;
+                line[3 * x + 2] = colours[cell].b;
+                continue;
+            }
             const auto shift = static_cast<unsigned>(8 - bitDepth * static_cast<int>(x % perByte + 1));
-            line[x / perByte] = static_cast<png_byte>(line[x / perByte] | static_cast<unsigned>(value) << shift);
+            line[x / perByte] = static_cast<png_byte>(line[x / perByte] | unsigned{palette.cellEntry[cell]} << shift);
         }
     }
     return cellRows;
@@ -131,9 +160,10 @@ bool writePng(const PngWriter& writer, std::string& out, int width, int bitDepth
         return false;
     png_set_write_fn(png, &out, appendBytes, noFlush);
     const auto side = static_cast<png_uint_32>(width);
-    png_set_IHDR(png, info, side, side, bitDepth, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+    png_set_IHDR(png, info, side, side, bitDepth, palette.empty() ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_PALETTE,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!palette.empty())
+        png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
     png_set_filter(png, PNG_FILTER_TYPE_BASE, filter);
     png_set_compression_level(png, 9);
     png_set_compression_mem_level(png, 9);
@@ -148,16 +178,37 @@ bool writePng(const PngWriter& writer, std::string& out, int width, int bitDepth
 
 } // namespace
 
-std::string boardPngOfWidth(const Grid& grid, int width, const std::vector<int>& routeCells)
+CellColours shownColours(const Grid& grid, const std::vector<int>& routeCells)
+{
+    CellColours colours{};
+    for (int i = 0; i < kCellCount; ++i)
+        colours[static_cast<std::size_t>(i)] = cellColor(grid.kind(i));
+    for (const int i : routeCells)
+        if (isCellIndex(i))
+            colours[static_cast<std::size_t>(i)] = kRouteColor;
+    return colours;
+}
+
+std::vector<ShownBand> shownBands(int width)
+{
+    std::vector<ShownBand> bands;
+    for (int column = 0; column < kColumns; ++column) {
+        const int first = firstPixelOf(column, width);
+        const int count = firstPixelOf(column + 1, width) - first;
+        if (count > 0)
+            bands.push_back({column, first, count});
+    }
+    return bands;
+}
+
+std::string boardPngOfWidth(const CellColours& colours, int width)
 {
     if (width < 1)
         return {};
-    const Entries entries = entriesOf(grid, routeCells);
     // The palette holds only the colours shown, so fewer of them take fewer bits per pixel.
-    const Palette palette = paletteOf(entries, width);
-    const std::size_t colours = palette.colors.size();
-    const int bitDepth = colours <= 2 ? 1 : colours <= 4 ? 2 : 4;
-    const std::vector<std::vector<png_byte>> cellRows = cellRowsOf(entries, palette, width, bitDepth);
+    const Palette palette = paletteOf(colours, shownBands(width));
+    const int bitDepth = bitDepthOf(palette);
+    const std::vector<std::vector<png_byte>> cellRows = cellRowsOf(colours, palette, width, bitDepth);
 
     // Rows of solid squares repeat whole. Small squares compress best unfiltered; from about
     // 12 pixels on, the filter "up" (which makes a repeated row all zeros) starts to win, and
@@ -178,6 +229,11 @@ std::string boardPngOfWidth(const Grid& grid, int width, const std::vector<int>&
             smallest = std::move(out);
     }
     return smallest;
+}
+
+std::string boardPngOfWidth(const Grid& grid, int width, const std::vector<int>& routeCells)
+{
+    return boardPngOfWidth(shownColours(grid, routeCells), width);
 }
 
 std::string boardPng(const Grid& grid, int cellSize, const std::vector<int>& routeCells)

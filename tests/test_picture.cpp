@@ -1,16 +1,23 @@
 // The board's picture: its pixels, read back by Qt's own PNG reader, and how small it is stored.
 #include "BoardPicture.h"
 #include "Maze.h"
+#include "PictureFile.h"
 #include "Route.h"
+#include "VectorPicture.h"
 #include "EditorColours.h"
+#include "Rasterised.h"
 #include "TestBoards.h"
+#include "TestFiles.h"
 #include "TestMazes.h"
 
 #include <QImage>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
+
+Q_DECLARE_METATYPE(irrgarten::PictureKind)
 
 using namespace irrgarten;
 using irrgarten::testing::colourOf;
@@ -198,6 +205,143 @@ private slots:
         QCOMPARE(layout.chunks, (QStringList{u"IHDR"_s, u"PLTE"_s, u"IDAT"_s, u"IEND"_s}));
         QCOMPARE(layout.paletteEntries, int(shown.size()));
         QCOMPARE(layout.bitDepth, shown.size() <= 2 ? 1 : shown.size() <= 4 ? 2 : 4);
+    }
+
+    // The vector pictures' rectangles are the PNG's pixels, each pixel covered once, and cells
+    // of one colour side by side share a rectangle.
+    void rectsAreThePngsPixels_data()
+    {
+        QTest::addColumn<Grid>("grid");
+        QTest::addColumn<bool>("withRoute");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("most"); // rectangles
+
+        Grid threeKinds;
+        threeKinds.setKind(indexOf(42, 42), CellKind::Wall);
+        threeKinds.setKind(indexOf(0, 1), CellKind::Goal);
+        QTest::newRow("fresh board, 850") << Grid{} << false << 850 << 1;
+        QTest::newRow("one wall, 85") << threeKinds << false << 85 << 8;
+        QTest::newRow("maze with route, 850") << mazeOfSeed(1) << true << 850 << 2600;
+        QTest::newRow("maze, 255") << mazeOfSeed(4) << false << 255 << 2600;
+        QTest::newRow("maze with route, 84") << mazeOfSeed(1) << true << 84 << 2600;
+        QTest::newRow("varied board, 17") << testing::variedBoard() << false << 17 << 289;
+        QTest::newRow("three kinds, 1") << threeKinds << false << 1 << 1;
+        QTest::newRow("winding columns with route, 5440") << windingColumns() << true << 5440 << 200;
+    }
+    void rectsAreThePngsPixels()
+    {
+        QFETCH(Grid, grid);
+        QFETCH(bool, withRoute);
+        QFETCH(int, width);
+        QFETCH(int, most);
+
+        const CellColours colours = shownColours(grid, withRoute ? innerRoute(grid) : std::vector<int>{});
+        const QImage png = QImage::fromData(QByteArray::fromStdString(boardPngOfWidth(colours, width)), "PNG")
+                               .convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(png.size(), QSize(width, width));
+        QImage drawn(width, width, QImage::Format_RGB32);
+        drawn.fill(Qt::black);
+        std::vector<int> covered(std::size_t(width) * std::size_t(width));
+        const std::vector<ColourRect> rects = pictureRects(colours, width);
+        for (const ColourRect& r : rects) {
+            QVERIFY(r.width > 0 && r.height > 0 && r.left >= 0 && r.top >= 0);
+            QVERIFY(r.left + r.width <= width && r.top + r.height <= width);
+            for (int y = r.top; y < r.top + r.height; ++y)
+                for (int x = r.left; x < r.left + r.width; ++x) {
+                    ++covered[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+                    drawn.setPixel(x, y, qRgb(r.colour.r, r.colour.g, r.colour.b));
+                }
+        }
+        QCOMPARE(std::count(covered.begin(), covered.end(), 1), qsizetype(covered.size()));
+        QCOMPARE(drawn, png);
+        QVERIFY2(int(rects.size()) <= most, qPrintable(QString::number(rects.size())));
+    }
+
+    // Colours beyond the board's own (an overlay's) show as given in every kind of picture: a
+    // palette up to 256 of them, plain RGB beyond.
+    void everyColourShows_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("colourType");
+        QTest::addColumn<int>("bitDepth");
+        QTest::newRow("6") << 6 << 3 << 4;
+        QTest::newRow("17") << 17 << 3 << 8;
+        QTest::newRow("256") << 256 << 3 << 8;
+        QTest::newRow("257") << 257 << 2 << 8;
+        QTest::newRow("one per cell") << kCellCount << 2 << 8;
+    }
+    void everyColourShows()
+    {
+        QFETCH(int, count);
+        QFETCH(int, colourType);
+        QFETCH(int, bitDepth);
+        CellColours colours{};
+        for (int i = 0; i < kCellCount; ++i) {
+            const int k = (i * 7) % count; // neighbours differ
+            colours[std::size_t(i)] = {std::uint8_t(k % 256), std::uint8_t(k / 256 * 8), std::uint8_t(255 - k % 200)};
+        }
+        const int cellSize = 3;
+        const std::string png = boardPngOfWidth(colours, 85 * cellSize);
+        const PngLayout layout = layoutOf(png);
+        QCOMPARE(layout.colourType, colourType);
+        QCOMPARE(layout.bitDepth, bitDepth);
+        QCOMPARE(layout.paletteEntries, colourType == 3 ? count : -1);
+        const QImage image = QImage::fromData(QByteArray::fromStdString(png), "PNG").convertToFormat(QImage::Format_RGB32);
+        for (int i = 0; i < kCellCount; ++i) {
+            const Rgb c = colours[std::size_t(i)];
+            QCOMPARE(image.pixel(columnOf(i) * cellSize + 1, rowOf(i) * cellSize + 1), qRgb(c.r, c.g, c.b));
+        }
+
+        QTemporaryDir folder;
+        for (const PictureKind kind : {PictureKind::Svg, PictureKind::Pdf}) {
+            const QString name = folder.filePath(u"bild."_s + QString::fromUtf8(pictureSuffix(kind)));
+            QVERIFY(testing::writeBytes(name, QByteArray::fromStdString(encodePicture(kind, colours, 85 * cellSize))));
+            const QImage vector = testing::rasterised(name);
+            QCOMPARE(vector.size(), image.size());
+            const QList<QPoint> differing = testing::differingPixels(vector, image);
+            const int share = kind == PictureKind::Svg ? 500 : 200; // 0.2 % and 0.5 %
+            QVERIFY2(differing.size() <= image.width() * image.height() / share, qPrintable(name));
+            for (const QPoint p : differing)
+                QVERIFY(testing::atCellEdge(p, image.width()));
+        }
+    }
+
+    void kindByEnding_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<PictureKind>("kind");
+        QTest::newRow("svg") << u"a.svg"_s << PictureKind::Svg;
+        QTest::newRow("SVG") << u"ordner/A.SVG"_s << PictureKind::Svg;
+        QTest::newRow("Svg") << u"a.Svg"_s << PictureKind::Svg;
+        QTest::newRow("pdf") << u"a.pdf"_s << PictureKind::Pdf;
+        QTest::newRow("pDf") << u"a.pDf"_s << PictureKind::Pdf;
+        QTest::newRow("the last ending counts") << u"a.pdf.png"_s << PictureKind::Png;
+        QTest::newRow("the last ending counts, pdf") << u"a.png.pdf"_s << PictureKind::Pdf;
+        QTest::newRow("png") << u"a.png"_s << PictureKind::Png;
+        QTest::newRow("no ending") << u"bild"_s << PictureKind::Png;
+        QTest::newRow("a map's name") << u"karte.map"_s << PictureKind::Png;
+        QTest::newRow("svgz") << u"a.svgz"_s << PictureKind::Png;
+        QTest::newRow("no dot") << u"pdf"_s << PictureKind::Png;
+        QTest::newRow("just the ending") << u".svg"_s << PictureKind::Svg;
+        QTest::newRow("umlaut before it") << u"Lösung.PDF"_s << PictureKind::Pdf;
+    }
+    void kindByEnding()
+    {
+        QFETCH(QString, name);
+        QFETCH(PictureKind, kind);
+        QCOMPARE(pictureKindOf(name.toUtf8().toStdString()), kind);
+    }
+
+    // One board gives one file: no date or counter in it.
+    void vectorPicturesAreReproducible()
+    {
+        const CellColours colours = shownColours(mazeOfSeed(2), innerRoute(mazeOfSeed(2)));
+        for (const PictureKind kind : {PictureKind::Svg, PictureKind::Pdf}) {
+            const std::string first = encodePicture(kind, colours, 850);
+            QVERIFY(!first.empty());
+            QCOMPARE(encodePicture(kind, colours, 850), first);
+            QVERIFY(encodePicture(kind, colours, 0).empty());
+        }
     }
 
     void cellsOffTheBoardAreIgnored()

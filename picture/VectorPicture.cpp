@@ -1,0 +1,156 @@
+#include "VectorPicture.h"
+
+#include <cairo-pdf.h>
+#include <cairo-svg.h>
+#include <cairo.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string_view>
+
+namespace irrgarten {
+
+namespace {
+
+/// The cells as shownBands shows them: band row by band column, each cell's colour.
+class BandGrid {
+public:
+    BandGrid(const CellColours& colours, int width) : mColours(colours), mBands(shownBands(width)) {}
+
+    std::size_t size() const { return mBands.size(); }
+    Rgb at(std::size_t row, std::size_t column) const
+    {
+        return mColours[static_cast<std::size_t>(indexOf(mBands[row].column, mBands[column].column))];
+    }
+    /// The pixels from band `from` to band `to`, both included: the first and how many.
+    std::pair<int, int> span(std::size_t from, std::size_t to) const
+    {
+        return {mBands[from].first, mBands[to].first + mBands[to].count - mBands[from].first};
+    }
+
+private:
+    const CellColours& mColours;
+    std::vector<ShownBand> mBands;
+};
+
+/// Whether the cells from `left` to `right` of a row are all free and of this colour.
+bool runRepeats(const BandGrid& grid, const std::vector<bool>& taken, std::size_t row, std::size_t left,
+                std::size_t right, Rgb colour)
+{
+    for (std::size_t column = left; column <= right; ++column)
+        if (taken[row * grid.size() + column] || !(grid.at(row, column) == colour))
+            return false;
+    return true;
+}
+
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length)
+{
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+
+/// How the rectangles of one colour are filled.
+enum class Fills { OnePathPerColour, OnePerRect };
+
+/// Fills each colour's rectangles, then finishes the surface, which writes the rest of the
+/// document; false when cairo failed anywhere.
+bool draw(const Surface& surface, const CellColours& colours, int width, Fills fills)
+{
+    std::map<std::uint32_t, std::vector<ColourRect>> byColour;
+    for (const ColourRect& rect : pictureRects(colours, width))
+        byColour[std::uint32_t{rect.colour.r} << 16 | std::uint32_t{rect.colour.g} << 8 | rect.colour.b].push_back(rect);
+    cairo_t* cr = cairo_create(surface.get());
+    for (const auto& [_, rects] : byColour) {
+        const Rgb c = rects.front().colour;
+        cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0);
+        for (const ColourRect& r : rects) {
+            cairo_rectangle(cr, r.left, r.top, r.width, r.height);
+            if (fills == Fills::OnePerRect)
+                cairo_fill(cr);
+        }
+        cairo_fill(cr);
+    }
+    const cairo_status_t drawn = cairo_status(cr);
+    cairo_destroy(cr);
+    cairo_surface_finish(surface.get());
+    return drawn == CAIRO_STATUS_SUCCESS && cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS;
+}
+
+/// cairo names an SVG's drawing after a count of all surfaces the process has made
+/// ("surface6"). Named as a process's first, one board gives the same bytes in the window,
+/// however many pictures it made before, as in irrgarten-karte.
+void nameAsFirstSurface(std::string& svg)
+{
+    constexpr std::string_view kId = "<g id=\"surface";
+    const std::size_t at = svg.find(kId);
+    if (at == std::string::npos)
+        return;
+    const std::size_t digits = at + kId.size();
+    const std::size_t end = svg.find('"', digits);
+    if (end != std::string::npos)
+        svg.replace(digits, end - digits, 1, '1');
+}
+
+} // namespace
+
+std::vector<ColourRect> pictureRects(const CellColours& colours, int width)
+{
+    if (width < 1)
+        return {};
+    const BandGrid grid(colours, width);
+    const std::size_t n = grid.size();
+    std::vector<bool> taken(n * n);
+    std::vector<ColourRect> rects;
+    for (std::size_t row = 0; row < n; ++row)
+        for (std::size_t left = 0; left < n; ++left) {
+            if (taken[row * n + left])
+                continue;
+            const Rgb colour = grid.at(row, left);
+            std::size_t right = left;
+            while (right + 1 < n && runRepeats(grid, taken, row, right + 1, right + 1, colour))
+                ++right;
+            std::size_t bottom = row;
+            while (bottom + 1 < n && runRepeats(grid, taken, bottom + 1, left, right, colour))
+                ++bottom;
+            for (std::size_t r = row; r <= bottom; ++r)
+                for (std::size_t c = left; c <= right; ++c)
+                    taken[r * n + c] = true;
+            const auto [x, w] = grid.span(left, right);
+            const auto [y, h] = grid.span(row, bottom);
+            rects.push_back({x, y, w, h, colour});
+        }
+    return rects;
+}
+
+std::string boardSvg(const CellColours& colours, int width)
+{
+    if (width < 1)
+        return {};
+    std::string out;
+    const Surface surface(cairo_svg_surface_create_for_stream(appendBytes, &out, width, width), cairo_surface_destroy);
+    // Pixels, not cairo's default points, so that a viewer shows it at the PNG's size.
+    cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PX);
+    if (!draw(surface, colours, width, Fills::OnePathPerColour))
+        return {};
+    nameAsFirstSurface(out);
+    return out;
+}
+
+std::string boardPdf(const CellColours& colours, int width)
+{
+    if (width < 1)
+        return {};
+    std::string out;
+    const Surface surface(cairo_pdf_surface_create_for_stream(appendBytes, &out, width, width), cairo_surface_destroy);
+    // cairo stamps the time of writing unless given a date; an empty one leaves it out.
+    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATE_DATE, "");
+    // poppler fits a filled rectangle's edges to whole pixels only when the path
+    // is that one rectangle; one path per colour blurs them into the neighbours' pixels (5 % of
+    // a maze's pixels at 72 dpi). Each rectangle is "x y w h re f", which compresses well.
+    return draw(surface, colours, width, Fills::OnePerRect) ? out : std::string();
+}
+
+} // namespace irrgarten
