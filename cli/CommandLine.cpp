@@ -300,7 +300,7 @@ QString helpText()
 {
     return uR"(Aufruf:
   irrgarten-karte check [--json] KARTE...
-  irrgarten-karte render [--cell-size N | --size N] [--solution] [--force] KARTE BILD.png
+  irrgarten-karte render [--cell-size N | --size N] [--solution] [--force] KARTE BILD
   irrgarten-karte generate [--seed N] [--force] KARTE
   irrgarten-karte --help | --version
 
@@ -315,17 +315,20 @@ Befehle:
               Nachbarfelder, nie auf eine Mauer), und ob die Datei genau so ist, wie
               der Editor sie speichert.
     --json    Statt eines Satzes eine JSON-Zeile je Karte.
-  render      Schreibt ein PNG-Bild der KARTE in den Farben des Editors. Eine
-              vorhandene Datei BILD.png ersetzt es nur, wenn sie leer oder ein
-              PNG-Bild ist.
+  render      Schreibt ein Bild der KARTE in den Farben des Editors: ein SVG-Bild,
+              wenn BILD auf .svg endet, ein PDF-Dokument (eine Seite, ein Punkt je
+              Pixel) bei .pdf, gleich in welcher Schreibung, sonst ein PNG-Bild.
+              SVG und PDF zeichnen dasselbe Bild aus Rechtecken. Eine vorhandene
+              Datei BILD ersetzt es nur, wenn sie leer oder von derselben Art ist.
     --cell-size N
               Pixel je Feld, 1 bis 64 (Vorgabe 10: 850 × 850 Pixel).
     --size N  Die größte Feldgröße, bei der das Bild höchstens N Pixel breit ist,
               höchstens 64 (für Vorschaubilder). Unter 85 ist das Bild genau N × N
-              Pixel groß, jedes Pixel in der Farbe des Felds unter seiner Mitte.
+              Pixel groß, jedes Pixel in der Farbe des Felds unter seiner Mitte;
+              SVG und PDF zeigen dann genau diese Pixel als Quadrate.
     --solution
               Färbt die Felder einer kürzesten Route zwischen Start und Ziel gelb.
-    --force   Ersetzt BILD.png, auch wenn es kein PNG-Bild ist.
+    --force   Ersetzt BILD, auch wenn es keine Datei dieser Art ist.
   generate    Schreibt einen Irrgarten ohne Schleifen: von jedem Raum zu jedem
               anderen genau ein Weg, Start links oben, Ziel rechts unten.
     --seed N  Startwert des Zufalls, 0 bis 4294967295; derselbe Startwert ergibt

@@ -1,16 +1,12 @@
 #include "Render.h"
 
-#include "BoardPicture.h"
 #include "FileCommands.h"
+#include "PictureFile.h"
 #include "Route.h"
 
 #include <QFile>
 
-#include <array>
-
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -26,35 +22,9 @@ bool sameFile(const QString& a, const QString& b)
            && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-/// Whether what stands at the name may be replaced by a picture: nothing, an empty file or a
-/// PNG file. A folder counts too: the writer refuses it with its own message.
-bool isReplaceableByPicture(const QString& name)
+QString kindName(PictureKind kind)
 {
-    const QByteArray path = QFile::encodeName(name);
-    struct stat info {};
-    if (::stat(path.constData(), &info) != 0 || S_ISDIR(info.st_mode))
-        return true;
-    if (!S_ISREG(info.st_mode))
-        return false;
-    if (info.st_size == 0)
-        return true;
-    // Without blocking: the file may have become a pipe since.
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return false;
-    std::array<char, kPngSignature.size()> start{};
-    const ssize_t got = ::read(fd, start.data(), start.size());
-    ::close(fd);
-    return got == ssize_t(start.size()) && std::string_view(start.data(), start.size()) == kPngSignature;
-}
-
-/// The picture's PNG bytes; none if encoding fails.
-std::optional<QByteArray> pictureBytes(const Grid& grid, int width, const std::vector<int>& yellow)
-{
-    const std::string png = boardPngOfWidth(grid, width, yellow);
-    if (png.empty())
-        return std::nullopt;
-    return QByteArray::fromStdString(png);
+    return QString::fromUtf8(pictureKindName(kind));
 }
 
 } // namespace
@@ -73,12 +43,14 @@ int runRender(const Invocation& invocation, Console& console)
         console.err(u"Datei "_s + pictureName + u" ist die Karte selbst; das Bild braucht einen anderen Namen."_s);
         return kExitFailed;
     }
+    const PictureKind kind = pictureKindOf(QFile::encodeName(pictureName).toStdString());
     // Names in the wrong order would put a picture where a map was.
-    if (!invocation.force && !isReplaceableByPicture(pictureName)) {
-        console.err(map.picture ? u"Datei "_s + pictureName + u" ist kein PNG-Bild, aber "_s + mapName
-                                      + u" ist eines: KARTE und BILD vertauscht? render ersetzt "_s + pictureName
-                                      + u" nur mit --force."_s
-                                : u"Datei "_s + pictureName + u" ist kein PNG-Bild; render ersetzt sie nur mit --force."_s);
+    if (!invocation.force && !isReplaceableByPicture(QFile::encodeName(pictureName).toStdString(), kind)) {
+        const QString notOfKind = u"Datei "_s + pictureName + u" ist kein "_s + kindName(kind);
+        console.err(map.picture && kind == PictureKind::Png
+                        ? notOfKind + u", aber "_s + mapName + u" ist eines: KARTE und BILD vertauscht? render ersetzt "_s
+                              + pictureName + u" nur mit --force."_s
+                        : notOfKind + u"; render ersetzt sie nur mit --force."_s);
         return kExitFailed;
     }
     const Grid& grid = map.grid;
@@ -93,13 +65,13 @@ int runRender(const Invocation& invocation, Console& console)
             yellow = std::vector<int>(yellow.begin() + 1, yellow.end() - 1);
     }
 
-    const std::optional<QByteArray> png = pictureBytes(grid, invocation.width, yellow);
-    if (!png) {
-        console.err(u"Bild "_s + pictureName + u" kann nicht als PNG kodiert werden."_s);
+    const std::string picture = encodePicture(kind, shownColours(grid, yellow), invocation.width);
+    if (picture.empty()) {
+        console.err(u"Bild "_s + pictureName + u" kann nicht als "_s + QString::fromUtf8(pictureSuffix(kind)).toUpper()
+                    + u" kodiert werden."_s);
         return kExitFailed;
     }
-    if (const std::optional<SaveFailure> failure =
-            replaceFileAtomically(pictureName, std::string_view(png->constData(), static_cast<std::size_t>(png->size())))) {
+    if (const std::optional<SaveFailure> failure = replaceFileAtomically(pictureName, picture)) {
         console.err(failure->line());
         return kExitFailed;
     }
