@@ -1,9 +1,9 @@
 #include "Unit1.h"
 
-#include "BoardPicture.h"
 #include "DialogUi.h"
 #include "Maze.h"
 #include "MazeDialogs.h"
+#include "PictureFile.h"
 #include "Shell.h"
 #include "ui_Unit1.h"
 
@@ -11,6 +11,7 @@
 #include <QButtonGroup>
 #include <QDir>
 #include <QDropEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
@@ -114,6 +115,16 @@ QString clickStep(Tool tool)
     case ToolNone: break;
     }
     return {};
+}
+
+/// Why a picture of this kind must not replace what stands at path (a file of another kind,
+/// a map above all), or none.
+std::optional<QString> pictureRefusal(const std::string& path, PictureKind kind)
+{
+    if (isReplaceableByPicture(path, kind))
+        return std::nullopt;
+    return u"Die Datei ist kein "_s + QString::fromUtf8(pictureKindName(kind))
+           + u"; ein Bild ersetzt nur eine leere Datei oder eine seiner Art"_s;
 }
 
 } // namespace
@@ -553,10 +564,12 @@ void TForm1::AlsBildspeichern1Click()
         if (!fileName)
             return;
         // The picture shows the board as it is shown, the route included while it is on.
-        const std::string png = boardPng(mGrid, kCellSize, mUi->Board->routeCells());
-        if (png.empty())
-            throw std::runtime_error("Das Bild kann nicht als PNG kodiert werden");
-        mFiles->saveCopy(*fileName, png);
+        const std::string path = QFile::encodeName(*fileName).toStdString();
+        const PictureKind kind = pictureKindOf(path);
+        const std::string picture = encodePicture(kind, shownColours(mGrid, mUi->Board->routeCells()), kBoardWidth);
+        if (picture.empty())
+            throw std::runtime_error("Das Bild kann nicht als " + std::string(pictureKindName(kind)) + " kodiert werden");
+        mFiles->saveCopy(*fileName, picture, pictureRefusal(path, kind));
     });
 }
 

@@ -3,6 +3,7 @@
 #include "BoardPicture.h"
 #include "BoardView.h"
 #include "MazeDialogs.h"
+#include "PictureFile.h"
 #include "Shell.h"
 #include "Unit1.h"
 #include "ui_Unit1.h"
@@ -23,6 +24,7 @@
 #include "WindowTestMain.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QImage>
@@ -650,8 +652,9 @@ private slots:
         QVERIFY(counter.region.isEmpty());
     }
 
-    // The picture is the one irrgarten-karte render draws for the saved map, byte for byte:
-    // without the route while it is off, with it (render --solution) while it is on.
+    // The picture is the one irrgarten-karte render draws for the saved map, byte for byte and
+    // of the kind the name ends in: without the route while it is off, with it (render
+    // --solution) while it is on.
     void pictureIsTheRenderedOne_data() { routeTable(); }
     void pictureIsTheRenderedOne()
     {
@@ -663,47 +666,74 @@ private slots:
             if (solution)
                 fx.toggleRoute();
             QCOMPARE(fx.f.Weganzeigen1->isChecked(), solution);
-            const QString ours = fx.path(solution ? u"mit.png"_s : u"ohne.png"_s);
-            QVERIFY(fx.savePicture(ours));
-            const QString theirs = fx.path(solution ? u"karte-mit.png"_s : u"karte-ohne.png"_s);
-            QStringList arguments{u"render"_s, map, theirs};
-            if (solution)
-                arguments.insert(1, u"--solution"_s);
-            QVERIFY(karte(arguments).status >= 0);
-            QCOMPARE(fileBytes(ours), fileBytes(theirs));
-            QCOMPARE(QImage(ours).size(), QSize(850, 850));
+            for (const QString& ending : {u".png"_s, u".svg"_s, u".PDF"_s}) {
+                const QString ours = fx.path((solution ? u"mit"_s : u"ohne"_s) + ending);
+                QVERIFY(fx.savePicture(ours));
+                const QString theirs = fx.path((solution ? u"karte-mit"_s : u"karte-ohne"_s) + ending);
+                QStringList arguments{u"render"_s, map, theirs};
+                if (solution)
+                    arguments.insert(1, u"--solution"_s);
+                QVERIFY(karte(arguments).status >= 0);
+                QCOMPARE(fileBytes(ours), fileBytes(theirs));
+                QVERIFY(startsAsPicture(fileBytes(ours).toStdString(), pictureKindOf(ours.toStdString())));
+            }
+            QCOMPARE(QImage(fx.path(solution ? u"mit.png"_s : u"ohne.png"_s)).size(), QSize(850, 850));
         }
         // Nothing but the two pictures and the map was asked for or written.
         QCOMPARE(fx.ui.errors(), QStringList());
         QCOMPARE(fx.form.fileCommands().CurrentFileName(), map);
     }
 
-    // An existing file of that name, whatever it holds, is replaced only after "&Ja".
-    void pictureAsksBeforeReplacing_data()
+    // An existing file of that name is replaced only after "&Ja", and only when it is empty or
+    // of the picture's kind; any other (a map above all) gets the creation error and is kept.
+    void pictureReplacesOnlyItsOwnKind_data()
     {
+        QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("old");
         QTest::addColumn<bool>("yes");
+        QTest::addColumn<QString>("refusedAs"); // the kind the cause names; empty: asked
         const QByteArray map = mapBytes(testing::variedBoard());
-        QTest::newRow("a map, Nein") << map << false;
-        QTest::newRow("a map, Ja") << map << true;
-        QTest::newRow("a picture, Nein") << QByteArray("\x89PNG\r\n\x1a\nold") << false;
-        QTest::newRow("a picture, Ja") << QByteArray("\x89PNG\r\n\x1a\nold") << true;
+        const QByteArray png("\x89PNG\r\n\x1a\nold");
+        const QByteArray svg("<?xml version=\"1.0\"?>\n<svg/>\n");
+        const QByteArray pdf("%PDF-1.4\nold\n");
+        QTest::newRow("a map") << u"bild.png"_s << map << true << u"PNG-Bild"_s;
+        QTest::newRow("a picture, Nein") << u"bild.png"_s << png << false << QString();
+        QTest::newRow("a picture, Ja") << u"bild.png"_s << png << true << QString();
+        QTest::newRow("an empty file, Ja") << u"bild.png"_s << QByteArray() << true << QString();
+        QTest::newRow("an SVG, Nein") << u"bild.svg"_s << svg << false << QString();
+        QTest::newRow("an SVG, Ja") << u"bild.svg"_s << svg << true << QString();
+        QTest::newRow("a map as an SVG") << u"bild.svg"_s << map << true << u"SVG-Bild"_s;
+        QTest::newRow("a PDF, Ja") << u"bild.Pdf"_s << pdf << true << QString();
+        QTest::newRow("an empty file as a PDF, Nein") << u"bild.pdf"_s << QByteArray() << false << QString();
+        QTest::newRow("a PNG as a PDF") << u"bild.pdf"_s << png << true << u"PDF-Dokument"_s;
+        QTest::newRow("a PDF as a PNG") << u"bild.png"_s << pdf << true << u"PNG-Bild"_s;
     }
-    void pictureAsksBeforeReplacing()
+    void pictureReplacesOnlyItsOwnKind()
     {
+        QFETCH(QString, name);
         QFETCH(QByteArray, old);
         QFETCH(bool, yes);
+        QFETCH(QString, refusedAs);
         Fixture fx;
         fx.show(mazeOfSeed(7));
-        const QString name = fx.path(u"bild.png"_s);
-        QVERIFY(testing::writeBytes(name, old));
+        const QString path = fx.path(name);
+        QVERIFY(testing::writeBytes(path, old));
         fx.ui.overwriteAnswers.push_back(yes);
         fx.ui.takeLog();
-        QVERIFY(fx.savePicture(name));
-        QCOMPARE(fx.ui.takeLog(), QStringList{ScriptedUi::questionEntry(name)});
-        const QByteArray picture = QByteArray::fromStdString(boardPng(fx.form.grid(), 10, {}));
-        QCOMPARE(fileBytes(name), yes ? picture : old);
-        QCOMPARE(QDir(fx.folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"bild.png"_s});
+        QVERIFY(fx.savePicture(path));
+        if (!refusedAs.isEmpty()) {
+            QCOMPARE(fx.ui.takeLog(), QStringList{u"error: Datei "_s + path + u" kann nicht erstellt werden"_s});
+            QCOMPARE(fx.ui.causes().back(), u"Die Datei ist kein "_s + refusedAs
+                                                + u"; ein Bild ersetzt nur eine leere Datei oder eine seiner Art"_s);
+            yes = false;
+        } else {
+            QCOMPARE(fx.ui.takeLog(), QStringList{ScriptedUi::questionEntry(path)});
+        }
+        const PictureKind kind = pictureKindOf(name.toStdString());
+        const QByteArray picture =
+            QByteArray::fromStdString(encodePicture(kind, shownColours(fx.form.grid(), {}), 850));
+        QCOMPARE(fileBytes(path), yes ? picture : old);
+        QCOMPARE(QDir(fx.folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
     }
 
     void cancelledPictureDialogWritesNothing()
@@ -806,9 +836,27 @@ private slots:
         QCOMPARE(fileBytes(folder.filePath(u"bild.png"_s)), picture);
         QCOMPARE(form.fileCommands().CurrentFileName(), map);
 
-        // Offered again, and onto the map: "&Nein" (Escape) keeps it, "&Ja" (Return) replaces it.
+        // Offered again, and onto the map: the real error box, the map kept.
+        QString again;
+        QString refused;
+        answerModal([&](QWidget* modal) {
+            again = offered(modal);
+            answerModal([&](QWidget* box) {
+                QCOMPARE(box->objectName(), u"ErrorBox"_s);
+                refused = qobject_cast<QMessageBox*>(box)->text();
+                QTest::keyClick(box, Qt::Key_Return);
+            });
+            testing::typeFileName(modal, u"karte.map"_s);
+        });
+        chooseFromMap(Qt::Key_B);
+        QCOMPARE(again, u"bild.png"_s);
+        QCOMPARE(refused, u"Datei "_s + map + u" kann nicht erstellt werden."_s);
+        QCOMPARE(fileBytes(map), mapBytes(form.grid()));
+
+        // Onto an older picture: "&Nein" (Escape) keeps it, "&Ja" (Return) replaces it.
+        const QByteArray older("\x89PNG\r\n\x1a\nälter");
         for (const bool yes : {false, true}) {
-            QString again;
+            QVERIFY(testing::writeBytes(folder.filePath(u"bild.png"_s), older));
             QString question;
             answerModal([&](QWidget* modal) {
                 again = offered(modal);
@@ -816,12 +864,12 @@ private slots:
                     question = qobject_cast<QMessageBox*>(box)->text();
                     QTest::keyClick(box, yes ? Qt::Key_Return : Qt::Key_Escape);
                 });
-                testing::typeFileName(modal, u"karte.map"_s);
+                testing::typeFileName(modal, u"bild.png"_s);
             });
             chooseFromMap(Qt::Key_B);
-            QCOMPARE(again, yes ? u"karte.map"_s : u"bild.png"_s);
-            QCOMPARE(question, FileCommands::overwriteQuestion(map));
-            QCOMPARE(fileBytes(map), yes ? picture : mapBytes(form.grid()));
+            QCOMPARE(again, yes ? u"bild.png"_s : u"karte.map"_s);
+            QCOMPARE(question, FileCommands::overwriteQuestion(folder.filePath(u"bild.png"_s)));
+            QCOMPARE(fileBytes(folder.filePath(u"bild.png"_s)), yes ? picture : older);
         }
 
         // The map's dialog still offers the map's name.
@@ -846,6 +894,57 @@ private slots:
         });
         chooseFromMap(Qt::Key_B);
         QCOMPARE(error, u"Datei "_s + folder.filePath(u"fehlt/bild.png"_s) + u" kann nicht erstellt werden."_s);
+    }
+
+    // The picture's dialog is titled for it and offers the three kinds, PNG first; a name typed
+    // without an ending gets the chosen kind's, one with an ending keeps it.
+    void realPictureDialogOffersTheKinds_data()
+    {
+        QTest::addColumn<int>("filter"); // the item chosen in the dialog's list of kinds
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("PNG") << 0 << u"bild"_s << u"bild.png"_s;
+        QTest::newRow("SVG") << 1 << u"bild"_s << u"bild.svg"_s;
+        QTest::newRow("PDF") << 2 << u"bild"_s << u"bild.pdf"_s;
+        QTest::newRow("PDF chosen, PNG typed") << 2 << u"bild.png"_s << u"bild.png"_s;
+        QTest::newRow("PNG chosen, PDF typed") << 0 << u"bild.PDF"_s << u"bild.PDF"_s;
+    }
+    void realPictureDialogOffersTheKinds()
+    {
+        QFETCH(int, filter);
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        TForm1 form;
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTemporaryDir folder;
+        QString title;
+        QStringList filters;
+        answerModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog);
+            title = dialog->windowTitle();
+            filters = dialog->nameFilters();
+            dialog->setDirectory(folder.path());
+            auto* kinds = dialog->findChild<QComboBox*>(u"fileTypeCombo"_s);
+            QVERIFY(kinds);
+            // Chosen with the keys, as a user does, so the dialog hears of it.
+            kinds->setFocus(Qt::OtherFocusReason);
+            for (int i = 0; i < filter; ++i)
+                QTest::keyClick(kinds, Qt::Key_Down);
+            QCOMPARE(kinds->currentIndex(), filter);
+            testing::typeFileName(modal, typed);
+        });
+        QTest::keyClick(&form, Qt::Key_M, Qt::AltModifier);
+        QTRY_VERIFY(form.form().Map1->isVisible());
+        QTest::keyClick(form.form().Map1, Qt::Key_B);
+        QCOMPARE(title, u"Als Bild speichern"_s);
+        QCOMPARE(filters, (QStringList{u"PNG-Bild (*.png)"_s, u"SVG-Bild (*.svg)"_s, u"PDF-Dokument (*.pdf)"_s}));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{written});
+        const PictureKind kind = pictureKindOf(written.toStdString());
+        QCOMPARE(fileBytes(folder.filePath(written)),
+                 QByteArray::fromStdString(encodePicture(kind, shownColours(form.grid(), {}), 850)));
     }
 
     // The generated maze shows its route at once when the route is on.
