@@ -1,8 +1,6 @@
 #include "VectorPicture.h"
 
-#include <cairo-pdf.h>
-#include <cairo-svg.h>
-#include <cairo.h>
+#include "CairoLibrary.h"
 
 #include <cstdint>
 #include <map>
@@ -50,33 +48,36 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
     return CAIRO_STATUS_SUCCESS;
 }
 
-using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+struct SurfaceDeleter {
+    void operator()(cairo_surface_t* surface) const { cairoLibrary()->surfaceDestroy(surface); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
 /// How the rectangles of one colour are filled.
 enum class Fills { OnePathPerColour, OnePerRect };
 
 /// Fills each colour's rectangles, then finishes the surface, which writes the rest of the
 /// document; false when cairo failed anywhere.
-bool draw(const Surface& surface, const CellColours& colours, int width, Fills fills)
+bool draw(const CairoLibrary& c, const Surface& surface, const CellColours& colours, int width, Fills fills)
 {
     std::map<std::uint32_t, std::vector<ColourRect>> byColour;
     for (const ColourRect& rect : pictureRects(colours, width))
         byColour[std::uint32_t{rect.colour.r} << 16 | std::uint32_t{rect.colour.g} << 8 | rect.colour.b].push_back(rect);
-    cairo_t* cr = cairo_create(surface.get());
+    cairo_t* cr = c.create(surface.get());
     for (const auto& [_, rects] : byColour) {
-        const Rgb c = rects.front().colour;
-        cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0);
+        const Rgb colour = rects.front().colour;
+        c.setSourceRgb(cr, colour.r / 255.0, colour.g / 255.0, colour.b / 255.0);
         for (const ColourRect& r : rects) {
-            cairo_rectangle(cr, r.left, r.top, r.width, r.height);
+            c.rectangle(cr, r.left, r.top, r.width, r.height);
             if (fills == Fills::OnePerRect)
-                cairo_fill(cr);
+                c.fill(cr);
         }
-        cairo_fill(cr);
+        c.fill(cr);
     }
-    const cairo_status_t drawn = cairo_status(cr);
-    cairo_destroy(cr);
-    cairo_surface_finish(surface.get());
-    return drawn == CAIRO_STATUS_SUCCESS && cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS;
+    const cairo_status_t drawn = c.status(cr);
+    c.destroy(cr);
+    c.surfaceFinish(surface.get());
+    return drawn == CAIRO_STATUS_SUCCESS && c.surfaceStatus(surface.get()) == CAIRO_STATUS_SUCCESS;
 }
 
 /// cairo names an SVG's drawing after a count of all surfaces the process has made
@@ -127,13 +128,14 @@ std::vector<ColourRect> pictureRects(const CellColours& colours, int width)
 
 std::string boardSvg(const CellColours& colours, int width)
 {
-    if (width < 1)
+    const CairoLibrary* c = cairoLibrary();
+    if (width < 1 || !c)
         return {};
     std::string out;
-    const Surface surface(cairo_svg_surface_create_for_stream(appendBytes, &out, width, width), cairo_surface_destroy);
+    const Surface surface(c->svgSurfaceCreateForStream(appendBytes, &out, width, width));
     // Pixels, not cairo's default points, so that a viewer shows it at the PNG's size.
-    cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PX);
-    if (!draw(surface, colours, width, Fills::OnePathPerColour))
+    c->svgSurfaceSetDocumentUnit(surface.get(), CAIRO_SVG_UNIT_PX);
+    if (!draw(*c, surface, colours, width, Fills::OnePathPerColour))
         return {};
     nameAsFirstSurface(out);
     return out;
@@ -141,16 +143,17 @@ std::string boardSvg(const CellColours& colours, int width)
 
 std::string boardPdf(const CellColours& colours, int width)
 {
-    if (width < 1)
+    const CairoLibrary* c = cairoLibrary();
+    if (width < 1 || !c)
         return {};
     std::string out;
-    const Surface surface(cairo_pdf_surface_create_for_stream(appendBytes, &out, width, width), cairo_surface_destroy);
+    const Surface surface(c->pdfSurfaceCreateForStream(appendBytes, &out, width, width));
     // cairo stamps the time of writing unless given a date; an empty one leaves it out.
-    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATE_DATE, "");
-    // poppler fits a filled rectangle's edges to whole pixels only when the path
-    // is that one rectangle; one path per colour blurs them into the neighbours' pixels (5 % of
-    // a maze's pixels at 72 dpi). Each rectangle is "x y w h re f", which compresses well.
-    return draw(surface, colours, width, Fills::OnePerRect) ? out : std::string();
+    c->pdfSurfaceSetMetadata(surface.get(), CAIRO_PDF_METADATA_CREATE_DATE, "");
+    // poppler fits a filled rectangle's edges to whole pixels only when the path is that one
+    // rectangle; one path per colour blurs them into the neighbours' pixels (5 % of a maze's
+    // pixels at 72 dpi). Each rectangle is "x y w h re f", which compresses well.
+    return draw(*c, surface, colours, width, Fills::OnePerRect) ? out : std::string();
 }
 
 } // namespace irrgarten

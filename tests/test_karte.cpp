@@ -512,17 +512,23 @@ private slots:
         QCOMPARE(option.err.section(u'\n', 0, 0), u"irrgarten-karte: Unbekannte Option „-qmljsdebugger=port:1“ für check."_s);
     }
 
-    // Every command runs on QtCore alone: no QtGui, no image plugin, whatever it does.
+    // Every command runs on QtCore alone: no QtGui, no image plugin, whatever it does; cairo
+    // and its libraries only for the SVG or PDF that needs them.
     void noCommandLoadsQtGui_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("check") << QStringList{u"check"_s, u"loesbar.map"_s};
-        QTest::newRow("generate") << QStringList{u"generate"_s, u"--seed=2"_s, u"neu.map"_s};
-        QTest::newRow("render") << QStringList{u"render"_s, u"--solution"_s, u"loesbar.map"_s, u"bild.png"_s};
+        QTest::addColumn<bool>("cairo");
+        QTest::newRow("check") << QStringList{u"check"_s, u"loesbar.map"_s} << false;
+        QTest::newRow("generate") << QStringList{u"generate"_s, u"--seed=2"_s, u"neu.map"_s} << false;
+        QTest::newRow("render") << QStringList{u"render"_s, u"--solution"_s, u"loesbar.map"_s, u"bild.png"_s} << false;
+        QTest::newRow("render an SVG") << QStringList{u"render"_s, u"--solution"_s, u"loesbar.map"_s, u"bild.svg"_s}
+                                       << true;
+        QTest::newRow("render a PDF") << QStringList{u"render"_s, u"loesbar.map"_s, u"bild.pdf"_s} << true;
     }
     void noCommandLoadsQtGui()
     {
         QFETCH(QStringList, arguments);
+        QFETCH(bool, cairo);
         QTemporaryDir folder;
         QVERIFY(QFile::copy(input(u"loesbar.map"_s), folder.filePath(u"loesbar.map"_s)));
         QProcess process;
@@ -537,6 +543,7 @@ private slots:
         QVERIFY2(loaded.contains(u"libQt6Core.so"_s), "LD_DEBUG showed nothing");
         QVERIFY2(!loaded.contains(u"libQt6Gui"_s), "QtGui was loaded");
         QVERIFY2(!loaded.contains(u"imageformats"_s), "an image plugin was loaded");
+        QCOMPARE(loaded.contains(u"libcairo.so"_s), cairo);
     }
 
     void outputThatCannotBeWrittenFails()
