@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTreeView>
@@ -151,6 +153,14 @@ std::optional<QString> DialogUi::chooseSaveFile() { return run(SaveDialog1(), mL
 
 void DialogUi::offerOpenFile(const QString& fileName) { mLastOpened = fileName; }
 std::optional<QString> DialogUi::choosePictureFile() { return run(SaveDialog2(), mLastPicture); }
+
+bool DialogUi::setUpPrinter(QPrinter& printer, int pages)
+{
+    QPrintDialog dialog(&printer, mWindow);
+    dialog.setObjectName(u"PrintDialog"_s);
+    dialog.setMinMax(1, pages);
+    return dialog.exec() == QDialog::Accepted;
+}
 
 bool DialogUi::confirmOverwrite(const QString& question)
 {

@@ -4,6 +4,7 @@
 #include "Maze.h"
 #include "MazeDialogs.h"
 #include "PictureFile.h"
+#include "Printing.h"
 #include "Shell.h"
 #include "ui_Unit1.h"
 
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPrinter>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QShowEvent>
@@ -218,6 +220,9 @@ void TForm1::setUpMapCommands()
     connect(f.Weganzeigen1, &QAction::toggled, this, &TForm1::Weganzeigen1Click);
     connect(f.Irrgartenerzeugen1, &QAction::triggered, this, &TForm1::Irrgartenerzeugen1Click);
     connect(f.AlsBildspeichern1, &QAction::triggered, this, &TForm1::AlsBildspeichern1Click);
+    mPrintUi = mDialogs.get();
+    f.Drucken1->setShortcuts(standardKeys(QKeySequence::Print, u"Ctrl+P"_s));
+    connect(f.Drucken1, &QAction::triggered, this, &TForm1::Drucken1Click);
 }
 
 void TForm1::setUpUndo()
@@ -570,6 +575,24 @@ void TForm1::AlsBildspeichern1Click()
         if (picture.empty())
             throw std::runtime_error("Das Bild kann nicht als " + std::string(pictureKindName(kind)) + " kodiert werden");
         mFiles->saveCopy(*fileName, picture, pictureRefusal(path, kind));
+    });
+}
+
+void TForm1::Drucken1Click()
+{
+    guarded([this] {
+        // The maze as the map holds it, then, while it is shown, the same maze with its route.
+        std::vector<CellColours> pages{shownColours(mGrid, {})};
+        if (mUi->Weganzeigen1->isChecked())
+            pages.push_back(shownColours(mGrid, mUi->Board->routeCells()));
+        if (!mPrinter) {
+            mPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            mPrinter->setDocName(u"Irrgarten"_s);
+        }
+        if (!mPrintUi->setUpPrinter(*mPrinter, static_cast<int>(pages.size())))
+            return;
+        if (!printBoard(*mPrinter, pages))
+            throw std::runtime_error("Das Drucken ist fehlgeschlagen");
     });
 }
 

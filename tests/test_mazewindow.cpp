@@ -333,10 +333,10 @@ private slots:
     {
         Fixture fx;
         const QList<QAction*> items = fx.f.Map1->actions();
-        // The group is last, after a separator of its own.
+        // The group follows a separator of its own, "Als Bild speichern…" its last item.
         const qsizetype first = items.indexOf(fx.f.Wegprfen1);
-        QCOMPARE(first, items.size() - 4);
         QVERIFY(items[first - 1]->isSeparator());
+        QVERIFY(items[items.indexOf(fx.f.AlsBildspeichern1) + 1]->isSeparator());
         QVERIFY(fx.f.Weganzeigen1->isCheckable());
         QVERIFY(!fx.f.Weganzeigen1->isChecked());
         QVERIFY(!fx.f.Wegprfen1->isCheckable());

@@ -158,7 +158,8 @@ private slots:
                                      u"zurcksetzen1=&zurücksetzen"_s, u"-"_s, u"Rckgngig1=&Rückgängig"_s,
                                      u"Wiederholen1=&Wiederholen"_s, u"-"_s, u"Wegprfen1=Weg &prüfen"_s,
                                      u"Weganzeigen1=Weg &anzeigen"_s, u"Irrgartenerzeugen1=&Irrgarten erzeugen…"_s,
-                                     u"AlsBildspeichern1=Als &Bild speichern…"_s}));
+                                     u"AlsBildspeichern1=Als &Bild speichern…"_s, u"-"_s,
+                                     u"Drucken1=&Drucken…"_s}));
     }
 
     // The window carries the program's icon at the sizes a window icon is shown at, also where
