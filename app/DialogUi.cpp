@@ -1,6 +1,7 @@
 #include "DialogUi.h"
 
 #include "FileDialogModels.h"
+#include "PictureFile.h"
 #include "Shell.h"
 
 #include <QAbstractItemView>
@@ -9,6 +10,8 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTreeView>
@@ -65,6 +68,15 @@ QSize firstDialogSize(const QWidget* window)
     return screen ? comfortable.boundedTo(screen->availableGeometry().size() * 0.9) : comfortable;
 }
 
+/// The kinds the picture dialog offers, in its order.
+constexpr PictureKind kPictureKinds[] = {PictureKind::Png, PictureKind::Svg, PictureKind::Pdf};
+
+/// The picture dialog's filter for a kind: "PNG-Bild (*.png)".
+QString pictureFilter(PictureKind kind)
+{
+    return QString::fromUtf8(pictureKindName(kind)) + u" (*."_s + QString::fromUtf8(pictureSuffix(kind)) + u')';
+}
+
 } // namespace
 
 DialogUi::DialogUi(QWidget* window) : mWindow(window) {}
@@ -116,12 +128,22 @@ QFileDialog* DialogUi::SaveDialog1()
 // The picture's own, so that saving a picture neither offers nor changes the map's name.
 QFileDialog* DialogUi::SaveDialog2()
 {
-    if (!mPictureDialog) {
-        mPictureDialog = makeDialog(u"SaveDialog2"_s, QFileDialog::AcceptSave);
-        mPictureDialog->setOption(QFileDialog::DontConfirmOverwrite);
-        // A name typed without an extension becomes a .png, as picture viewers expect.
-        mPictureDialog->setDefaultSuffix(u"png"_s);
-    }
+    if (mPictureDialog)
+        return mPictureDialog;
+    mPictureDialog = makeDialog(u"SaveDialog2"_s, QFileDialog::AcceptSave);
+    mPictureDialog->setOption(QFileDialog::DontConfirmOverwrite);
+    mPictureDialog->setWindowTitle(u"Als Bild speichern"_s);
+    QStringList filters;
+    for (const PictureKind kind : kPictureKinds)
+        filters << pictureFilter(kind);
+    mPictureDialog->setNameFilters(filters);
+    // A name typed without an ending gets the chosen kind's, as picture viewers expect.
+    mPictureDialog->setDefaultSuffix(u"png"_s);
+    QObject::connect(mPictureDialog, &QFileDialog::filterSelected, mPictureDialog, [this](const QString& filter) {
+        for (const PictureKind kind : kPictureKinds)
+            if (filter == pictureFilter(kind))
+                mPictureDialog->setDefaultSuffix(QString::fromUtf8(pictureSuffix(kind)));
+    });
     return mPictureDialog;
 }
 
@@ -131,6 +153,14 @@ std::optional<QString> DialogUi::chooseSaveFile() { return run(SaveDialog1(), mL
 
 void DialogUi::offerOpenFile(const QString& fileName) { mLastOpened = fileName; }
 std::optional<QString> DialogUi::choosePictureFile() { return run(SaveDialog2(), mLastPicture); }
+
+bool DialogUi::setUpPrinter(QPrinter& printer, int pages)
+{
+    QPrintDialog dialog(&printer, mWindow);
+    dialog.setObjectName(u"PrintDialog"_s);
+    dialog.setMinMax(1, pages);
+    return dialog.exec() == QDialog::Accepted;
+}
 
 bool DialogUi::confirmOverwrite(const QString& question)
 {

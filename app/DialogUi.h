@@ -2,6 +2,7 @@
 
 #include "FileCommands.h"
 #include "FileDialogModels.h"
+#include "Printing.h"
 
 #include <QFileDialog>
 #include <QPointer>
@@ -13,15 +14,15 @@ namespace irrgarten {
 
 /// The file commands' user interface made of real dialogs: one open and one save dialog for the
 /// window's whole life (each offers again the name last chosen in it), the overwrite question
-/// and the error box; beside them the picture's own save dialog. The dialogs judge files by
-/// their names only and write sizes and dates in the default locale.
+/// and the error box; beside them the picture's own save dialog and the print dialog. The
+/// dialogs judge files by their names only and write sizes and dates in the default locale.
 ///
 /// Who owns what: the window owns this object (`TForm1::mDialogs`). The three file dialogs are
 /// made on first use with the window as their parent, so they open over it, but this object
 /// deletes them in its destructor: they use its icon provider, which goes with it. Each
 /// dialog's file model is a child of the dialog. The overwrite question and the error box live
 /// only while they are asked.
-class DialogUi : public FileUi {
+class DialogUi : public FileUi, public PrintUi {
 public:
     explicit DialogUi(QWidget* window);
     ~DialogUi() override;
@@ -40,6 +41,9 @@ public:
     /// Runs the picture's own save dialog, which offers again the name last chosen in it; the
     /// chosen name, or nullopt when the user cancels.
     std::optional<QString> choosePictureFile();
+
+    /// The platform's print dialog over the window, for the pages to print.
+    bool setUpPrinter(QPrinter& printer, int pages) override;
 
 private:
     /// The three file dialogs, each made on first use.

@@ -1,9 +1,10 @@
 #include "Unit1.h"
 
-#include "BoardPicture.h"
 #include "DialogUi.h"
 #include "Maze.h"
 #include "MazeDialogs.h"
+#include "PictureFile.h"
+#include "Printing.h"
 #include "Shell.h"
 #include "ui_Unit1.h"
 
@@ -11,11 +12,13 @@
 #include <QButtonGroup>
 #include <QDir>
 #include <QDropEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPrinter>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QShowEvent>
@@ -115,6 +118,20 @@ QString clickStep(Tool tool)
     case ToolNone: break;
     }
     return {};
+}
+
+/// Why a picture of this kind must not replace what stands at path (a file of another kind,
+/// a map above all, or one that cannot be read to tell), or none.
+std::optional<QString> pictureRefusal(const std::string& path, PictureKind kind)
+{
+    const QString kindName = QString::fromUtf8(pictureKindName(kind));
+    switch (const PictureSlot slot = pictureSlot(path, kind); slot.state) {
+    case PictureSlot::Free: return std::nullopt;
+    case PictureSlot::Unreadable:
+        return u"Ob sie leer oder ein "_s + kindName + u" ist, lässt sich nicht lesen: "_s + causeText(slot.error);
+    case PictureSlot::Taken: break;
+    }
+    return u"Die Datei ist kein "_s + kindName + u"; ein Bild ersetzt nur eine leere Datei oder eine seiner Art"_s;
 }
 
 } // namespace
@@ -226,6 +243,9 @@ void TForm1::setUpMapCommands()
     connect(f.Irrgartenerzeugen1, &QAction::triggered, this, &TForm1::Irrgartenerzeugen1Click);
     connect(f.AlsBildspeichern1, &QAction::triggered, this, &TForm1::AlsBildspeichern1Click);
     connect(f.BrettmitTastaturbedienen1, &QAction::triggered, this, &TForm1::BrettmitTastaturbedienen1Click);
+    mPrintUi = mDialogs.get();
+    f.Drucken1->setShortcuts(standardKeys(QKeySequence::Print, u"Ctrl+P"_s));
+    connect(f.Drucken1, &QAction::triggered, this, &TForm1::Drucken1Click);
 }
 
 void TForm1::setUpUndo()
@@ -592,10 +612,31 @@ void TForm1::AlsBildspeichern1Click()
         if (!fileName)
             return;
         // The picture shows the board as it is shown, with the overlays that are on.
-        const std::string png = boardPng(mUi->Board->look(), kCellSize);
-        if (png.empty())
-            throw std::runtime_error("Das Bild kann nicht als PNG kodiert werden");
-        mFiles->saveCopy(*fileName, png);
+        const std::string path = QFile::encodeName(*fileName).toStdString();
+        const PictureKind kind = pictureKindOf(path);
+        const std::string picture = encodePicture(kind, mUi->Board->look(), kBoardWidth);
+        if (picture.empty())
+            throw std::runtime_error("Das Bild kann nicht als " + std::string(pictureKindName(kind)) + " kodiert werden");
+        mFiles->saveCopy(*fileName, picture, pictureRefusal(path, kind));
+    });
+}
+
+void TForm1::Drucken1Click()
+{
+    guarded([this] {
+        // The maze as the map holds it, then, while it is shown, the same maze with its route
+        // alone: the distances are a view of the screen, not of the maze on paper.
+        std::vector<BoardLook> pages{boardLook(mGrid, {})};
+        if (mUi->Weganzeigen1->isChecked())
+            pages.push_back(boardLook(mGrid, {.route = true}));
+        if (!mPrinter) {
+            mPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            mPrinter->setDocName(u"Irrgarten"_s);
+        }
+        if (!mPrintUi->setUpPrinter(*mPrinter, static_cast<int>(pages.size())))
+            return;
+        if (!printBoard(*mPrinter, pages))
+            throw std::runtime_error("Das Drucken ist fehlgeschlagen");
     });
 }
 

@@ -13,10 +13,12 @@
 #include <memory>
 
 class QButtonGroup;
+class QPrinter;
 
 namespace irrgarten {
 
 class DialogUi;
+class PrintUi;
 namespace Ui {
 class TForm1;
 }
@@ -77,6 +79,9 @@ public:
     /// guarded work it does nothing.
     void nameStep(const QString& step);
 
+    /// `ui` replaces the print dialog (tests); by default the window uses its own.
+    void setPrintUi(PrintUi* ui) { mPrintUi = ui; }
+
     /// The undo steps recorded so far.
     const History& history() const { return mSteps.history(); }
 
@@ -112,6 +117,7 @@ public slots:
     void Irrgartenerzeugen1Click();
     void AlsBildspeichern1Click();
     void BrettmitTastaturbedienen1Click();
+    void Drucken1Click();
 
 protected:
     /// A key pressed anywhere in the program ends a sweep's undo step, except an arrow key that
@@ -169,6 +175,8 @@ private:
     std::unique_ptr<DialogUi> mDialogs;
     FileUi* mFileUi; ///< what the file commands talk to: `ui` or mDialogs
     std::unique_ptr<FileCommands> mFiles;
+    PrintUi* mPrintUi = nullptr;        ///< the print dialog: mDialogs, or a test's
+    std::unique_ptr<QPrinter> mPrinter; ///< made on the first print; keeps the user's choices
     QButtonGroup* mToolGroup;
     QButtonGroup* mModeGroup;
     QSize mClientSize;          ///< the panel below the menu bar: the size the window asks for

@@ -300,7 +300,7 @@ QString helpTemplate()
     return uR"(Aufruf:
   irrgarten-karte check [--json] KARTE...
   irrgarten-karte render [--cell-size N | --size N] [--solution] [--distances] [--force]
-                         KARTE BILD.png
+                         KARTE BILD
   irrgarten-karte generate [--seed N] [--algorithm NAME] [--braid P]
                            [--farthest-goal] [--force] KARTE
   irrgarten-karte --help | --version
@@ -324,21 +324,25 @@ Befehle:
     --json    Statt eines Satzes eine JSON-Zeile je Karte; "map" ist true, false
               (keine Karte) oder null (nicht lesbar), die Kennzahlen stehen in
               "analysis".
-  render      Schreibt ein PNG-Bild der KARTE in den Farben des Editors. Eine
-              vorhandene Datei BILD.png ersetzt es nur, wenn sie ein PNG-Bild oder
-              leer ist (eine gewöhnliche Datei, aus der Lesen kein Byte ergibt).
+  render      Schreibt ein Bild der KARTE in den Farben des Editors: ein SVG-Bild,
+              wenn BILD auf .svg endet, ein PDF-Dokument (eine Seite, ein Punkt je
+              Pixel) bei .pdf, gleich in welcher Schreibung, sonst ein PNG-Bild.
+              SVG und PDF zeichnen dasselbe Bild aus Rechtecken. Eine vorhandene
+              Datei BILD ersetzt es nur, wenn sie von derselben Art oder leer ist
+              (eine gewöhnliche Datei, aus der Lesen kein Byte ergibt).
     --cell-size N
               Pixel je Feld, {range --cell-size} (Vorgabe 10: 850 × 850 Pixel).
     --size N  Die größte Feldgröße, bei der das Bild höchstens N Pixel breit ist,
               höchstens {max --cell-size} (für Vorschaubilder). Unter 85 ist das Bild genau N × N
-              Pixel groß, jedes Pixel in der Farbe des Felds unter seiner Mitte.
+              Pixel groß, jedes Pixel in der Farbe des Felds unter seiner Mitte;
+              SVG und PDF zeigen dann genau diese Pixel als Quadrate.
     --solution
               Färbt die Felder einer kürzesten Route zwischen Start und Ziel gelb.
     --distances
               Färbt jedes Wegfeld, das der Start erreicht, grau nach seiner
               Entfernung vom Start: je weiter, desto dunkler (wie „Entfernungen
               anzeigen“ im Editor); eine Route mit --solution liegt darüber.
-    --force   Ersetzt BILD.png, auch wenn es kein PNG-Bild ist, nie aber die
+    --force   Ersetzt BILD, auch wenn es keine Datei dieser Art ist, nie aber die
               KARTE selbst; eine Datei, die keine Karte ist, zeichnet es auch so
               nicht.
   generate    Schreibt einen Irrgarten ohne Schleifen: von jedem Raum zu jedem

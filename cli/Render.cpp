@@ -1,17 +1,12 @@
 #include "Render.h"
 
-#include "BoardPicture.h"
 #include "FileCommands.h"
+#include "PictureFile.h"
 #include "Route.h"
 
 #include <QFile>
 
-#include <array>
-#include <cerrno>
-
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -27,54 +22,25 @@ bool sameFile(const QString& a, const QString& b)
            && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-/// What stands at the picture's name, as far as replacing it goes.
-struct PictureSlot {
-    enum Kind {
-        Free,      ///< nothing, an empty file or a PNG file: the picture may replace it (a folder
-                   ///< counts too: the writer refuses it with its own message)
-        Taken,     ///< anything else: replaced only with --force
-        Unreadable ///< a file that cannot be read, so there is no telling
-    } kind;
-    int error = 0; ///< why it cannot be read
-};
-
-/// What stands at the name. Empty by what reading gives, not by its size: files of /proc and
-/// /sys have size 0 and yet hold text.
-PictureSlot pictureSlot(const QString& name)
+QString kindName(PictureKind kind)
 {
-    const QByteArray path = QFile::encodeName(name);
-    struct stat info {};
-    if (::stat(path.constData(), &info) != 0 || S_ISDIR(info.st_mode))
-        return {PictureSlot::Free};
-    if (!S_ISREG(info.st_mode))
-        return {PictureSlot::Taken};
-    // Without blocking, and judged again by what was opened: it may have become a pipe since.
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return {PictureSlot::Unreadable, errno};
-    std::array<char, kPngSignature.size()> start{};
-    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    const ssize_t got = regular ? ::read(fd, start.data(), start.size()) : 0;
-    const int error = errno;
-    ::close(fd);
-    if (got < 0)
-        return {PictureSlot::Unreadable, error};
-    const bool png = got == ssize_t(start.size()) && std::string_view(start.data(), start.size()) == kPngSignature;
-    return {regular && (got == 0 || png) ? PictureSlot::Free : PictureSlot::Taken};
+    return QString::fromUtf8(pictureKindName(kind));
 }
 
 /// Why render does not replace what stands at the picture's name without --force.
-QString refusal(PictureSlot slot, const QString& pictureName, const QString& mapName, const LoadedMap& map)
+QString refusal(PictureSlot slot, PictureKind kind, const QString& pictureName, const QString& mapName,
+                const LoadedMap& map)
 {
-    if (slot.kind == PictureSlot::Unreadable)
+    if (slot.state == PictureSlot::Unreadable)
         return SaveFailure{u"Datei "_s + pictureName + u" kann nicht erstellt werden"_s,
-                           u"Ob sie leer oder ein PNG-Bild ist, lässt sich nicht lesen: "_s + causeText(slot.error)
-                               + u"; render ersetzt sie nur mit --force"_s}
+                           u"Ob sie leer oder ein "_s + kindName(kind) + u" ist, lässt sich nicht lesen: "_s
+                               + causeText(slot.error) + u"; render ersetzt sie nur mit --force"_s}
             .line();
-    return map.picture ? u"Datei "_s + pictureName + u" ist kein PNG-Bild, aber "_s + mapName
-                             + u" ist eines: KARTE und BILD vertauscht? render ersetzt "_s + pictureName
-                             + u" nur mit --force."_s
-                       : u"Datei "_s + pictureName + u" ist kein PNG-Bild; render ersetzt sie nur mit --force."_s;
+    const QString notOfKind = u"Datei "_s + pictureName + u" ist kein "_s + kindName(kind);
+    return map.picture && kind == PictureKind::Png
+               ? notOfKind + u", aber "_s + mapName + u" ist eines: KARTE und BILD vertauscht? render ersetzt "_s
+                     + pictureName + u" nur mit --force."_s
+               : notOfKind + u"; render ersetzt sie nur mit --force."_s;
 }
 
 /// Why render must not draw the map to the picture's name, if it must not.
@@ -86,22 +52,15 @@ std::optional<QString> refusalToDraw(const Invocation& invocation, const LoadedM
     if (sameFile(mapName, pictureName))
         return u"Datei "_s + pictureName + u" ist die Karte selbst; das Bild braucht einen anderen Namen."_s;
     // Names in the wrong order would put a picture where a map was.
+    const std::string path = QFile::encodeName(pictureName).toStdString();
+    const PictureKind kind = pictureKindOf(path);
     if (!invocation.force)
-        if (const PictureSlot slot = pictureSlot(pictureName); slot.kind != PictureSlot::Free)
-            return refusal(slot, pictureName, mapName, map);
+        if (const PictureSlot slot = pictureSlot(path, kind); slot.state != PictureSlot::Free)
+            return refusal(slot, kind, pictureName, mapName, map);
     // Not even with --force: a thumbnailer would show a board drawn from a source map.
     if (!map.notMap.isEmpty())
         return mapName + u": "_s + map.notMap;
     return std::nullopt;
-}
-
-/// The picture's PNG bytes; none if encoding fails.
-std::optional<QByteArray> pictureBytes(const BoardLook& look, int width)
-{
-    const std::string png = boardPngOfWidth(look, width);
-    if (png.empty())
-        return std::nullopt;
-    return QByteArray::fromStdString(png);
 }
 
 } // namespace
@@ -128,13 +87,14 @@ int runRender(const Invocation& invocation, Console& console)
         boardLook(grid, {.route = invocation.solution, .distances = invocation.distances}, &yellow);
     const bool routeMissing = invocation.solution && !routeDistance(grid, grid.StartIndex(), grid.GoalIndex());
 
-    const std::optional<QByteArray> png = pictureBytes(look, invocation.width);
-    if (!png) {
-        console.err(u"Bild "_s + pictureName + u" kann nicht als PNG kodiert werden."_s);
+    const PictureKind kind = pictureKindOf(QFile::encodeName(pictureName).toStdString());
+    const std::string picture = encodePicture(kind, look, invocation.width);
+    if (picture.empty()) {
+        console.err(u"Bild "_s + pictureName + u" kann nicht als "_s + QString::fromUtf8(pictureSuffix(kind)).toUpper()
+                    + u" kodiert werden."_s);
         return kExitFailed;
     }
-    if (const std::optional<SaveFailure> failure =
-            replaceFileAtomically(pictureName, std::string_view(png->constData(), static_cast<std::size_t>(png->size())))) {
+    if (const std::optional<SaveFailure> failure = replaceFileAtomically(pictureName, picture)) {
         console.err(failure->line());
         return kExitFailed;
     }

@@ -177,8 +177,12 @@ void FileCommands::saveThroughDialog(const Grid& grid)
         mCurrentFileName = *fileName;
 }
 
-bool FileCommands::saveCopy(const QString& fileName, const std::string& bytes)
+bool FileCommands::saveCopy(const QString& fileName, const std::string& bytes, const std::optional<QString>& refusal)
 {
+    if (refusal) {
+        mUi.showError(cannotCreate(fileName), *refusal);
+        return false;
+    }
     return mayWrite(fileName) && writeFile(fileName, bytes, u"Das Bild "_s);
 }
 

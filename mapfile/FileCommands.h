@@ -90,7 +90,9 @@ public:
     /// Writes what is not the map (a picture of it) to fileName as Save as writes the map once
     /// the name is chosen: the overwrite question for an existing file, then the atomic writer,
     /// the error box on failure. The remembered file name stays as it is. True when written.
-    bool saveCopy(const QString& fileName, const std::string& bytes);
+    /// A `refusal` says why the file at the name must be kept (it is of another kind): then no
+    /// question, but the creation error with the refusal as its cause.
+    bool saveCopy(const QString& fileName, const std::string& bytes, const std::optional<QString>& refusal = {});
 
     /// The file Save writes to without asking; empty for none.
     const QString& CurrentFileName() const;

@@ -18,14 +18,13 @@ int cellUnder(int pixel, int width)
     return static_cast<int>((2 * std::int64_t{pixel} + 1) * kColumns / (2 * std::int64_t{width}));
 }
 
-/// The columns (the same as the rows) that some pixel's centre falls on, in order.
-std::vector<int> shownColumns(int width)
+/// The first pixel whose centre lies on the column (or row) or right of it: cellUnder's
+/// inverse, width for the column after the last.
+int firstPixelOf(int column, int width)
 {
-    std::vector<int> columns;
-    for (int x = 0; x < width && columns.size() < std::size_t{kColumns}; ++x)
-        if (columns.empty() || cellUnder(x, width) != columns.back())
-            columns.push_back(cellUnder(x, width));
-    return columns;
+    const std::int64_t numerator = 2 * std::int64_t{width} * column - kColumns;
+    const std::int64_t denominator = 2 * std::int64_t{kColumns};
+    return numerator <= 0 ? 0 : static_cast<int>((numerator + denominator - 1) / denominator);
 }
 
 /// The palette: the colours of the cells shown, and each entry's index in it (-1: not shown).
@@ -38,10 +37,10 @@ Palette paletteOf(const BoardLook& entries, int width)
 {
     Palette palette;
     palette.entryIndex.fill(-1);
-    const std::vector<int> shown = shownColumns(width);
-    for (const int row : shown)
-        for (const int column : shown)
-            palette.entryIndex[entries[static_cast<std::size_t>(indexOf(row, column))]] = 0;
+    const std::vector<ShownBand> shown = shownBands(width);
+    for (const ShownBand& row : shown)
+        for (const ShownBand& column : shown)
+            palette.entryIndex[entries[static_cast<std::size_t>(indexOf(row.column, column.column))]] = 0;
     for (int entry = 0; entry < 256; ++entry) {
         int& index = palette.entryIndex[static_cast<std::size_t>(entry)];
         if (index < 0)
@@ -132,6 +131,18 @@ bool isCellSize(int cellSize)
 }
 
 } // namespace
+
+std::vector<ShownBand> shownBands(int width)
+{
+    std::vector<ShownBand> bands;
+    for (int column = 0; column < kColumns; ++column) {
+        const int first = firstPixelOf(column, width);
+        const int count = firstPixelOf(column + 1, width) - first;
+        if (count > 0)
+            bands.push_back({column, first, count});
+    }
+    return bands;
+}
 
 std::string boardPngOfWidth(const BoardLook& look, int width)
 {

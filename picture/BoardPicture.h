@@ -12,6 +12,22 @@ namespace irrgarten {
 /// The eight bytes every PNG file starts with.
 inline constexpr std::string_view kPngSignature{"\x89PNG\r\n\x1a\n", 8};
 
+/// The pixels of a picture that show one column of cells (rows alike): `count` pixels from
+/// `first` on.
+struct ShownBand {
+    int column;
+    int first;
+    int count;
+    friend constexpr bool operator==(ShownBand, ShownBand) = default;
+};
+
+/// The columns (the same as the rows) of a picture width x width pixels, each pixel in the
+/// colour of the cell under its centre: for each column some pixel's centre falls on, in order,
+/// the pixels that show it. At a multiple of 85 these are 85 bands of width / 85 pixels; below
+/// 85 (a thumbnail) each shown column is one pixel and the others do not show. Every picture of
+/// the board (PNG, SVG, PDF) is drawn by these.
+std::vector<ShownBand> shownBands(int width);
+
 /// The board as the bytes of a PNG file of width x width pixels, no margin: each pixel in the
 /// colour of the cell under its centre, its kind's cellColor, or kRouteColor for the cells listed
 /// in routeCells (indices that are no cell are ignored). At a multiple of 85 every cell is a

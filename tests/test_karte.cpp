@@ -4,6 +4,7 @@
 #include "Route.h"
 #include "EditorColours.h"
 #include "Processes.h"
+#include "Rasterised.h"
 #include "TestBoards.h"
 #include "TestFiles.h"
 #include "TestMazes.h"
@@ -148,6 +149,22 @@ const QByteArray kSourceMap = R"({"version":3,"file":"app.js","sources":["../src
 const QByteArray kLinkerMap = "Archive member included to satisfy reference by file (symbol)\n\n"
                               "/usr/lib/x86_64-linux-gnu/libc_nonshared.a(atexit.oS)\n";
 
+/// The page content of a PDF written by cairo, its first stream, inflated.
+QByteArray pdfContent(const QByteArray& pdf)
+{
+    const qsizetype start = pdf.indexOf("stream\n") + 7;
+    const qsizetype end = pdf.indexOf("endstream", start);
+    // qUncompress wants the size first; it grows its buffer when the guess is short.
+    return qUncompress(QByteArray("\0\x10\0\0", 4) + pdf.mid(start, end - start));
+}
+
+/// What a poppler tool says of a file.
+QString popplerSays(const QString& tool, const QString& file)
+{
+    const QStringList arguments = tool == u"pdfimages"_s ? QStringList{u"-list"_s, file} : QStringList{file};
+    return QString::fromUtf8(runProcess(tool, arguments).out);
+}
+
 constexpr qint64 kTooLarge = 16777217; // 16 MiB + 1: the first size Open refuses
 constexpr qint64 kLargest = 16777216;
 
@@ -183,6 +200,9 @@ private slots:
         QVERIFY(writeBytes(input(u"mauer.map"_s), boardText({{1, CellKind::Wall}, {85, CellKind::Wall}})));
         QVERIFY(QDir(mInputs.path()).mkdir(u"ordner"_s));
         QCOMPARE(::mkfifo(QFile::encodeName(input(u"fifo"_s)).constData(), 0644), 0);
+        // Pictures' names in front of files of /proc, for the kinds by their endings.
+        QVERIFY(QFile::link(u"/proc/version"_s, input(u"version.pdf"_s)));
+        QVERIFY(QFile::link(u"/proc/self/mem"_s, input(u"speicher.svg"_s)));
 
         QFile large(input(u"gross.map"_s));
         QVERIFY(large.open(QIODevice::WriteOnly) && large.resize(kTooLarge));
@@ -323,6 +343,11 @@ private slots:
         // ...and one that cannot be read may be anything (the program's own memory at address 0).
         row("picture onto a file that cannot be read", {u"render"_s, u"loesbar.map"_s, u"/proc/self/mem"_s}, 2, {},
             u"irrgarten-karte: Datei /proc/self/mem kann nicht erstellt werden. Ob sie leer oder ein PNG-Bild ist, "
+            u"lässt sich nicht lesen: Ein- oder Ausgabefehler des Datenträgers (EIO); render ersetzt sie nur mit --force."_s);
+        row("a PDF onto a file of /proc", {u"render"_s, u"loesbar.map"_s, u"version.pdf"_s}, 2, {},
+            u"irrgarten-karte: Datei version.pdf ist kein PDF-Dokument; render ersetzt sie nur mit --force."_s);
+        row("an SVG onto a file that cannot be read", {u"render"_s, u"loesbar.map"_s, u"speicher.svg"_s}, 2, {},
+            u"irrgarten-karte: Datei speicher.svg kann nicht erstellt werden. Ob sie leer oder ein SVG-Bild ist, "
             u"lässt sich nicht lesen: Ein- oder Ausgabefehler des Datenträgers (EIO); render ersetzt sie nur mit --force."_s);
         row("render one name", {u"render"_s, u"loesbar.map"_s}, 2, {},
             u"irrgarten-karte: render braucht genau zwei Namen, KARTE und BILD.png, nicht 1."_s);
@@ -607,17 +632,23 @@ private slots:
         QCOMPARE(option.err.section(u'\n', 0, 0), u"irrgarten-karte: Unbekannte Option „-qmljsdebugger=port:1“ für check."_s);
     }
 
-    // Every command runs on QtCore alone: no QtGui, no image plugin, whatever it does.
+    // Every command runs on QtCore alone: no QtGui, no image plugin, whatever it does; cairo
+    // and its libraries only for the SVG or PDF that needs them.
     void noCommandLoadsQtGui_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("check") << QStringList{u"check"_s, u"loesbar.map"_s};
-        QTest::newRow("generate") << QStringList{u"generate"_s, u"--seed=2"_s, u"neu.map"_s};
-        QTest::newRow("render") << QStringList{u"render"_s, u"--solution"_s, u"loesbar.map"_s, u"bild.png"_s};
+        QTest::addColumn<bool>("cairo");
+        QTest::newRow("check") << QStringList{u"check"_s, u"loesbar.map"_s} << false;
+        QTest::newRow("generate") << QStringList{u"generate"_s, u"--seed=2"_s, u"neu.map"_s} << false;
+        QTest::newRow("render") << QStringList{u"render"_s, u"--solution"_s, u"loesbar.map"_s, u"bild.png"_s} << false;
+        QTest::newRow("render an SVG") << QStringList{u"render"_s, u"--solution"_s, u"loesbar.map"_s, u"bild.svg"_s}
+                                       << true;
+        QTest::newRow("render a PDF") << QStringList{u"render"_s, u"loesbar.map"_s, u"bild.pdf"_s} << true;
     }
     void noCommandLoadsQtGui()
     {
         QFETCH(QStringList, arguments);
+        QFETCH(bool, cairo);
         QTemporaryDir folder;
         QVERIFY(QFile::copy(input(u"loesbar.map"_s), folder.filePath(u"loesbar.map"_s)));
         QProcess process;
@@ -632,6 +663,7 @@ private slots:
         QVERIFY2(loaded.contains(u"libQt6Core.so"_s), "LD_DEBUG showed nothing");
         QVERIFY2(!loaded.contains(u"libQt6Gui"_s), "QtGui was loaded");
         QVERIFY2(!loaded.contains(u"imageformats"_s), "an image plugin was loaded");
+        QCOMPARE(loaded.contains(u"libcairo.so"_s), cairo);
     }
 
     void outputThatCannotBeWrittenFails()
@@ -933,49 +965,77 @@ private slots:
     }
 
     // render replaces only nothing, an empty file (one made for it, as a thumbnailer does) or a
-    // PNG file, unless --force says so: a map in the picture's place is kept.
+    // file of the picture's own kind, unless --force says so: a map in the picture's place is kept.
     void renderReplacesOnlyPictures_data()
     {
-        QTest::addColumn<QByteArray>("old"); // what stands at bild.png; "fifo" for a named pipe
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("old"); // what stands at the name; "fifo" for a named pipe
         QTest::addColumn<bool>("force");
-        QTest::addColumn<bool>("replaced");
+        QTest::addColumn<QString>("refusedAs"); // the kind the refusal names; empty: replaced
         const QByteArray png("\x89PNG\r\n\x1a\n");
         const QByteArray map = mapBytes(mazeOfSeed(1));
-        QTest::newRow("a map") << map << false << false;
-        QTest::newRow("a map, forced") << map << true << true;
-        QTest::newRow("text") << QByteArray("Notizen\n") << false << false;
-        QTest::newRow("seven bytes of the signature") << png.left(7) << false << false;
-        QTest::newRow("the signature, one byte wrong") << QByteArray(png).replace(1, 1, "p") << false << false;
-        QTest::newRow("a PNG") << png + "alt" << false << true;
-        QTest::newRow("just the signature") << png << false << true;
-        QTest::newRow("an empty file") << QByteArray() << false << true;
-        QTest::newRow("a named pipe") << QByteArray("fifo") << false << false;
+        const QByteArray svg("<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"/>\n");
+        // "<svg" as the last four of the first 4,096 bytes, and one byte later.
+        const QByteArray lateSvg = QByteArray("<!--").append(4092 - 4 - 3, ' ').append("-->") + "<svg/>";
+        const QByteArray tooLateSvg = QByteArray(" ") + lateSvg;
+        QTest::newRow("a map") << u"bild.png"_s << map << false << u"PNG-Bild"_s;
+        QTest::newRow("a map, forced") << u"bild.png"_s << map << true << QString();
+        QTest::newRow("text") << u"bild.png"_s << QByteArray("Notizen\n") << false << u"PNG-Bild"_s;
+        QTest::newRow("seven bytes of the signature") << u"bild.png"_s << png.left(7) << false << u"PNG-Bild"_s;
+        QTest::newRow("the signature, one byte wrong")
+            << u"bild.png"_s << QByteArray(png).replace(1, 1, "p") << false << u"PNG-Bild"_s;
+        QTest::newRow("a PNG") << u"bild.png"_s << png + "alt" << false << QString();
+        QTest::newRow("just the signature") << u"bild.png"_s << png << false << QString();
+        QTest::newRow("an empty file") << u"bild.png"_s << QByteArray() << false << QString();
+        QTest::newRow("a named pipe") << u"bild.png"_s << QByteArray("fifo") << false << u"PNG-Bild"_s;
+        QTest::newRow("an SVG as a PNG") << u"bild.png"_s << svg << false << u"PNG-Bild"_s;
+        QTest::newRow("an SVG") << u"bild.svg"_s << svg << false << QString();
+        QTest::newRow("an SVG, ending in capitals") << u"bild.SVG"_s << svg << false << QString();
+        QTest::newRow("<svg within 4 KiB") << u"bild.svg"_s << lateSvg << false << QString();
+        QTest::newRow("<svg beyond 4 KiB") << u"bild.svg"_s << tooLateSvg << false << u"SVG-Bild"_s;
+        QTest::newRow("a PNG as an SVG") << u"bild.svg"_s << png + "alt" << false << u"SVG-Bild"_s;
+        QTest::newRow("a map as an SVG") << u"bild.svg"_s << map << false << u"SVG-Bild"_s;
+        QTest::newRow("a map as an SVG, forced") << u"bild.svg"_s << map << true << QString();
+        QTest::newRow("an empty file as an SVG") << u"bild.svg"_s << QByteArray() << false << QString();
+        QTest::newRow("a PDF") << u"bild.pdf"_s << QByteArray("%PDF-1.4\n%alt\n") << false << QString();
+        QTest::newRow("a PDF, ending in capitals") << u"Bild.PDF"_s << QByteArray("%PDF-1.7\n") << false << QString();
+        QTest::newRow("%PDF- not at the start") << u"bild.pdf"_s << QByteArray(" %PDF-1.4\n") << false
+                                                << u"PDF-Dokument"_s;
+        QTest::newRow("%PDF without its dash") << u"bild.pdf"_s << QByteArray("%PDF") << false << u"PDF-Dokument"_s;
+        QTest::newRow("an SVG as a PDF") << u"bild.pdf"_s << svg << false << u"PDF-Dokument"_s;
+        QTest::newRow("a PDF as a PNG") << u"bild.png"_s << QByteArray("%PDF-1.4\n") << false << u"PNG-Bild"_s;
+        QTest::newRow("an empty file as a PDF") << u"bild.pdf"_s << QByteArray() << false << QString();
     }
     void renderReplacesOnlyPictures()
     {
+        QFETCH(QString, name);
         QFETCH(QByteArray, old);
         QFETCH(bool, force);
-        QFETCH(bool, replaced);
+        QFETCH(QString, refusedAs);
         QTemporaryDir folder;
         QVERIFY(writeBytes(folder.filePath(u"karte.map"_s), mapBytes(variedBoard())));
-        const QString picture = folder.filePath(u"bild.png"_s);
+        const QString picture = folder.filePath(name);
         if (old == "fifo")
             QCOMPARE(::mkfifo(QFile::encodeName(picture).constData(), 0644), 0);
         else
             QVERIFY(writeBytes(picture, old));
         const QStringList before = snapshot(folder.path());
 
-        QStringList arguments{u"render"_s, u"karte.map"_s, u"bild.png"_s};
+        QStringList arguments{u"render"_s, u"karte.map"_s, name};
         if (force)
             arguments.insert(1, u"--force"_s);
         const Run run = karte(arguments, folder.path());
-        if (replaced) {
+        if (refusedAs.isEmpty()) {
             QCOMPARE(run.status, 0);
-            QVERIFY(fileBytes(picture).startsWith("\x89PNG\r\n\x1a\n\0\0\0\rIHDR"));
+            const QByteArray written = fileBytes(picture);
+            const QString suffix = QFileInfo(name).suffix().toLower();
+            QVERIFY(suffix == u"svg"_s   ? written.startsWith("<?xml") && written.contains("<svg")
+                    : suffix == u"pdf"_s ? written.startsWith("%PDF-")
+                                         : written.startsWith("\x89PNG\r\n\x1a\n\0\0\0\rIHDR"));
         } else {
             QCOMPARE(run.status, 2);
-            QCOMPARE(run.err,
-                     u"irrgarten-karte: Datei bild.png ist kein PNG-Bild; render ersetzt sie nur mit --force.\n"_s);
+            QCOMPARE(run.err, u"irrgarten-karte: Datei "_s + name + u" ist kein "_s + refusedAs
+                                  + u"; render ersetzt sie nur mit --force.\n"_s);
             QVERIFY(run.out.isEmpty());
             QCOMPARE(snapshot(folder.path()), before);
         }
@@ -1085,6 +1145,81 @@ private slots:
                     QFAIL(qPrintable(u"pixel (%1, %2) of cell %3 is %4"_s.arg(x).arg(y).arg(cell).arg(line[x], 0, 16)));
             }
         }
+    }
+
+    // An SVG or a PDF draws the PNG's picture, with every option: rasterised at the picture's
+    // size (SVG by librsvg, PDF by poppler at 72 dpi) few pixels differ, all at cell edges. Both
+    // are the same rectangles, merged, and small; the PDF is one page, one point per pixel.
+    void renderVectorIsThePng_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QByteArray>("map");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("rects"); // -1: any number below the cells shown
+        const QByteArray maze = mapBytes(mazeOfSeed(1));
+        QTest::newRow("default") << QStringList{} << maze << 850 << -1;
+        QTest::newRow("route") << QStringList{u"--solution"_s} << maze << 850 << -1;
+        QTest::newRow("distances and route") << QStringList{u"--distances"_s, u"--solution"_s} << maze << 850 << -1;
+        QTest::newRow("cell size 1, route") << QStringList{u"--cell-size=1"_s, u"--solution"_s} << maze << 85 << -1;
+        QTest::newRow("cell size 3") << QStringList{u"--cell-size"_s, u"3"_s} << maze << 255 << -1;
+        QTest::newRow("cell size 64, route") << QStringList{u"--solution"_s, u"--cell-size=64"_s} << maze << 5440 << -1;
+        QTest::newRow("size 256, route") << QStringList{u"--size=256"_s, u"--solution"_s} << maze << 255 << -1;
+        QTest::newRow("size 84, route") << QStringList{u"--size=84"_s, u"--solution"_s} << maze << 84 << -1;
+        QTest::newRow("size 51") << QStringList{u"--size"_s, u"51"_s} << maze << 51 << -1;
+        QTest::newRow("size 1") << QStringList{u"--size=1"_s} << maze << 1 << 1;
+        QTest::newRow("open board") << QStringList{} << mapBytes(Grid{}) << 850 << 1;
+        // Start, goal, the route along the first row and down the last column, the rest.
+        QTest::newRow("start and goal, route") << QStringList{u"--solution"_s} << boardText({}) << 850 << 5;
+    }
+    void renderVectorIsThePng()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QByteArray, map);
+        QFETCH(int, width);
+        QFETCH(int, rects);
+        QTemporaryDir folder;
+        QVERIFY(writeBytes(folder.filePath(u"karte.map"_s), map));
+        QString pngSays;
+        for (const QString& name : {u"bild.png"_s, u"bild.svg"_s, u"bild.pdf"_s}) {
+            const Run run = karte(QStringList{u"render"_s} + options + QStringList{u"karte.map"_s, name}, folder.path());
+            QCOMPARE(run.status, 0);
+            QVERIFY2(run.out.startsWith(u"Bild %1 × %1 Pixel nach "_s.arg(width) + name + u" geschrieben"_s),
+                     qPrintable(run.out));
+            if (pngSays.isEmpty())
+                pngSays = QString(run.out).replace(u"bild.png"_s, u"bild.svg"_s);
+            else
+                QCOMPARE(QString(run.out).replace(u"bild.pdf"_s, u"bild.svg"_s), pngSays);
+        }
+        const QImage png = rasterised(folder.filePath(u"bild.png"_s));
+        QCOMPARE(png.size(), QSize(width, width));
+        for (const auto& [name, share] : {std::pair{u"bild.svg"_s, 500}, std::pair{u"bild.pdf"_s, 200}}) {
+            const QImage vector = rasterised(folder.filePath(name));
+            QCOMPARE(vector.size(), png.size());
+            const QList<QPoint> differing = differingPixels(vector, png);
+            QVERIFY2(differing.size() <= qsizetype(width) * width / share, qPrintable(name));
+            for (const QPoint p : differing)
+                QVERIFY2(atCellEdge(p, width), qPrintable(u"%1: (%2, %3)"_s.arg(name).arg(p.x()).arg(p.y())));
+        }
+
+        const QByteArray svg = fileBytes(folder.filePath(u"bild.svg"_s));
+        const QByteArray pdf = fileBytes(folder.filePath(u"bild.pdf"_s));
+        if (options.contains(u"--solution"_s) && width >= 850) {
+            QVERIFY2(svg.size() <= 250000, qPrintable(QString::number(svg.size())));
+            QVERIFY2(pdf.size() <= 60000, qPrintable(QString::number(pdf.size())));
+        }
+        const QString info = popplerSays(u"pdfinfo"_s, folder.filePath(u"bild.pdf"_s));
+        QVERIFY2(info.contains(QRegularExpression(u"\\nPages: +1\\n"_s)), qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression(u"\\nPage size: +%1 x %1 pts\\n"_s.arg(width))), qPrintable(info));
+        // Vector: no picture inside either (pdfimages lists a header of two lines, then one per image).
+        QCOMPARE(popplerSays(u"pdfimages"_s, folder.filePath(u"bild.pdf"_s)).count(u'\n'), 2);
+        QVERIFY(!svg.contains("<image"));
+        // cairo writes a path of one rectangle as <rect>, the others' rectangles each end in " Z".
+        const qsizetype inSvg = svg.count(" Z") + svg.count("<rect ");
+        QCOMPARE(pdfContent(pdf).count(" re f"), inSvg);
+        if (rects >= 0)
+            QCOMPARE(inSvg, qsizetype(rects));
+        else
+            QVERIFY2(inSvg < qsizetype(std::min(width, 85)) * std::min(width, 85) / 2, qPrintable(QString::number(inSvg)));
     }
 
     void renderSolution_data()

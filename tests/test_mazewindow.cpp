@@ -4,6 +4,7 @@
 #include "BoardPicture.h"
 #include "BoardView.h"
 #include "MazeDialogs.h"
+#include "PictureFile.h"
 #include "Shell.h"
 #include "Unit1.h"
 #include "ui_Unit1.h"
@@ -454,10 +455,12 @@ private slots:
     {
         Fixture fx;
         const QList<QAction*> items = fx.f.Map1->actions();
-        // The group comes after a separator of its own (the whole menu: test_window_shell).
+        // The group comes after a separator of its own (the whole menu: test_window_shell),
+        // "Als Bild speichern…" its last item.
         const qsizetype first = items.indexOf(fx.f.Wegprfen1);
         QVERIFY(first > 0);
         QVERIFY(items[first - 1]->isSeparator());
+        QVERIFY(items[items.indexOf(fx.f.AlsBildspeichern1) + 1]->isSeparator());
         QCOMPARE(items.indexOf(fx.f.Entfernungenanzeigen1), items.indexOf(fx.f.Weganzeigen1) + 1);
         QCOMPARE(fx.f.Entfernungenanzeigen1->text(), u"&Entfernungen anzeigen"_s);
         for (QAction* shown : {fx.f.Weganzeigen1, fx.f.Entfernungenanzeigen1}) {
@@ -978,8 +981,9 @@ private slots:
         QVERIFY(counter.region.isEmpty());
     }
 
-    // The picture is the one irrgarten-karte render draws for the saved map, byte for byte:
-    // without the route while it is off, with it (render --solution) while it is on.
+    // The picture is the one irrgarten-karte render draws for the saved map, byte for byte and
+    // of the kind the name ends in: with the route (render --solution) and the distances (render
+    // --distances) while they are on, without them while they are off.
     void pictureIsTheRenderedOne_data() { routeTable(); }
     void pictureIsTheRenderedOne()
     {
@@ -993,50 +997,92 @@ private slots:
                 fx.toggleRoute();
             if (distances != fx.f.Entfernungenanzeigen1->isChecked())
                 fx.toggleDistances();
-            const QString name = u"%1%2.png"_s.arg(solution ? u"mit"_s : u"ohne"_s, distances ? u"-entfernungen"_s : u""_s);
-            const QString ours = fx.path(name);
-            QVERIFY(fx.savePicture(ours));
-            const QString theirs = fx.path(u"karte-"_s + name);
-            QStringList arguments{u"render"_s, map, theirs};
-            if (solution)
-                arguments.insert(1, u"--solution"_s);
-            if (distances)
-                arguments.insert(1, u"--distances"_s);
-            QVERIFY(karte(arguments).status >= 0);
-            QCOMPARE(fileBytes(ours), fileBytes(theirs));
-            QCOMPARE(QImage(ours).size(), QSize(850, 850));
+            const QString base = u"%1%2"_s.arg(solution ? u"mit"_s : u"ohne"_s, distances ? u"-entfernungen"_s : u""_s);
+            for (const QString& ending : {u".png"_s, u".svg"_s, u".PDF"_s}) {
+                const QString ours = fx.path(base + ending);
+                QVERIFY(fx.savePicture(ours));
+                const QString theirs = fx.path(u"karte-"_s + base + ending);
+                QStringList arguments{u"render"_s, map, theirs};
+                if (solution)
+                    arguments.insert(1, u"--solution"_s);
+                if (distances)
+                    arguments.insert(1, u"--distances"_s);
+                QVERIFY(karte(arguments).status >= 0);
+                QCOMPARE(fileBytes(ours), fileBytes(theirs));
+                QVERIFY(startsAsPicture(fileBytes(ours).toStdString(), pictureKindOf(ours.toStdString())));
+            }
+            QCOMPARE(QImage(fx.path(base + u".png"_s)).size(), QSize(850, 850));
         }
-        // Nothing but the two pictures and the map was asked for or written.
+        // Nothing but the pictures and the map was asked for or written.
         QCOMPARE(fx.ui.errors(), QStringList());
         QCOMPARE(fx.form.fileCommands().CurrentFileName(), map);
     }
 
-    // An existing file of that name, whatever it holds, is replaced only after "&Ja".
-    void pictureAsksBeforeReplacing_data()
+    // An existing file of that name is replaced only after "&Ja", and only when it is empty or
+    // of the picture's kind; any other (a map above all) gets the creation error and is kept.
+    // Empty is what reading gives, as for render: a file of /proc has size 0 and yet holds text,
+    // and one that cannot be read may be anything.
+    void pictureReplacesOnlyItsOwnKind_data()
     {
-        QTest::addColumn<QByteArray>("old");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("old"); // "-> TARGET": a link to TARGET
         QTest::addColumn<bool>("yes");
+        QTest::addColumn<QString>("cause"); // the creation error's; empty: asked
+        const auto notOf = [](const QString& kind) {
+            return u"Die Datei ist kein "_s + kind + u"; ein Bild ersetzt nur eine leere Datei oder eine seiner Art"_s;
+        };
         const QByteArray map = mapBytes(testing::variedBoard());
-        QTest::newRow("a map, Nein") << map << false;
-        QTest::newRow("a map, Ja") << map << true;
-        QTest::newRow("a picture, Nein") << QByteArray("\x89PNG\r\n\x1a\nold") << false;
-        QTest::newRow("a picture, Ja") << QByteArray("\x89PNG\r\n\x1a\nold") << true;
+        const QByteArray png("\x89PNG\r\n\x1a\nold");
+        const QByteArray svg("<?xml version=\"1.0\"?>\n<svg/>\n");
+        const QByteArray pdf("%PDF-1.4\nold\n");
+        QTest::newRow("a map") << u"bild.png"_s << map << true << notOf(u"PNG-Bild"_s);
+        QTest::newRow("a picture, Nein") << u"bild.png"_s << png << false << QString();
+        QTest::newRow("a picture, Ja") << u"bild.png"_s << png << true << QString();
+        QTest::newRow("an empty file, Ja") << u"bild.png"_s << QByteArray() << true << QString();
+        QTest::newRow("an SVG, Nein") << u"bild.svg"_s << svg << false << QString();
+        QTest::newRow("an SVG, Ja") << u"bild.svg"_s << svg << true << QString();
+        QTest::newRow("a map as an SVG") << u"bild.svg"_s << map << true << notOf(u"SVG-Bild"_s);
+        QTest::newRow("a PDF, Ja") << u"bild.Pdf"_s << pdf << true << QString();
+        QTest::newRow("an empty file as a PDF, Nein") << u"bild.pdf"_s << QByteArray() << false << QString();
+        QTest::newRow("a PNG as a PDF") << u"bild.pdf"_s << png << true << notOf(u"PDF-Dokument"_s);
+        QTest::newRow("a PDF as a PNG") << u"bild.png"_s << pdf << true << notOf(u"PNG-Bild"_s);
+        QTest::newRow("a file of /proc") << u"bild.png"_s << QByteArray("-> /proc/version") << true
+                                         << notOf(u"PNG-Bild"_s);
+        QTest::newRow("a file that cannot be read")
+            << u"bild.pdf"_s << QByteArray("-> /proc/self/mem") << true
+            << u"Ob sie leer oder ein PDF-Dokument ist, lässt sich nicht lesen: Ein- oder Ausgabefehler des "
+               u"Datenträgers (EIO)"_s;
     }
-    void pictureAsksBeforeReplacing()
+    void pictureReplacesOnlyItsOwnKind()
     {
+        QFETCH(QString, name);
         QFETCH(QByteArray, old);
         QFETCH(bool, yes);
+        QFETCH(QString, cause);
         Fixture fx;
         fx.show(mazeOfSeed(7));
-        const QString name = fx.path(u"bild.png"_s);
-        QVERIFY(testing::writeBytes(name, old));
+        const QString path = fx.path(name);
+        const QString target = old.startsWith("-> ") ? QString::fromUtf8(old.mid(3)) : QString();
+        QVERIFY(target.isEmpty() ? testing::writeBytes(path, old) : QFile::link(target, path));
         fx.ui.overwriteAnswers.push_back(yes);
         fx.ui.takeLog();
-        QVERIFY(fx.savePicture(name));
-        QCOMPARE(fx.ui.takeLog(), QStringList{ScriptedUi::questionEntry(name)});
-        const QByteArray picture = QByteArray::fromStdString(boardPng(fx.form.grid(), 10, {}));
-        QCOMPARE(fileBytes(name), yes ? picture : old);
-        QCOMPARE(QDir(fx.folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"bild.png"_s});
+        QVERIFY(fx.savePicture(path));
+        if (!cause.isEmpty()) {
+            QCOMPARE(fx.ui.takeLog(), QStringList{u"error: Datei "_s + path + u" kann nicht erstellt werden"_s});
+            QCOMPARE(fx.ui.causes().back(), cause);
+            yes = false;
+        } else {
+            QCOMPARE(fx.ui.takeLog(), QStringList{ScriptedUi::questionEntry(path)});
+        }
+        QCOMPARE(QDir(fx.folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+        if (!target.isEmpty()) {
+            QCOMPARE(QFileInfo(path).symLinkTarget(), target);
+            return;
+        }
+        const PictureKind kind = pictureKindOf(name.toStdString());
+        const QByteArray picture =
+            QByteArray::fromStdString(encodePicture(kind, boardLook(fx.form.grid(), {}), 850));
+        QCOMPARE(fileBytes(path), yes ? picture : old);
     }
 
     void cancelledPictureDialogWritesNothing()
@@ -1139,9 +1185,27 @@ private slots:
         QCOMPARE(fileBytes(folder.filePath(u"bild.png"_s)), picture);
         QCOMPARE(form.fileCommands().CurrentFileName(), map);
 
-        // Offered again, and onto the map: "&Nein" (Escape) keeps it, "&Ja" (Return) replaces it.
+        // Offered again, and onto the map: the real error box, the map kept.
+        QString again;
+        QString refused;
+        answerModal([&](QWidget* modal) {
+            again = offered(modal);
+            answerModal([&](QWidget* box) {
+                QCOMPARE(box->objectName(), u"ErrorBox"_s);
+                refused = qobject_cast<QMessageBox*>(box)->text();
+                QTest::keyClick(box, Qt::Key_Return);
+            });
+            testing::typeFileName(modal, u"karte.map"_s);
+        });
+        chooseFromMap(Qt::Key_B);
+        QCOMPARE(again, u"bild.png"_s);
+        QCOMPARE(refused, u"Datei "_s + map + u" kann nicht erstellt werden."_s);
+        QCOMPARE(fileBytes(map), mapBytes(form.grid()));
+
+        // Onto an older picture: "&Nein" (Escape) keeps it, "&Ja" (Return) replaces it.
+        const QByteArray older("\x89PNG\r\n\x1a\nälter");
         for (const bool yes : {false, true}) {
-            QString again;
+            QVERIFY(testing::writeBytes(folder.filePath(u"bild.png"_s), older));
             QString question;
             answerModal([&](QWidget* modal) {
                 again = offered(modal);
@@ -1149,12 +1213,12 @@ private slots:
                     question = qobject_cast<QMessageBox*>(box)->text();
                     QTest::keyClick(box, yes ? Qt::Key_Return : Qt::Key_Escape);
                 });
-                testing::typeFileName(modal, u"karte.map"_s);
+                testing::typeFileName(modal, u"bild.png"_s);
             });
             chooseFromMap(Qt::Key_B);
-            QCOMPARE(again, yes ? u"karte.map"_s : u"bild.png"_s);
-            QCOMPARE(question, FileCommands::overwriteQuestion(map));
-            QCOMPARE(fileBytes(map), yes ? picture : mapBytes(form.grid()));
+            QCOMPARE(again, yes ? u"bild.png"_s : u"karte.map"_s);
+            QCOMPARE(question, FileCommands::overwriteQuestion(folder.filePath(u"bild.png"_s)));
+            QCOMPARE(fileBytes(folder.filePath(u"bild.png"_s)), yes ? picture : older);
         }
 
         // The map's dialog still offers the map's name.
@@ -1179,6 +1243,57 @@ private slots:
         });
         chooseFromMap(Qt::Key_B);
         QCOMPARE(error, u"Datei "_s + folder.filePath(u"fehlt/bild.png"_s) + u" kann nicht erstellt werden."_s);
+    }
+
+    // The picture's dialog is titled for it and offers the three kinds, PNG first; a name typed
+    // without an ending gets the chosen kind's, one with an ending keeps it.
+    void realPictureDialogOffersTheKinds_data()
+    {
+        QTest::addColumn<int>("filter"); // the item chosen in the dialog's list of kinds
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("PNG") << 0 << u"bild"_s << u"bild.png"_s;
+        QTest::newRow("SVG") << 1 << u"bild"_s << u"bild.svg"_s;
+        QTest::newRow("PDF") << 2 << u"bild"_s << u"bild.pdf"_s;
+        QTest::newRow("PDF chosen, PNG typed") << 2 << u"bild.png"_s << u"bild.png"_s;
+        QTest::newRow("PNG chosen, PDF typed") << 0 << u"bild.PDF"_s << u"bild.PDF"_s;
+    }
+    void realPictureDialogOffersTheKinds()
+    {
+        QFETCH(int, filter);
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        TForm1 form;
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTemporaryDir folder;
+        QString title;
+        QStringList filters;
+        answerModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog);
+            title = dialog->windowTitle();
+            filters = dialog->nameFilters();
+            dialog->setDirectory(folder.path());
+            auto* kinds = dialog->findChild<QComboBox*>(u"fileTypeCombo"_s);
+            QVERIFY(kinds);
+            // Chosen with the keys, as a user does, so the dialog hears of it.
+            kinds->setFocus(Qt::OtherFocusReason);
+            for (int i = 0; i < filter; ++i)
+                QTest::keyClick(kinds, Qt::Key_Down);
+            QCOMPARE(kinds->currentIndex(), filter);
+            testing::typeFileName(modal, typed);
+        });
+        QTest::keyClick(&form, Qt::Key_M, Qt::AltModifier);
+        QTRY_VERIFY(form.form().Map1->isVisible());
+        QTest::keyClick(form.form().Map1, Qt::Key_B);
+        QCOMPARE(title, u"Als Bild speichern"_s);
+        QCOMPARE(filters, (QStringList{u"PNG-Bild (*.png)"_s, u"SVG-Bild (*.svg)"_s, u"PDF-Dokument (*.pdf)"_s}));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{written});
+        const PictureKind kind = pictureKindOf(written.toStdString());
+        QCOMPARE(fileBytes(folder.filePath(written)),
+                 QByteArray::fromStdString(encodePicture(kind, boardLook(form.grid(), {}), 850)));
     }
 
     // The generated maze shows its route at once when the route is on.

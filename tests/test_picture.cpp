@@ -1,17 +1,24 @@
 // The board's picture: its pixels, read back by Qt's own PNG reader, and how small it is stored.
 #include "BoardPicture.h"
 #include "Maze.h"
+#include "PictureFile.h"
 #include "Route.h"
+#include "VectorPicture.h"
 #include "EditorColours.h"
+#include "Rasterised.h"
 #include "TestBoards.h"
+#include "TestFiles.h"
 #include "TestMazes.h"
 
 #include <QImage>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
 #include <set>
+
+Q_DECLARE_METATYPE(irrgarten::PictureKind)
 
 using namespace irrgarten;
 using irrgarten::testing::colourOf;
@@ -218,6 +225,142 @@ private slots:
         QCOMPARE(layout.chunks, (QStringList{u"IHDR"_s, u"PLTE"_s, u"IDAT"_s, u"IEND"_s}));
         QCOMPARE(layout.paletteEntries, int(shown.size()));
         QCOMPARE(layout.bitDepth, shown.size() <= 2 ? 1 : shown.size() <= 4 ? 2 : 4);
+    }
+
+    // The vector pictures' rectangles are the PNG's pixels, each pixel covered once, and cells
+    // of one colour side by side share a rectangle.
+    void rectsAreThePngsPixels_data()
+    {
+        QTest::addColumn<Grid>("grid");
+        QTest::addColumn<bool>("withRoute");
+        QTest::addColumn<bool>("withDistances");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("most"); // rectangles
+
+        Grid threeKinds;
+        threeKinds.setKind(indexOf(42, 42), CellKind::Wall);
+        threeKinds.setKind(indexOf(0, 1), CellKind::Goal);
+        QTest::newRow("fresh board, 850") << Grid{} << false << false << 850 << 1;
+        QTest::newRow("one wall, 85") << threeKinds << false << false << 85 << 8;
+        QTest::newRow("maze with route, 850") << mazeOfSeed(1) << true << false << 850 << 2600;
+        QTest::newRow("maze, 255") << mazeOfSeed(4) << false << false << 255 << 2600;
+        QTest::newRow("maze with route, 84") << mazeOfSeed(1) << true << false << 84 << 2600;
+        QTest::newRow("varied board, 17") << testing::variedBoard() << false << false << 17 << 289;
+        QTest::newRow("three kinds, 1") << threeKinds << false << false << 1 << 1;
+        QTest::newRow("winding columns with route, 5440") << windingColumns() << true << false << 5440 << 200;
+        // The distances' greys change along the corridors, so fewer cells merge.
+        QTest::newRow("maze with route and distances, 850") << mazeOfSeed(1) << true << true << 850 << 3300;
+        QTest::newRow("winding columns with distances, 42") << windingColumns() << false << true << 42 << 220;
+    }
+    void rectsAreThePngsPixels()
+    {
+        QFETCH(Grid, grid);
+        QFETCH(bool, withRoute);
+        QFETCH(bool, withDistances);
+        QFETCH(int, width);
+        QFETCH(int, most);
+
+        const BoardLook look = boardLook(grid, {.route = withRoute, .distances = withDistances});
+        const QImage png = QImage::fromData(QByteArray::fromStdString(boardPngOfWidth(look, width)), "PNG")
+                               .convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(png.size(), QSize(width, width));
+        QImage drawn(width, width, QImage::Format_RGB32);
+        drawn.fill(Qt::black);
+        std::vector<int> covered(std::size_t(width) * std::size_t(width));
+        const std::vector<ColourRect> rects = pictureRects(look, width);
+        for (const ColourRect& r : rects) {
+            QVERIFY(r.width > 0 && r.height > 0 && r.left >= 0 && r.top >= 0);
+            QVERIFY(r.left + r.width <= width && r.top + r.height <= width);
+            for (int y = r.top; y < r.top + r.height; ++y)
+                for (int x = r.left; x < r.left + r.width; ++x) {
+                    ++covered[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+                    drawn.setPixel(x, y, qRgb(r.colour.r, r.colour.g, r.colour.b));
+                }
+        }
+        QCOMPARE(std::count(covered.begin(), covered.end(), 1), qsizetype(covered.size()));
+        QCOMPARE(drawn, png);
+        QVERIFY2(int(rects.size()) <= most, qPrintable(QString::number(rects.size())));
+    }
+
+    // Every entry of the look shows in its colour in every kind of picture: the kinds, the
+    // route and every grey of the distances, in a palette of just those shown.
+    void everyColourShows_data()
+    {
+        QTest::addColumn<int>("count"); // entries shown: 0 to count - 1
+        QTest::addColumn<int>("bitDepth");
+        QTest::newRow("the kinds and the route and a grey") << 6 << 4;
+        QTest::newRow("17") << 17 << 8;
+        QTest::newRow("every entry") << kFirstShade + kShades << 8;
+    }
+    void everyColourShows()
+    {
+        QFETCH(int, count);
+        QFETCH(int, bitDepth);
+        BoardLook look{};
+        for (int i = 0; i < kCellCount; ++i)
+            look[std::size_t(i)] = LookEntry((i * 7) % count); // neighbours differ
+        const int cellSize = 3;
+        const std::string png = boardPngOfWidth(look, 85 * cellSize);
+        const PngLayout layout = layoutOf(png);
+        QCOMPARE(layout.colourType, 3);
+        QCOMPARE(layout.bitDepth, bitDepth);
+        QCOMPARE(layout.paletteEntries, count);
+        const QImage image = QImage::fromData(QByteArray::fromStdString(png), "PNG").convertToFormat(QImage::Format_RGB32);
+        for (int i = 0; i < kCellCount; ++i) {
+            const Rgb c = lookColor(look[std::size_t(i)]);
+            QCOMPARE(image.pixel(columnOf(i) * cellSize + 1, rowOf(i) * cellSize + 1), qRgb(c.r, c.g, c.b));
+        }
+
+        QTemporaryDir folder;
+        for (const PictureKind kind : {PictureKind::Svg, PictureKind::Pdf}) {
+            const QString name = folder.filePath(u"bild."_s + QString::fromUtf8(pictureSuffix(kind)));
+            QVERIFY(testing::writeBytes(name, QByteArray::fromStdString(encodePicture(kind, look, 85 * cellSize))));
+            const QImage vector = testing::rasterised(name);
+            QCOMPARE(vector.size(), image.size());
+            const QList<QPoint> differing = testing::differingPixels(vector, image);
+            const int share = kind == PictureKind::Svg ? 500 : 200; // 0.2 % and 0.5 %
+            QVERIFY2(differing.size() <= image.width() * image.height() / share, qPrintable(name));
+            for (const QPoint p : differing)
+                QVERIFY(testing::atCellEdge(p, image.width()));
+        }
+    }
+
+    void kindByEnding_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<PictureKind>("kind");
+        QTest::newRow("svg") << u"a.svg"_s << PictureKind::Svg;
+        QTest::newRow("SVG") << u"ordner/A.SVG"_s << PictureKind::Svg;
+        QTest::newRow("Svg") << u"a.Svg"_s << PictureKind::Svg;
+        QTest::newRow("pdf") << u"a.pdf"_s << PictureKind::Pdf;
+        QTest::newRow("pDf") << u"a.pDf"_s << PictureKind::Pdf;
+        QTest::newRow("the last ending counts") << u"a.pdf.png"_s << PictureKind::Png;
+        QTest::newRow("the last ending counts, pdf") << u"a.png.pdf"_s << PictureKind::Pdf;
+        QTest::newRow("png") << u"a.png"_s << PictureKind::Png;
+        QTest::newRow("no ending") << u"bild"_s << PictureKind::Png;
+        QTest::newRow("a map's name") << u"karte.map"_s << PictureKind::Png;
+        QTest::newRow("svgz") << u"a.svgz"_s << PictureKind::Png;
+        QTest::newRow("no dot") << u"pdf"_s << PictureKind::Png;
+        QTest::newRow("just the ending") << u".svg"_s << PictureKind::Svg;
+        QTest::newRow("umlaut before it") << u"Lösung.PDF"_s << PictureKind::Pdf;
+    }
+    void kindByEnding()
+    {
+        QFETCH(QString, name);
+        QFETCH(PictureKind, kind);
+        QCOMPARE(pictureKindOf(name.toUtf8().toStdString()), kind);
+    }
+
+    // One board gives one file: no date or counter in it.
+    void vectorPicturesAreReproducible()
+    {
+        const BoardLook look = boardLook(mazeOfSeed(2), {.route = true});
+        for (const PictureKind kind : {PictureKind::Svg, PictureKind::Pdf}) {
+            const std::string first = encodePicture(kind, look, 850);
+            QVERIFY(!first.empty());
+            QCOMPARE(encodePicture(kind, look, 850), first);
+            QVERIFY(encodePicture(kind, look, 0).empty());
+        }
     }
 
     void cellsOffTheBoardAreIgnored()

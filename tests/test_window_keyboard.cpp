@@ -116,8 +116,10 @@ private slots:
         Fixture fx;
         const QList<QAction*> items = fx.f.Map1->actions();
         QCOMPARE(items.first(), fx.f.zurcksetzen1);
-        QVERIFY(items[items.size() - 2]->isSeparator());
-        QCOMPARE(items.last(), fx.f.BrettmitTastaturbedienen1);
+        // A group of its own after the commands before it ("Drucken…" came later).
+        const qsizetype at = items.indexOf(fx.f.BrettmitTastaturbedienen1);
+        QVERIFY(at > items.indexOf(fx.f.AlsBildspeichern1) + 1);
+        QVERIFY(items[at - 1]->isSeparator() && items[at + 1]->isSeparator());
         QCOMPARE(fx.f.BrettmitTastaturbedienen1->text(), u"Brett mit &Tastatur bedienen"_s);
         QCOMPARE(fx.f.BrettmitTastaturbedienen1->shortcut(), QKeySequence(Qt::Key_F6));
 

@@ -161,7 +161,8 @@ private slots:
                                      u"Entfernungenanzeigen1=&Entfernungen anzeigen"_s,
                                      u"Irrgartenerzeugen1=&Irrgarten erzeugen…"_s,
                                      u"AlsBildspeichern1=Als &Bild speichern…"_s,
-                                     u"-"_s, u"BrettmitTastaturbedienen1=Brett mit &Tastatur bedienen"_s}));
+                                     u"-"_s, u"BrettmitTastaturbedienen1=Brett mit &Tastatur bedienen"_s,
+                                     u"-"_s, u"Drucken1=&Drucken…"_s}));
     }
 
     // The window carries the program's icon at the sizes a window icon is shown at, also where

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "BoardPicture.h"
+
+#include <QRectF>
+
+#include <vector>
+
+class QPrinter;
+
+namespace irrgarten {
+
+/// How "Drucken…" asks where and how to print: the platform's print dialog in the window
+/// (DialogUi), a script in tests.
+class PrintUi {
+public:
+    virtual ~PrintUi() = default;
+    /// Lets the user set up printer for a print of `pages` pages; false when the user cancels,
+    /// which leaves the printer as it was.
+    virtual bool setUpPrinter(QPrinter& printer, int pages) = 0;
+};
+
+/// Where the board lands within a page's printable area: centred, as large as fits, square.
+QRectF boardOnPage(const QRectF& area);
+
+/// Prints one page per entry of `pages` (those of the page range the user chose, if any), each
+/// the board with its cells in that look as boardOnPage places it within the printer's
+/// margins: filled rectangles, so the print is sharp at any size. False when the printer
+/// cannot begin or take another page.
+bool printBoard(QPrinter& printer, const std::vector<BoardLook>& pages);
+
+} // namespace irrgarten

@@ -1,0 +1,159 @@
+#include "VectorPicture.h"
+
+#include "CairoLibrary.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string_view>
+
+namespace irrgarten {
+
+namespace {
+
+/// The cells as shownBands shows them: band row by band column, each cell's look.
+class BandGrid {
+public:
+    BandGrid(const BoardLook& look, int width) : mLook(look), mBands(shownBands(width)) {}
+
+    std::size_t size() const { return mBands.size(); }
+    LookEntry at(std::size_t row, std::size_t column) const
+    {
+        return mLook[static_cast<std::size_t>(indexOf(mBands[row].column, mBands[column].column))];
+    }
+    /// The pixels from band `from` to band `to`, both included: the first and how many.
+    std::pair<int, int> span(std::size_t from, std::size_t to) const
+    {
+        return {mBands[from].first, mBands[to].first + mBands[to].count - mBands[from].first};
+    }
+
+private:
+    const BoardLook& mLook;
+    std::vector<ShownBand> mBands;
+};
+
+/// Whether the cells from `left` to `right` of a row are all free and show this entry.
+bool runRepeats(const BandGrid& grid, const std::vector<bool>& taken, std::size_t row, std::size_t left,
+                std::size_t right, LookEntry entry)
+{
+    for (std::size_t column = left; column <= right; ++column)
+        if (taken[row * grid.size() + column] || grid.at(row, column) != entry)
+            return false;
+    return true;
+}
+
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length)
+{
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+struct SurfaceDeleter {
+    void operator()(cairo_surface_t* surface) const { cairoLibrary()->surfaceDestroy(surface); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+
+/// How the rectangles of one colour are filled.
+enum class Fills { OnePathPerColour, OnePerRect };
+
+/// Fills each colour's rectangles, then finishes the surface, which writes the rest of the
+/// document; false when cairo failed anywhere.
+bool draw(const CairoLibrary& c, const Surface& surface, const BoardLook& look, int width, Fills fills)
+{
+    std::map<std::uint32_t, std::vector<ColourRect>> byColour;
+    for (const ColourRect& rect : pictureRects(look, width))
+        byColour[std::uint32_t{rect.colour.r} << 16 | std::uint32_t{rect.colour.g} << 8 | rect.colour.b].push_back(rect);
+    cairo_t* cr = c.create(surface.get());
+    for (const auto& [_, rects] : byColour) {
+        const Rgb colour = rects.front().colour;
+        c.setSourceRgb(cr, colour.r / 255.0, colour.g / 255.0, colour.b / 255.0);
+        for (const ColourRect& r : rects) {
+            c.rectangle(cr, r.left, r.top, r.width, r.height);
+            if (fills == Fills::OnePerRect)
+                c.fill(cr);
+        }
+        c.fill(cr);
+    }
+    const cairo_status_t drawn = c.status(cr);
+    c.destroy(cr);
+    c.surfaceFinish(surface.get());
+    return drawn == CAIRO_STATUS_SUCCESS && c.surfaceStatus(surface.get()) == CAIRO_STATUS_SUCCESS;
+}
+
+/// cairo names an SVG's drawing after a count of all surfaces the process has made
+/// ("surface6"). Named as a process's first, one board gives the same bytes in the window,
+/// however many pictures it made before, as in irrgarten-karte.
+void nameAsFirstSurface(std::string& svg)
+{
+    constexpr std::string_view kId = "<g id=\"surface";
+    const std::size_t at = svg.find(kId);
+    if (at == std::string::npos)
+        return;
+    const std::size_t digits = at + kId.size();
+    const std::size_t end = svg.find('"', digits);
+    if (end != std::string::npos)
+        svg.replace(digits, end - digits, 1, '1');
+}
+
+} // namespace
+
+std::vector<ColourRect> pictureRects(const BoardLook& look, int width)
+{
+    if (width < 1)
+        return {};
+    const BandGrid grid(look, width);
+    const std::size_t n = grid.size();
+    std::vector<bool> taken(n * n);
+    std::vector<ColourRect> rects;
+    for (std::size_t row = 0; row < n; ++row)
+        for (std::size_t left = 0; left < n; ++left) {
+            if (taken[row * n + left])
+                continue;
+            const LookEntry entry = grid.at(row, left);
+            std::size_t right = left;
+            while (right + 1 < n && runRepeats(grid, taken, row, right + 1, right + 1, entry))
+                ++right;
+            std::size_t bottom = row;
+            while (bottom + 1 < n && runRepeats(grid, taken, bottom + 1, left, right, entry))
+                ++bottom;
+            for (std::size_t r = row; r <= bottom; ++r)
+                for (std::size_t c = left; c <= right; ++c)
+                    taken[r * n + c] = true;
+            const auto [x, w] = grid.span(left, right);
+            const auto [y, h] = grid.span(row, bottom);
+            rects.push_back({x, y, w, h, lookColor(entry)});
+        }
+    return rects;
+}
+
+std::string boardSvg(const BoardLook& look, int width)
+{
+    const CairoLibrary* c = cairoLibrary();
+    if (width < 1 || !c)
+        return {};
+    std::string out;
+    const Surface surface(c->svgSurfaceCreateForStream(appendBytes, &out, width, width));
+    // Pixels, not cairo's default points, so that a viewer shows it at the PNG's size.
+    c->svgSurfaceSetDocumentUnit(surface.get(), CAIRO_SVG_UNIT_PX);
+    if (!draw(*c, surface, look, width, Fills::OnePathPerColour))
+        return {};
+    nameAsFirstSurface(out);
+    return out;
+}
+
+std::string boardPdf(const BoardLook& look, int width)
+{
+    const CairoLibrary* c = cairoLibrary();
+    if (width < 1 || !c)
+        return {};
+    std::string out;
+    const Surface surface(c->pdfSurfaceCreateForStream(appendBytes, &out, width, width));
+    // cairo stamps the time of writing unless given a date; an empty one leaves it out.
+    c->pdfSurfaceSetMetadata(surface.get(), CAIRO_PDF_METADATA_CREATE_DATE, "");
+    // poppler fits a filled rectangle's edges to whole pixels only when the path is that one
+    // rectangle; one path per colour blurs them into the neighbours' pixels (5 % of a maze's
+    // pixels at 72 dpi). Each rectangle is "x y w h re f", which compresses well.
+    return draw(*c, surface, look, width, Fills::OnePerRect) ? out : std::string();
+}
+
+} // namespace irrgarten

@@ -1,0 +1,342 @@
+// "Drucken…": the board on paper, through the real window and QPrinter into a PDF file, read
+// back by poppler: its pages, where the board lies on them and the colour of every cell.
+#include "BoardPicture.h"
+#include "BoardView.h"
+#include "Printing.h"
+#include "Unit1.h"
+#include "ui_Unit1.h"
+
+#include "ModalDialogs.h"
+#include "Processes.h"
+#include "Rasterised.h"
+#include "ScriptedUi.h"
+#include "TestFiles.h"
+#include "TestMazes.h"
+#include "WindowFixture.h"
+#include "WindowTestMain.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <optional>
+#include <utility>
+
+Q_DECLARE_METATYPE(std::optional<QPageLayout>)
+
+using namespace irrgarten;
+using namespace irrgarten::testing;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+/// Answers "Drucken…" as the print dialog would: into a PDF file, on the page layout given
+/// (QPrinter's own otherwise), or cancelled when there is no file.
+struct ScriptedPrint : PrintUi {
+    QString outputFile;
+    std::optional<QPageLayout> layout;
+    std::pair<int, int> range; ///< the pages chosen, from and to; 0, 0: all
+    int calls = 0;
+    int pagesAsked = 0;
+    QPageLayout used; ///< the printer's layout when the print began
+
+    bool setUpPrinter(QPrinter& printer, int pages) override
+    {
+        ++calls;
+        pagesAsked = pages;
+        if (outputFile.isNull())
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(outputFile);
+        if (layout)
+            printer.setPageLayout(*layout);
+        if (range.first > 0) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(range.first, range.second);
+        }
+        used = printer.pageLayout();
+        return true;
+    }
+};
+
+/// The shown window with scripted file and print dialogs.
+struct Fixture : WindowFixture {
+    ScriptedPrint print;
+    QTemporaryDir folder;
+
+    Fixture()
+    {
+        form.setPrintUi(&print);
+        QApplication::setActiveWindow(&form);
+        if (!QTest::qWaitForWindowActive(&form))
+            qFatal("window not active");
+    }
+    QString path(const QString& name) const { return folder.filePath(name); }
+    void show(const Grid& grid)
+    {
+        form.guarded([&] { form.grid() = grid; });
+        QCoreApplication::processEvents();
+    }
+    /// Strg+P, as a user prints.
+    void printWithKeys()
+    {
+        QApplication::setActiveWindow(&form);
+        QTest::keySequence(&form, QKeySequence(u"Ctrl+P"_s));
+    }
+};
+
+/// How many pages a PDF file has, by poppler's pdfinfo; -1 when it cannot tell.
+int pageCount(const QString& pdf)
+{
+    const QString info = QString::fromUtf8(runProcess(u"pdfinfo"_s, {pdf}).out);
+    const QRegularExpressionMatch match = QRegularExpression(u"\\nPages: +(\\d+)\\n"_s).match(info);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+/// The smallest rectangle holding every pixel that is not white.
+QRect inkOf(const QImage& page)
+{
+    QRect ink;
+    for (int y = 0; y < page.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(page.constScanLine(y));
+        for (int x = 0; x < page.width(); ++x)
+            if ((line[x] & 0xFFFFFFu) != 0xFFFFFFu)
+                ink |= QRect(x, y, 1, 1);
+    }
+    return ink;
+}
+
+constexpr int kDpi = 100;
+
+} // namespace
+
+class TestPrint : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The board centred within the margins, as large as fits, cells square, in its colours:
+    // page 1 as the map holds it, page 2 (while "Weg anzeigen" is on) with the route. The
+    // distances shown on the board are on neither page: the paper is for solving the maze.
+    void printsTheBoardOnEachPage_data()
+    {
+        QTest::addColumn<std::optional<QPageLayout>>("layout");
+        QTest::addColumn<bool>("route");
+        QTest::addColumn<bool>("distances"); // "Entfernungen anzeigen" on
+        QTest::addColumn<double>("smallestCell"); // mm; 0: any
+        const std::optional<QPageLayout> a4;
+        QTest::newRow("A4 portrait") << a4 << false << false << 2.0;
+        QTest::newRow("A4 portrait, with the route") << a4 << true << false << 2.0;
+        QTest::newRow("A4 portrait, distances shown") << a4 << false << true << 2.0;
+        QTest::newRow("A4 portrait, with the route, distances shown") << a4 << true << true << 2.0;
+        QTest::newRow("A4 landscape, with the route")
+            << std::optional(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
+                                         QPageLayout::Millimeter))
+            << true << false << 0.0;
+        QTest::newRow("Letter, wide margins")
+            << std::optional(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(25, 25, 25, 25),
+                                         QPageLayout::Millimeter))
+            << false << false << 0.0;
+        // Centred between the margins, not on the paper.
+        QTest::newRow("A5 landscape, uneven margins")
+            << std::optional(QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(10, 30, 40, 5),
+                                         QPageLayout::Millimeter))
+            << true << false << 0.0;
+    }
+    void printsTheBoardOnEachPage()
+    {
+        QFETCH(std::optional<QPageLayout>, layout);
+        QFETCH(bool, route);
+        QFETCH(bool, distances);
+        QFETCH(double, smallestCell);
+        Fixture fx;
+        const Grid maze = mazeOfSeed(3);
+        fx.show(maze);
+        if (route)
+            fx.f.Weganzeigen1->trigger();
+        if (distances)
+            fx.f.Entfernungenanzeigen1->trigger();
+        QCOMPARE(fx.f.Board->distancesShown(), distances);
+        const std::vector<int> routeCells = fx.f.Board->routeCells();
+        QCOMPARE(routeCells.empty(), !route);
+        fx.print.outputFile = fx.path(u"druck.pdf"_s);
+        fx.print.layout = layout;
+        if (!layout) {
+            // A4 portrait with QPrinter's own margins.
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setPageSize(QPageSize(QPageSize::A4));
+            printer.setPageOrientation(QPageLayout::Portrait);
+            fx.print.layout = printer.pageLayout();
+        }
+        fx.printWithKeys();
+        QCOMPARE(fx.print.calls, 1);
+        QCOMPARE(fx.print.pagesAsked, route ? 2 : 1);
+        QCOMPARE(fx.ui.errors(), QStringList());
+        QCOMPARE(pageCount(fx.print.outputFile), route ? 2 : 1);
+
+        const QRectF paper = fx.print.used.fullRect(QPageLayout::Point);
+        const QRectF within = fx.print.used.paintRect(QPageLayout::Point);
+        const qreal side = std::min(within.width(), within.height()) * kDpi / 72;
+        const QPointF centre = within.center() * kDpi / 72;
+        for (int page = 1; page <= (route ? 2 : 1); ++page) {
+            const QImage image = rasterised(fx.print.outputFile, page, kDpi);
+            const QSizeF expectedSize = paper.size() * kDpi / 72; // poppler rounds up
+            QVERIFY(std::abs(image.width() - expectedSize.width()) < 1 && std::abs(image.height() - expectedSize.height()) < 1);
+            const QRect ink = inkOf(image);
+            QVERIFY2(std::abs(ink.width() - side) <= 1.5 && std::abs(ink.height() - side) <= 1.5,
+                     qPrintable(u"%1 x %2, not %3"_s.arg(ink.width()).arg(ink.height()).arg(side)));
+            QVERIFY2(std::abs(QRectF(ink).center().x() - centre.x()) <= 1.5
+                         && std::abs(QRectF(ink).center().y() - centre.y()) <= 1.5,
+                     qPrintable(u"centred at %1, %2"_s.arg(QRectF(ink).center().x()).arg(QRectF(ink).center().y())));
+            const qreal cellMm = ink.width() * 25.4 / kDpi / 85;
+            QVERIFY2(cellMm >= smallestCell, qPrintable(QString::number(cellMm)));
+            const BoardLook expected = boardLook(maze, {.route = page == 2});
+            for (int i = 0; i < kCellCount; ++i) {
+                const int x = ink.left() + int((columnOf(i) + 0.5) * ink.width() / 85);
+                const int y = ink.top() + int((rowOf(i) + 0.5) * ink.height() / 85);
+                const Rgb c = lookColor(expected[std::size_t(i)]);
+                if ((image.pixel(x, y) & 0xFFFFFFu) != (qRgb(c.r, c.g, c.b) & 0xFFFFFFu))
+                    QFAIL(qPrintable(u"page %1, cell %2 is %3"_s.arg(page).arg(i).arg(image.pixel(x, y), 0, 16)));
+            }
+        }
+    }
+
+    // Of the pages chosen in the dialog only those are printed.
+    void pageRangeChoosesPages_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("the route's page alone") << 2 << 2;
+        QTest::newRow("the maze alone") << 1 << 1;
+        QTest::newRow("both") << 1 << 2;
+    }
+    void pageRangeChoosesPages()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        Fixture fx;
+        fx.show(mazeOfSeed(3));
+        fx.f.Weganzeigen1->trigger();
+        fx.print.outputFile = fx.path(u"druck.pdf"_s);
+        fx.print.range = {from, to};
+        fx.printWithKeys();
+        QCOMPARE(pageCount(fx.print.outputFile), to - from + 1);
+        const QImage first = rasterised(fx.print.outputFile, 1, 30);
+        // The route's yellow shows only on its own page.
+        bool yellow = false;
+        for (int y = 0; y < first.height() && !yellow; ++y)
+            for (int x = 0; x < first.width() && !yellow; ++x)
+                yellow = (first.pixel(x, y) & 0xFFFFFFu) == 0xFFFF00u;
+        QCOMPARE(yellow, from == 2);
+    }
+
+    // Printing reads the board and nothing else: the board, its undo steps and the name
+    // Speichern writes to stay; a cancelled print writes nothing.
+    void printChangesNothing_data()
+    {
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("printed") << false;
+        QTest::newRow("cancelled") << true;
+    }
+    void printChangesNothing()
+    {
+        QFETCH(bool, cancelled);
+        Fixture fx;
+        fx.show(mazeOfSeed(5));
+        fx.f.Weganzeigen1->trigger();
+        fx.ui.saveAnswers << fx.path(u"karte.map"_s);
+        fx.f.Speichernunter1->trigger();
+        const QString saved = fx.form.fileCommands().CurrentFileName();
+        QCOMPARE(saved, fx.path(u"karte.map"_s));
+        const Grid before = fx.form.grid();
+        const int steps = fx.form.history().undoCount();
+        fx.ui.takeLog();
+
+        fx.print.outputFile = cancelled ? QString() : fx.path(u"druck.pdf"_s);
+        fx.printWithKeys();
+        QCOMPARE(fx.print.calls, 1);
+        QCOMPARE(fx.ui.takeLog(), QStringList());
+        QCOMPARE(fx.form.grid().kinds(), before.kinds());
+        QCOMPARE(fx.form.grid().StartIndex(), before.StartIndex());
+        QCOMPARE(fx.form.history().undoCount(), steps);
+        QCOMPARE(fx.form.fileCommands().CurrentFileName(), saved);
+        QVERIFY(fx.f.Weganzeigen1->isChecked());
+        const QStringList written = cancelled ? QStringList{u"karte.map"_s} : QStringList{u"druck.pdf"_s, u"karte.map"_s};
+        QCOMPARE(tree(fx.folder.path()), written);
+    }
+
+    // A printer that cannot begin (here a file in a folder that does not exist) gets the
+    // error box; the window stays usable.
+    void failedPrintShowsTheErrorBox()
+    {
+        Fixture fx;
+        fx.print.outputFile = fx.path(u"fehlt/druck.pdf"_s);
+        QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+        fx.printWithKeys();
+        QCOMPARE(fx.ui.errors(), QStringList{u"Das Drucken ist fehlgeschlagen"_s});
+        QVERIFY(tree(fx.folder.path()).isEmpty());
+    }
+
+    // "Drucken…" is the "Map" menu's last item, in a group of its own, with Strg+P.
+    void menuItem()
+    {
+        Fixture fx;
+        const QList<QAction*> items = fx.f.Map1->actions();
+        const qsizetype at = items.indexOf(fx.f.Drucken1);
+        QCOMPARE(at, items.size() - 1);
+        QVERIFY(items[at - 1]->isSeparator());
+        QCOMPARE(fx.f.Drucken1->text(), u"&Drucken…"_s);
+        QVERIFY(fx.f.Drucken1->shortcuts().contains(QKeySequence(u"Ctrl+P"_s)));
+        // Chosen from the menu by its letter, as a user does.
+        fx.print.outputFile = fx.path(u"druck.pdf"_s);
+        QTest::keyClick(&fx.form, Qt::Key_M, Qt::AltModifier);
+        QTRY_VERIFY(fx.f.Map1->isVisible());
+        QTest::keyClick(fx.f.Map1, Qt::Key_D);
+        QCOMPARE(fx.print.calls, 1);
+        QCOMPARE(pageCount(fx.print.outputFile), 1);
+    }
+
+    // The real print dialog: modal over the window, for the pages there are; cancelled, nothing
+    // is printed; accepted with a file named in it, the board is printed there.
+    void realPrintDialog()
+    {
+        TForm1 form;
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath(u"druck.pdf"_s);
+        for (const bool accept : {false, true}) {
+            QString name;
+            bool isPrintDialog = false;
+            answerModal([&](QWidget* modal) {
+                name = modal->objectName();
+                auto* dialog = qobject_cast<QPrintDialog*>(modal);
+                isPrintDialog = dialog && dialog->minPage() == 1 && dialog->maxPage() == 1;
+                if (!accept || !dialog) {
+                    QTest::keyClick(modal, Qt::Key_Escape);
+                    return;
+                }
+                auto* file = dialog->findChild<QLineEdit*>(u"filename"_s);
+                QVERIFY(file);
+                file->setText(pdf);
+                dialog->accept();
+            });
+            QApplication::setActiveWindow(&form);
+            QTest::keySequence(&form, QKeySequence(u"Ctrl+P"_s));
+            QCOMPARE(name, u"PrintDialog"_s);
+            QVERIFY(isPrintDialog);
+            QCOMPARE(QFileInfo::exists(pdf), accept);
+        }
+        QCOMPARE(pageCount(pdf), 1);
+    }
+};
+
+IRRGARTEN_WINDOW_TEST_MAIN(TestPrint)
+#include "test_print.moc"
