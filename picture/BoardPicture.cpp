@@ -124,6 +124,27 @@ bool writePng(const PngWriter& writer, std::string& out, int width, int bitDepth
     return true;
 }
 
+/// The palette holds only the colours shown, so fewer of them take fewer bits per pixel.
+int bitDepthFor(std::size_t colours)
+{
+    return colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 16 ? 4 : 8;
+}
+
+/// The encodings worth trying at this width; the smaller result is kept. Rows of solid squares
+/// repeat whole. Small squares compress best unfiltered; from about 12 pixels on, the filter
+/// "up" (which makes a repeated row all zeros) starts to win, and from 24 on it always does
+/// (measured on mazes with and without a route, 1 to 64 pixels).
+std::vector<int> filtersFor(int width)
+{
+    const int cellSize = width / kColumns;
+    std::vector<int> filters;
+    if (cellSize < 24)
+        filters.push_back(PNG_FILTER_NONE);
+    if (cellSize >= 12)
+        filters.push_back(PNG_FILTER_UP);
+    return filters;
+}
+
 /// Beyond this the width is no int; libpng refuses far smaller pictures anyway.
 bool isCellSize(int cellSize)
 {
@@ -148,23 +169,11 @@ std::string boardPngOfWidth(const BoardLook& look, int width)
 {
     if (width < 1)
         return {};
-    // The palette holds only the colours shown, so fewer of them take fewer bits per pixel.
     const Palette palette = paletteOf(look, width);
-    const std::size_t colours = palette.colors.size();
-    const int bitDepth = colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 16 ? 4 : 8;
+    const int bitDepth = bitDepthFor(palette.colors.size());
     const std::vector<std::vector<png_byte>> cellRows = cellRowsOf(look, palette, width, bitDepth);
-
-    // Rows of solid squares repeat whole. Small squares compress best unfiltered; from about
-    // 12 pixels on, the filter "up" (which makes a repeated row all zeros) starts to win, and
-    // from 24 on it always does (measured on mazes with and without a route, 1 to 64 pixels).
-    const int cellSize = width / kColumns;
-    std::vector<int> filters;
-    if (cellSize < 24)
-        filters.push_back(PNG_FILTER_NONE);
-    if (cellSize >= 12)
-        filters.push_back(PNG_FILTER_UP);
     std::string smallest;
-    for (const int filter : filters) {
+    for (const int filter : filtersFor(width)) {
         PngWriter writer;
         std::string out;
         if (!writer.valid() || !writePng(writer, out, width, bitDepth, palette.colors, cellRows, filter))
