@@ -215,7 +215,9 @@ void BoardView::setDistancesShown(bool shown)
 
 QRect BoardView::updateLook()
 {
-    const BoardLook next = mGrid ? boardLook(*mGrid, mOverlays, &mRoute) : BoardLook{};
+    std::optional<std::vector<int>> route;
+    const BoardLook next = mGrid ? boardLook(*mGrid, mOverlays, &route) : BoardLook{};
+    mRoute = route.value_or(std::vector<int>{});
     std::vector<int> changed;
     for (int cell = 0; cell < kCellCount; ++cell)
         if (next[static_cast<std::size_t>(cell)] != mLook[static_cast<std::size_t>(cell)])

@@ -234,7 +234,7 @@ void clickWithOverlays(benchmark::State& state, int board, bool route, bool dist
         cell = 42;
     } else {
         generateMaze(grid, 42);
-        cell = routeBetween(grid, 0, kCellCount - 1)[100];
+        cell = routeBetween(grid, 0, kCellCount - 1).value().at(100);
     }
     w.form.guarded([] {});
     w.f.Weganzeigen1->setChecked(route);

@@ -90,11 +90,11 @@ QString mapSentence(const QString& fileName, const LoadedMap& map, const MazeFig
         line += u"lösbar, "_s
                 + QString::fromUtf8(routeLengthText(*distance, {grid.StartIndex(), grid.GoalIndex()}));
     } else {
-        line += u"nicht lösbar: "_s + whyNoRoute(grid);
+        line += u"nicht lösbar: "_s + QString::fromUtf8(whyNoRoute(grid.StartIndex(), grid.GoalIndex()));
         if (grid.StartIndex() >= 0 && grid.GoalIndex() < 0)
-            line += u", Start in "_s + placeText(grid.StartIndex());
+            line += u", Start in "_s + QString::fromUtf8(placeText(grid.StartIndex()));
         else if (grid.StartIndex() < 0 && grid.GoalIndex() >= 0)
-            line += u", Ziel in "_s + placeText(grid.GoalIndex());
+            line += u", Ziel in "_s + QString::fromUtf8(placeText(grid.GoalIndex()));
     }
     line += u"; "_s + QString::fromUtf8(figureClauses(figures));
     line += map.canonical ? u"; Datei genau so, wie der Editor sie speichert."_s

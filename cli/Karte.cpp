@@ -213,14 +213,4 @@ std::optional<QString> loadMap(const QString& fileName, LoadedMap& map)
     return std::nullopt;
 }
 
-QString placeText(int index)
-{
-    return QString::fromUtf8(irrgarten::placeText(index));
-}
-
-QString whyNoRoute(const Grid& grid)
-{
-    return QString::fromUtf8(irrgarten::whyNoRoute(grid.StartIndex(), grid.GoalIndex()));
-}
-
 } // namespace irrgarten::karte

@@ -69,11 +69,4 @@ QString notUtf8Tail();
 /// stop. A file that is read but is no map is no failure: it sets notMap.
 std::optional<QString> loadMap(const QString& fileName, LoadedMap& map);
 
-/// "Zeile r, Spalte c" of a cell, counted from 1.
-QString placeText(int index);
-
-/// Why the board has no route between its remembered start and goal: "weder Start noch Ziel",
-/// "kein Start", "kein Ziel" or "Mauern trennen Start (…) und Ziel (…)".
-QString whyNoRoute(const Grid& grid);
-
 } // namespace irrgarten::karte

@@ -82,10 +82,10 @@ int runRender(const Invocation& invocation, Console& console)
 
     // The look the editor shows with the same overlays; a map just read names its last start
     // and goal line, as endsAsSaved does.
-    std::vector<int> yellow;
+    std::optional<std::vector<int>> yellow;
     const BoardLook look =
         boardLook(grid, {.route = invocation.solution, .distances = invocation.distances}, &yellow);
-    const bool routeMissing = invocation.solution && !routeDistance(grid, grid.StartIndex(), grid.GoalIndex());
+    const bool routeMissing = invocation.solution && !yellow;
 
     const PictureKind kind = pictureKindOf(QFile::encodeName(pictureName).toStdString());
     const std::string picture = encodePicture(kind, look, invocation.width);
@@ -102,15 +102,16 @@ int runRender(const Invocation& invocation, Console& console)
     const int side = invocation.width;
     QString line = u"Bild %1 × %2 Pixel nach "_s.arg(side).arg(side) + pictureName + u" geschrieben"_s;
     if (invocation.solution && !routeMissing)
-        line += yellow.empty()       ? u", mit einer kürzesten Route (Start und Ziel liegen nebeneinander)"_s
-                : yellow.size() == 1 ? u", mit einer kürzesten Route (1 gelbes Feld)"_s
-                                     : u", mit einer kürzesten Route (%1 gelbe Felder)"_s.arg(yellow.size());
+        line += yellow->empty()       ? u", mit einer kürzesten Route (Start und Ziel liegen nebeneinander)"_s
+                : yellow->size() == 1 ? u", mit einer kürzesten Route (1 gelbes Feld)"_s
+                                      : u", mit einer kürzesten Route (%1 gelbe Felder)"_s.arg(yellow->size());
     if (invocation.distances)
         line += grid.StartIndex() >= 0 ? u", mit den Entfernungen vom Start in Grau"_s
                                        : u", ohne Entfernungen (kein Start)"_s;
     console.out(line + u'.');
     if (routeMissing) {
-        console.err(mapName + u" ist nicht lösbar ("_s + whyNoRoute(grid) + u"): das Bild zeigt keine Route."_s);
+        console.err(mapName + u" ist nicht lösbar ("_s + QString::fromUtf8(whyNoRoute(grid.StartIndex(), grid.GoalIndex()))
+                    + u"): das Bild zeigt keine Route."_s);
         return kExitUnsolvable;
     }
     return kExitOk;

@@ -40,30 +40,32 @@ void shadeDistances(const Grid& grid, const StartSearch& search, BoardLook& look
 
 } // namespace
 
-BoardLook boardLook(const Grid& grid, Overlays overlays, std::vector<int>* route)
+BoardLook boardLook(const Grid& grid, Overlays overlays, std::optional<std::vector<int>>* route)
 {
     static_assert(sizeof(CellKind) == sizeof(LookEntry), "a kind is its entry");
     BoardLook look;
     std::memcpy(look.data(), grid.kinds().data(), look.size());
     if (route)
-        route->clear();
+        route->reset();
     if (!overlays.route && !overlays.distances)
         return look;
     const RouteEnds ends = endsAsSaved(grid);
-    std::vector<int> cells;
+    std::optional<std::vector<int>> cells;
     if (overlays.distances) {
         const StartSearch search(grid, ends.start);
         shadeDistances(grid, search, look);
-        if (overlays.route)
-            cells = search.routeTo(ends.goal);
         // Only the cells strictly between start and goal turn yellow.
-        cells = cells.size() < 2 ? std::vector<int>{} : std::vector<int>(cells.begin() + 1, cells.end() - 1);
+        if (const std::vector<int> whole = search.routeTo(ends.goal); overlays.route && !whole.empty()) {
+            cells.emplace();
+            if (whole.size() > 2)
+                cells->assign(whole.begin() + 1, whole.end() - 1);
+        }
     } else {
         // The same route; its own search stops once it meets the start, which on an open
         // board is half the work of searching the whole board from the start.
         cells = routeBetween(grid, ends.start, ends.goal);
     }
-    for (const int cell : cells)
+    for (const int cell : cells.value_or(std::vector<int>{}))
         look[static_cast<std::size_t>(cell)] = kRouteEntry;
     if (route)
         *route = std::move(cells);

@@ -55,7 +55,8 @@ using BoardLook = std::array<LookEntry, kCellCount>;
 /// the shade for its steps from the start, among the shaded cells (start, goal, other start-
 /// and goal-coloured cells and the cells not reached keep their kinds); with `route`, the cells
 /// of routeBetween the two show kRouteEntry, on top. `route`, when given, receives those cells
-/// in walking order from the start (empty without the route overlay).
-BoardLook boardLook(const Grid& grid, Overlays overlays, std::vector<int>* route = nullptr);
+/// in walking order from the start, as routeBetween gives them: none without the route overlay
+/// or where there is no route.
+BoardLook boardLook(const Grid& grid, Overlays overlays, std::optional<std::vector<int>>* route = nullptr);
 
 } // namespace irrgarten

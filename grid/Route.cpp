@@ -107,11 +107,13 @@ RouteEnds endsAsSaved(const Grid& grid)
     return {last(CellKind::Start), last(CellKind::Goal)};
 }
 
-std::vector<int> routeBetween(const Grid& grid, int from, int to)
+std::optional<std::vector<int>> routeBetween(const Grid& grid, int from, int to)
 {
     std::vector<int> route = shortestRoute(grid, from, to);
+    if (route.empty())
+        return std::nullopt;
     if (route.size() < 2)
-        return {};
+        return std::vector<int>{};
     route.pop_back();
     route.erase(route.begin());
     return route;

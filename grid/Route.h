@@ -31,8 +31,9 @@ struct RouteEnds {
 RouteEnds endsAsSaved(const Grid& grid);
 
 /// The cells of shortestRoute strictly between `from` and `to`, which a picture of the route
-/// colours; empty when there is no route and when the two are the same cell or neighbours.
-std::vector<int> routeBetween(const Grid& grid, int from, int to);
+/// colours: none when there is no route, and an empty list when the two are the same cell or
+/// neighbours.
+std::optional<std::vector<int>> routeBetween(const Grid& grid, int from, int to);
 
 /// "Zeile r, Spalte c" of a cell, counted from 1 (UTF-8).
 std::string placeText(int index);

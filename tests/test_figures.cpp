@@ -384,11 +384,12 @@ private slots:
                 QCOMPARE(shadeOfSteps.rbegin()->second, LookEntry(kFirstShade + kShades - 1));
             }
 
-            std::vector<int> route;
+            std::optional<std::vector<int>> route;
             const BoardLook both = boardLook(grid, {.route = true, .distances = true}, &route);
             QCOMPARE(route, routeBetween(grid, ends.start, ends.goal));
+            const std::vector<int> yellow = route.value_or(std::vector<int>{});
             for (int cell = 0; cell < kCellCount; ++cell) {
-                const bool onRoute = std::find(route.begin(), route.end(), cell) != route.end();
+                const bool onRoute = std::find(yellow.begin(), yellow.end(), cell) != yellow.end();
                 QCOMPARE(both[std::size_t(cell)], onRoute ? kRouteEntry : look[std::size_t(cell)]);
             }
         }
@@ -397,9 +398,9 @@ private slots:
     void noOverlayShowsTheKinds()
     {
         const Grid grid = testing::variedBoard();
-        std::vector<int> route{1, 2, 3};
+        std::optional<std::vector<int>> route = std::vector<int>{1, 2, 3};
         const BoardLook look = boardLook(grid, {}, &route);
-        QVERIFY(route.empty());
+        QVERIFY(!route);
         for (int cell = 0; cell < kCellCount; ++cell)
             QCOMPARE(look[std::size_t(cell)], LookEntry(grid.kind(cell)));
     }

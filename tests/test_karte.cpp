@@ -1119,7 +1119,7 @@ private slots:
             colours[std::size_t(i)] = colourOf(board.kind(i));
         const bool solution = options.contains(u"--solution"_s);
         if (solution)
-            for (const int i : routeBetween(board, board.StartIndex(), board.GoalIndex()))
+            for (const int i : routeBetween(board, board.StartIndex(), board.GoalIndex()).value_or(std::vector<int>{}))
                 colours[std::size_t(i)] = kYellow;
         // An old picture to replace; a thumbnailer's output name is often not there yet.
         if (!options.contains(u"--size"_s) && !options.value(0).startsWith(u"--size="_s))

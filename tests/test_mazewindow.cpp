@@ -170,7 +170,7 @@ bool sameArea(const QRegion& a, const QRegion& b)
 std::vector<int> savedRoute(const Grid& grid)
 {
     const RouteEnds ends = endsAsSaved(grid);
-    return routeBetween(grid, ends.start, ends.goal);
+    return routeBetween(grid, ends.start, ends.goal).value_or(std::vector<int>{});
 }
 
 /// The shown window, active so that menu keys reach it, with scripted file dialogs (the
@@ -605,7 +605,7 @@ private slots:
         step([&] { fx.form.guarded([&] { generateMaze(fx.form.grid(), 5); }); });
         // A wall on the maze's one route: half the maze out of reach, every shade moved.
         fx.tool(kToolWall);
-        step([&] { fx.click(routeBetween(fx.form.grid(), 0, kCellCount - 1)[50]); });
+        step([&] { fx.click(routeBetween(fx.form.grid(), 0, kCellCount - 1).value().at(50)); });
         step([&] { fx.f.Rckgngig1->trigger(); });
         step([&] { fx.chooseFromMap(Qt::Key_Z); });
     }

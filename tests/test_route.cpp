@@ -70,10 +70,14 @@ private slots:
         QCOMPARE(found.value_or(-1), distance);
 
         const std::vector<int> route = shortestRoute(grid, start, goal);
+        // What a picture colours: no route at all, or the cells between, none for neighbours.
+        const std::optional<std::vector<int>> between = routeBetween(grid, start, goal);
+        QCOMPARE(between.has_value(), distance >= 0);
         if (distance < 0) {
             QVERIFY(route.empty());
             return;
         }
+        QCOMPARE(*between, std::vector<int>(route.begin() + 1, route.end() - 1));
         QCOMPARE(int(route.size()), distance + 1);
         QCOMPARE(route.front(), start);
         QCOMPARE(route.back(), goal);
@@ -104,6 +108,7 @@ private slots:
         open.setKind(10, CellKind::Wall);
         QVERIFY(!routeDistance(open, from, to));
         QVERIFY(shortestRoute(open, from, to).empty());
+        QVERIFY(!routeBetween(open, from, to));
     }
 
     void acrossTheOpenBoard()
