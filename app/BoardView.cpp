@@ -128,7 +128,7 @@ void BoardView::setGrid(Grid* grid)
     if (mGrid)
         mGrid->takeChanges();
     update();
-    updateLook();
+    mShown.show(shownGrid(), mShown.overlays());
     BoardAccessible::announceNames(this, QRect(0, 0, kColumns, kRows));
 }
 
@@ -176,70 +176,51 @@ void BoardView::refresh()
     const ChangedCells changes = mGrid->takeChanges();
     if (changes.empty())
         return;
-    QRect renamed(QPoint(changes.minColumn, changes.minRow), QPoint(changes.maxColumn, changes.maxRow));
-    // An overlay may change the colour of cells far from those edited: the look says which.
-    if (mOverlays.route || mOverlays.distances) {
-        BoardAccessible::announceNames(this, renamed | updateLook());
-        return;
-    }
-    if (changes.listed()) {
-        for (int i = 0; i < changes.count; ++i) {
-            const int cell = changes.indices[static_cast<std::size_t>(i)];
-            mLook[static_cast<std::size_t>(cell)] = static_cast<LookEntry>(mGrid->kind(cell));
-            update(cellRect(cell));
-        }
-    } else {
-        mLook = boardLook(*mGrid, {});
-        update(QRect(changes.minColumn * kCellSize, changes.minRow * kCellSize,
-                     (changes.maxColumn - changes.minColumn + 1) * kCellSize,
-                     (changes.maxRow - changes.minRow + 1) * kCellSize));
-    }
-    BoardAccessible::announceNames(this, renamed);
+    const QRect edited(QPoint(changes.minColumn, changes.minRow), QPoint(changes.maxColumn, changes.maxRow));
+    BoardAccessible::announceNames(this, edited | repaintCells(mShown.follow(*mGrid, changes)));
 }
 
 void BoardView::setRouteShown(bool shown)
 {
-    if (shown == mOverlays.route)
+    if (shown == routeShown())
         return;
-    mOverlays.route = shown;
-    BoardAccessible::announceNames(this, updateLook());
+    Overlays overlays = mShown.overlays();
+    overlays.route = shown;
+    BoardAccessible::announceNames(this, repaintCells(mShown.show(shownGrid(), overlays)));
 }
 
 void BoardView::setDistancesShown(bool shown)
 {
-    if (shown == mOverlays.distances)
+    if (shown == distancesShown())
         return;
-    mOverlays.distances = shown;
-    updateLook();
+    Overlays overlays = mShown.overlays();
+    overlays.distances = shown;
+    repaintCells(mShown.show(shownGrid(), overlays));
 }
 
-QRect BoardView::updateLook()
+const Grid& BoardView::shownGrid() const
 {
-    std::optional<std::vector<int>> route;
-    const BoardLook next = mGrid ? boardLook(*mGrid, mOverlays, &route) : BoardLook{};
-    mRoute = route.value_or(std::vector<int>{});
-    std::vector<int> changed;
-    for (int cell = 0; cell < kCellCount; ++cell)
-        if (next[static_cast<std::size_t>(cell)] != mLook[static_cast<std::size_t>(cell)])
-            changed.push_back(cell);
-    mLook = next;
+    static const Grid none;
+    return mGrid ? *mGrid : none;
+}
+
+QRect BoardView::repaintCells(const std::vector<int>& changed)
+{
     if (changed.empty())
         return {};
-
     // One region for all of them, built in the order it is kept in (rows top to bottom, runs
     // left to right): a route can change hundreds of cells, the distances thousands, and adding
     // them one by one would merge each into the region again.
     std::vector<QRect> runs;
+    QRect box;
     for (const int cell : changed) {
         const QRect rect = cellRect(cell);
+        box |= rect;
         if (!runs.empty() && runs.back().top() == rect.top() && runs.back().right() + 1 == rect.left())
             runs.back().setRight(rect.right());
         else
             runs.push_back(rect);
     }
-    QRect box;
-    for (const QRect& run : runs)
-        box |= run;
     // Past a few hundred pieces Qt paints a region far slower than the box around it (it
     // clips every pixel against the pieces): then the box is repainted, its unchanged cells
     // with the very pixels they have. Measured for a maze whose distances all change, 1,856
@@ -257,7 +238,7 @@ QRect BoardView::updateLook()
 
 QRgb BoardView::shownRgb(int index) const
 {
-    return kRgb[mLook[static_cast<std::size_t>(index)]];
+    return kRgb[mShown.look()[static_cast<std::size_t>(index)]];
 }
 
 void BoardView::paintEvent(QPaintEvent* event)

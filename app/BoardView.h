@@ -48,16 +48,16 @@ public:
     /// of the board as it would be saved (routeBetween of endsAsSaved), in routeColor. Only the
     /// cells whose look changes are repainted.
     void setRouteShown(bool shown);
-    bool routeShown() const { return mOverlays.route; }
+    bool routeShown() const { return mShown.overlays().route; }
     /// Shows or hides the distances from the start: each path cell the start reaches in the
     /// grey of the ramp for its steps (boardLook), below the route. Only the cells whose look
     /// changes are repainted.
     void setDistancesShown(bool shown);
-    bool distancesShown() const { return mOverlays.distances; }
+    bool distancesShown() const { return mShown.overlays().distances; }
     /// The cells shown in routeColor, in walking order from the start; empty while hidden.
-    const std::vector<int>& routeCells() const { return mRoute; }
+    const std::vector<int>& routeCells() const { return mShown.route(); }
     /// What every cell shows, overlays included: the picture of the board as it is shown.
-    const BoardLook& look() const { return mLook; }
+    const BoardLook& look() const { return mShown.look(); }
     /// Pure yellow, the colour of the route's cells, as in a picture of the route.
     static QColor routeColor();
 
@@ -71,7 +71,7 @@ public:
     /// The kind of a cell as shown; a path while there is no grid.
     CellKind kindAt(int index) const { return mGrid ? mGrid->kind(index) : CellKind::Path; }
     /// Whether a cell is shown in routeColor.
-    bool onRoute(int index) const { return mLook[static_cast<std::size_t>(index)] == kRouteEntry; }
+    bool onRoute(int index) const { return look()[static_cast<std::size_t>(index)] == kRouteEntry; }
     /// The cell as assistive technology names it: its kind, row and column from 1, and whether
     /// the route shown passes it: "Mauer, Zeile 3, Spalte 5", "Weg, Zeile 1, Spalte 2, auf dem Weg".
     QString cellName(int index) const;
@@ -117,9 +117,10 @@ protected:
 
 private:
     void press(QMouseEvent* event, bool doubleClick);
-    /// Finds the look again for the overlays shown and repaints the cells whose colour changed;
-    /// returns their bounding box in columns and rows.
-    QRect updateLook();
+    /// Repaints these cells; returns their bounding box in columns and rows.
+    QRect repaintCells(const std::vector<int>& changed);
+    /// The grid shown, or an open board while there is none.
+    const Grid& shownGrid() const;
     /// The colour a cell is shown in, the route's included.
     QRgb shownRgb(int index) const;
     void paintCursor(QPainter& painter) const;
@@ -135,9 +136,7 @@ private:
     Grid* mGrid = nullptr;
     PointerCapture mCapture;
     QImage mStrip; ///< one row of cells, composed before it is drawn
-    Overlays mOverlays;
-    BoardLook mLook{}; ///< what each cell shows: its kind, or an overlay's colour
-    std::vector<int> mRoute;
+    ShownBoard mShown; ///< what each cell shows: its kind, or an overlay's colour
     int mCursor = 0;
     QPointer<QWidget> mFocusBefore; ///< the window's control that had the focus last, not the board
 };

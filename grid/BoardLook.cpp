@@ -72,4 +72,35 @@ BoardLook boardLook(const Grid& grid, Overlays overlays, std::optional<std::vect
     return look;
 }
 
+std::vector<int> ShownBoard::show(const Grid& grid, Overlays overlays)
+{
+    mOverlays = overlays;
+    return findAgain(grid);
+}
+
+std::vector<int> ShownBoard::follow(const Grid& grid, const ChangedCells& changes)
+{
+    if (mOverlays.route || mOverlays.distances || !changes.listed())
+        return findAgain(grid);
+    std::vector<int> changed(changes.indices.begin(), changes.indices.begin() + changes.count);
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    for (const int cell : changed)
+        mLook[static_cast<std::size_t>(cell)] = static_cast<LookEntry>(grid.kind(cell));
+    return changed;
+}
+
+std::vector<int> ShownBoard::findAgain(const Grid& grid)
+{
+    std::optional<std::vector<int>> route;
+    const BoardLook next = boardLook(grid, mOverlays, &route);
+    mRoute = route.value_or(std::vector<int>{});
+    std::vector<int> changed;
+    for (int cell = 0; cell < kCellCount; ++cell)
+        if (next[static_cast<std::size_t>(cell)] != mLook[static_cast<std::size_t>(cell)])
+            changed.push_back(cell);
+    mLook = next;
+    return changed;
+}
+
 } // namespace irrgarten

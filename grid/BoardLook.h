@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace irrgarten {
@@ -58,5 +59,29 @@ using BoardLook = std::array<LookEntry, kCellCount>;
 /// in walking order from the start, as routeBetween gives them: none without the route overlay
 /// or where there is no route.
 BoardLook boardLook(const Grid& grid, Overlays overlays, std::optional<std::vector<int>>* route = nullptr);
+
+/// What a board shows, followed from change to change: the overlays shown, the look, the
+/// route's cells, and after each change the cells whose colour changed, so that a view only
+/// turns those into what it repaints.
+class ShownBoard {
+public:
+    Overlays overlays() const { return mOverlays; }
+    /// Shows these overlays over the board; returns the cells whose colour changed.
+    std::vector<int> show(const Grid& grid, Overlays overlays);
+    /// Follows a change of the board; returns the cells whose colour changed, in index order.
+    /// Without an overlay those are the changed cells, and a few listed ones cost no more than
+    /// themselves; an overlay may change the colour of cells far from those edited.
+    std::vector<int> follow(const Grid& grid, const ChangedCells& changes);
+    const BoardLook& look() const { return mLook; }
+    /// The route's cells strictly between start and goal, in walking order; empty without one.
+    const std::vector<int>& route() const { return mRoute; }
+
+private:
+    std::vector<int> findAgain(const Grid& grid);
+
+    Overlays mOverlays;
+    BoardLook mLook = boardLook(Grid{}, {});
+    std::vector<int> mRoute;
+};
 
 } // namespace irrgarten

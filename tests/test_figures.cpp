@@ -395,6 +395,50 @@ private slots:
         }
     }
 
+    // The board as shown, followed change by change: each answer is exactly the cells whose
+    // colour changed, which is all a view repaints.
+    void shownBoardAnswersTheCellsThatChanged()
+    {
+        Grid grid;
+        grid.markStart(0);
+        grid.markGoal(4);
+        grid.takeChanges();
+        ShownBoard shown;
+        const auto changedSince = [&](const BoardLook& before) {
+            std::vector<int> cells;
+            for (int cell = 0; cell < kCellCount; ++cell)
+                if (before[std::size_t(cell)] != shown.look()[std::size_t(cell)])
+                    cells.push_back(cell);
+            return cells;
+        };
+        BoardLook before = shown.look();
+        const std::vector<int> first = shown.show(grid, {.route = true});
+        QCOMPARE(first, changedSince(before));
+        QCOMPARE(shown.route(), (std::vector<int>{1, 2, 3}));
+        QCOMPARE(shown.show(grid, {.route = true}), std::vector<int>{});
+        // A wall on the route moves it: the wall and the cells that leave or join it.
+        before = shown.look();
+        grid.setKind(2, CellKind::Wall);
+        const std::vector<int> moved = shown.follow(grid, grid.takeChanges());
+        QCOMPARE(moved, changedSince(before));
+        QVERIFY(moved.size() > 3);
+        // Without an overlay the listed cells are answered, each once, also one changed back.
+        before = shown.look();
+        shown.show(grid, {});
+        grid.setKind(10, CellKind::Wall);
+        grid.setKind(11, CellKind::Wall);
+        grid.setKind(11, CellKind::Path);
+        QCOMPARE(shown.follow(grid, grid.takeChanges()), (std::vector<int>{10, 11}));
+        QCOMPARE(shown.look(), boardLook(grid, {}));
+        // With the distances, every shade that moves is answered.
+        shown.show(grid, {.distances = true});
+        before = shown.look();
+        grid.setKind(7000, CellKind::Wall);
+        const std::vector<int> shades = shown.follow(grid, grid.takeChanges());
+        QCOMPARE(shades, changedSince(before));
+        QCOMPARE(shown.look(), boardLook(grid, {.distances = true}));
+    }
+
     void noOverlayShowsTheKinds()
     {
         const Grid grid = testing::variedBoard();
