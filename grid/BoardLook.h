@@ -9,9 +9,6 @@
 
 namespace irrgarten {
 
-/// Pure yellow, the colour of the route's cells.
-inline constexpr Rgb kRouteColor{255, 255, 0};
-
 /// What a cell shows, as an entry of the board's palette: 0 to 3 its kind (the map digit),
 /// kRouteEntry the route, and from kFirstShade on the shades of the distance ramp, nearest first.
 using LookEntry = std::uint8_t;

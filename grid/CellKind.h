@@ -28,6 +28,9 @@ constexpr Rgb cellColor(CellKind kind)
     return {0, 128, 0};
 }
 
+/// Pure yellow, the colour of the route's cells wherever the route is shown.
+inline constexpr Rgb kRouteColor{255, 255, 0};
+
 /// The digit that stands for this kind in a map file.
 constexpr char mapDigit(CellKind kind)
 {
