@@ -83,10 +83,29 @@ void addRouteFigures(const StartSearch& search, const std::vector<int>& route, M
     figures.routeDecisions = decisions;
 }
 
+/// A figure's German word, in the singular and the plural: each is written once, here, for
+/// the box and for check alike.
+struct Word {
+    const char* one;
+    const char* many;
+};
+constexpr Word kSteps{"Schritt", "Schritte"};
+constexpr Word kDeadEnds{"Sackgasse", "Sackgassen"};
+constexpr Word kJunctions{"Abzweigung", "Abzweigungen"};
+constexpr Word kCrossings{"Kreuzung", "Kreuzungen"};
+constexpr Word kLoops{"Schleife", "Schleifen"};
+constexpr Word kDecisions{"Entscheidung", "Entscheidungen"};
+
 /// "1 Sackgasse", "2 Sackgassen": the count with the word's singular or plural.
-std::string counted(int n, const char* one, const char* many)
+std::string counted(int n, Word word)
 {
-    return std::to_string(n) + ' ' + (n == 1 ? one : many);
+    return std::to_string(n) + ' ' + (n == 1 ? word.one : word.many);
+}
+
+/// "Sackgassen: 2": the plural as a heading of the count.
+std::string headed(Word word, int n)
+{
+    return std::string(word.many) + ": " + std::to_string(n);
 }
 
 std::string routeSentence(RouteEnds ends, const MazeFigures& figures)
@@ -100,7 +119,7 @@ std::string routeSentence(RouteEnds ends, const MazeFigures& figures)
 
 std::string routeLengthText(int steps, RouteEnds ends)
 {
-    return counted(steps, "Schritt", "Schritte") + " von Start (" + placeText(ends.start) + ") bis Ziel ("
+    return counted(steps, kSteps) + " von Start (" + placeText(ends.start) + ") bis Ziel ("
            + placeText(ends.goal) + ")";
 }
 
@@ -128,18 +147,16 @@ MazeFigures mazeFigures(const Grid& grid, RouteEnds ends)
 
 std::vector<std::string> figureLines(const MazeFigures& figures)
 {
-    std::vector<std::string> lines{"Sackgassen: " + std::to_string(figures.deadEnds),
-                                   "Abzweigungen: " + std::to_string(figures.junctions),
-                                   "Kreuzungen: " + std::to_string(figures.crossings),
-                                   "Schleifen: " + std::to_string(figures.loops)};
+    std::vector<std::string> lines{headed(kDeadEnds, figures.deadEnds), headed(kJunctions, figures.junctions),
+                                   headed(kCrossings, figures.crossings), headed(kLoops, figures.loops)};
     if (figures.reachable) {
         lines.push_back("Vom Start erreichbar: " + std::to_string(*figures.reachable) + " von "
-                        + counted(figures.open, "offenen Feld", "offenen Feldern"));
-        lines.push_back("Weitestes Feld: " + counted(*figures.farthest, "Schritt", "Schritte") + " vom Start");
+                        + counted(figures.open, Word{"offenen Feld", "offenen Feldern"}));
+        lines.push_back("Weitestes Feld: " + counted(*figures.farthest, kSteps) + " vom Start");
     }
     if (figures.routeTurns)
         lines.push_back("Auf dem Weg: " + std::to_string(*figures.routeTurns) + " Richtungswechsel, "
-                        + counted(*figures.routeDecisions, "Entscheidung", "Entscheidungen"));
+                        + counted(*figures.routeDecisions, kDecisions));
     return lines;
 }
 
@@ -155,18 +172,16 @@ std::string routeReport(const Grid& grid)
 
 std::string figureClauses(const MazeFigures& figures)
 {
-    std::string clauses = counted(figures.open, "offenes Feld", "offene Felder") + " in "
-                          + counted(figures.components, "Gebiet", "Gebieten");
+    std::string clauses = counted(figures.open, Word{"offenes Feld", "offene Felder"}) + " in "
+                          + counted(figures.components, Word{"Gebiet", "Gebieten"});
     if (figures.reachable)
         clauses += ", " + std::to_string(*figures.reachable) + " vom Start erreichbar, das weiteste "
-                   + counted(*figures.farthest, "Schritt", "Schritte") + " vom Start";
-    clauses += "; " + counted(figures.deadEnds, "Sackgasse", "Sackgassen") + ", "
-               + counted(figures.junctions, "Abzweigung", "Abzweigungen") + ", "
-               + counted(figures.crossings, "Kreuzung", "Kreuzungen") + ", "
-               + counted(figures.loops, "Schleife", "Schleifen");
+                   + counted(*figures.farthest, kSteps) + " vom Start";
+    clauses += "; " + counted(figures.deadEnds, kDeadEnds) + ", " + counted(figures.junctions, kJunctions) + ", "
+               + counted(figures.crossings, kCrossings) + ", " + counted(figures.loops, kLoops);
     if (figures.routeTurns)
         clauses += "; auf dem Weg " + std::to_string(*figures.routeTurns) + " Richtungswechsel, "
-                   + counted(*figures.routeDecisions, "Entscheidung", "Entscheidungen");
+                   + counted(*figures.routeDecisions, kDecisions);
     return clauses;
 }
 
