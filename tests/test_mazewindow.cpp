@@ -336,25 +336,27 @@ QString accessibleName(QWidget* widget)
     return labels.isEmpty() ? accessible->text(QAccessible::Name) : labels.constFirst().first->text(QAccessible::Name);
 }
 
-/// Tab to the next field, which must be `next`: the fields come in this order.
-void tabTo(QWidget* next)
+/// Tab from one field to the next, which must be `next`: the fields come in this order. Asked
+/// of the dialog rather than the application, which a slow start (the sanitizers) may not yet
+/// have made active.
+void tabTo(QWidget* from, QWidget* next)
 {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), next);
+    QTest::keyClick(from, Qt::Key_Tab);
+    QCOMPARE(next->window()->focusWidget(), next);
 }
 
 /// Sets the kind of maze as a user does: Tab from the seed line to each field in turn, the
 /// list's entry by the arrow keys, the share typed over, the box toggled with Space.
-void chooseKind(const KindFields& fields, const MazeOptions& kind)
+void chooseKind(QWidget* seedLine, const KindFields& fields, const MazeOptions& kind)
 {
-    tabTo(fields.algorithm);
+    tabTo(seedLine, fields.algorithm);
     QTest::keyClick(fields.algorithm, Qt::Key_Home);
     for (int i = 0; i < int(kind.algorithm); ++i)
         QTest::keyClick(fields.algorithm, Qt::Key_Down);
-    tabTo(fields.braid);
+    tabTo(fields.algorithm, fields.braid);
     QTest::keyClick(fields.braid, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(fields.braid, QString::number(kind.braid));
-    tabTo(fields.farthestGoal);
+    tabTo(fields.braid, fields.farthestGoal);
     if (fields.farthestGoal->isChecked() != kind.farthestGoal)
         QTest::keyClick(fields.farthestGoal, Qt::Key_Space);
 }
@@ -380,7 +382,7 @@ void answerSeedDialog(SeedAnswer& answer)
             QTest::keyClicks(edit, answer.typed);
         }
         if (answer.kind)
-            chooseKind(fields, *answer.kind);
+            chooseKind(edit, fields, *answer.kind);
         answer.shownAtOk = edit->text();
         answer.okEnabled = buttons->button(QDialogButtonBox::Ok)->isEnabled();
         answer.title = modal->windowTitle();
@@ -875,8 +877,8 @@ private slots:
             QVERIFY(edit);
             edit->setText(u"3"_s);
             const KindFields fields(modal);
-            tabTo(fields.algorithm);
-            tabTo(fields.braid);
+            tabTo(edit, fields.algorithm);
+            tabTo(fields.algorithm, fields.braid);
             QTest::keyClick(fields.braid, Qt::Key_Backspace);
             QTest::keyClicks(fields.braid, typed);
             QTest::keyClick(fields.braid, Qt::Key_Return);
