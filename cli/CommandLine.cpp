@@ -375,7 +375,8 @@ und prüft die übrigen Karten.
 
 Dateien werden atomar ersetzt: schlägt das Schreiben fehl, bleibt die alte Datei ganz.
 Schlägt nur das Sichern des Ordners danach fehl, steht der neue Inhalt schon in der
-Datei, und die Meldung sagt das.
+Datei, und die Meldung sagt das. Die Datei eines anderen Benutzers wird nie
+ersetzt: die neue gehörte sonst einem selbst.
 
 Rückgabewert:
   0  alle Karten gelesen und lösbar, alles geschrieben
