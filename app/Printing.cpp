@@ -40,6 +40,9 @@ bool printBoard(QPrinter& printer, const std::vector<BoardLook>& pages)
         first = std::max(first, printer.fromPage());
         last = std::min(last, printer.toPage());
     }
+    // A range that holds none of the pages prints nothing, which is no success.
+    if (first > last)
+        return false;
     QPainter painter;
     if (!painter.begin(&printer))
         return false;

@@ -248,7 +248,14 @@ Ownership takeOwnership(int fd, const Target& target)
     if (!target.exists)
         return {};
     const struct stat& old = target.old;
-    Ownership kept{old.st_uid == ::geteuid(), old.st_gid == ::getegid()};
+    // Judged by what the new file got, not by who saves: where the file system gives every
+    // file one owner (FAT mounted with uid=, NFS mapping all users to one), nothing changes.
+    struct stat made {};
+    if (::fstat(fd, &made) != 0) {
+        made.st_uid = ::geteuid();
+        made.st_gid = ::getegid();
+    }
+    Ownership kept{old.st_uid == made.st_uid, old.st_gid == made.st_gid};
     if (kept.owner && kept.group)
         return kept;
     if (changeOwner(fd, old.st_uid, old.st_gid))

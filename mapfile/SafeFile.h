@@ -80,7 +80,8 @@ struct WriteResult {
 /// free at the moment of linking, renaming or claiming it. A kill in the middle leaves no
 /// stray file, except in the window between naming and renaming, where the leftover is a
 /// hidden ".irrgarten-XXXXXX.tmp" beside the map (only where the file system has no unnamed
-/// files).
+/// files), and, where it has neither hard links nor RENAME_NOREPLACE (FAT, exFAT), in the
+/// moment between claiming a new name and renaming over the claim, an empty file at the name.
 WriteResult replaceFile(const std::string& path, std::string_view bytes, IfExists ifExists = IfExists::Replace);
 
 /// The folder a path's last name lives in and that name: "/x" is "/" and "x", "x" is "." and

@@ -70,9 +70,18 @@ std::vector<std::vector<png_byte>> cellRowsOf(const BoardLook& entries, const Pa
     return cellRows;
 }
 
+// No exception may unwind through libpng's C frames: running out of memory is libpng's error,
+// which ends the write through its own jump.
 void appendBytes(png_structp png, png_bytep data, png_size_t length)
 {
-    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+    bool appended = true;
+    try {
+        static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+    } catch (...) {
+        appended = false;
+    }
+    if (!appended)
+        png_error(png, "out of memory");
 }
 
 void noFlush(png_structp) {}

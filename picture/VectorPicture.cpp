@@ -42,9 +42,14 @@ bool runRepeats(const BandGrid& grid, const std::vector<bool>& taken, std::size_
     return true;
 }
 
+// No exception may unwind through cairo's C frames: running out of memory is a write error.
 cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length)
 {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    try {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    } catch (...) {
+        return CAIRO_STATUS_WRITE_ERROR;
+    }
     return CAIRO_STATUS_SUCCESS;
 }
 
