@@ -276,8 +276,12 @@ bool copyAttributes(int fd, const Target& target, bool groupKept)
     if (!groupKept)
         mode = (mode & ~mode_t(S_ISGID | S_IRWXG)) | ((mode & S_IRWXO) << 3);
     // After the owner and the content: changing the owner or writing clears the set-id bits.
-    // Where the file system keeps no modes (FAT and exFAT through FUSE) there is none to keep.
-    const bool modeSet = !injected(FileStep::Chmod) && ::fchmod(fd, mode) == 0;
+    // A mode the new file has already needs no change, which FAT and exFAT, giving every file
+    // one owner and mode, refuse to anyone but that owner; where the file system keeps no
+    // modes at all (fusefat) there is none to keep.
+    struct stat made {};
+    const bool already = ::fstat(fd, &made) == 0 && (made.st_mode & 07777) == mode;
+    const bool modeSet = already || (!injected(FileStep::Chmod) && ::fchmod(fd, mode) == 0);
     if (!modeSet && errno != ENOSYS && errno != EOPNOTSUPP)
         return false;
     const std::string oldPath = procPath(target.probe.get());

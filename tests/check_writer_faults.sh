@@ -210,6 +210,17 @@ else
     cmp -s exfat/neu.map neu.map && pass "exFAT: the taken name keeps its map" || fail "exFAT: the taken name changed"
     expect "exFAT: nothing but the two files" "bild.png neu.map" "$(ls -A exfat | tr '\n' ' ' | sed 's/ $//')"
     umount exfat
+    # Mounted for one user, every file is that user's with one mode: another user who may write
+    # there takes nothing from anyone by replacing a map, and there is no mode to set.
+    if mount.exfat-fuse -o uid=65533,gid=65533 "$loop" exfat >/dev/null 2>&1; then
+      err=$(setpriv --reuid=65534 --regid=65534 --clear-groups "$karte" generate --force --seed 1 exfat/neu.map 2>&1 >/dev/null)
+      status=$?
+      cmp -s exfat/neu.map old.map && expect "exFAT mounted for one user: another user replaces a map" "0 " "$status $err" \
+        || fail "exFAT mounted for one user: the map was not replaced ($status $err)"
+      umount exfat
+    else
+      skip "cannot mount exFAT for one user here"
+    fi
   fi
   losetup -d "$loop" 2>/dev/null; loop=
 fi

@@ -352,8 +352,9 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString name = dir.filePath(u"karte.txt"_s);
+        // A mode that the new file does not have already, so that it must be set.
         if (overExisting)
-            QVERIFY(writeBytes(name, mapBytes(wallBoard())));
+            QVERIFY(writeBytes(name, mapBytes(wallBoard())) && QFile::setPermissions(name, QFile::ReadOwner | QFile::WriteOwner));
         const QStringList before = tree(dir.path());
         QList<FileStep> taken;
         QStringList whileWriting;
@@ -541,6 +542,8 @@ private slots:
         QVERIFY(dir.isValid());
         const QString name = dir.filePath(u"karte.txt"_s);
         QVERIFY(writeBytes(name, mapBytes(wallBoard())));
+        // A mode that the new file does not have already, so that it must be set.
+        QVERIFY(QFile::setPermissions(name, QFile::ReadOwner | QFile::WriteOwner));
         std::optional<SaveFailure> failure;
         {
             const InjectedFault fault(onPath(path, [=](FileStep now) { return now == step ? error : 0; }));

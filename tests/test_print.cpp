@@ -283,6 +283,18 @@ private slots:
         QVERIFY(tree(fx.folder.path()).isEmpty());
     }
 
+    // A range that holds none of the pages (page 2 while the route is hidden) prints nothing,
+    // and says so rather than sending an empty job.
+    void rangeWithoutPagesShowsTheErrorBox()
+    {
+        Fixture fx;
+        fx.print.outputFile = fx.path(u"druck.pdf"_s);
+        fx.print.range = {2, 2};
+        fx.printWithKeys();
+        QCOMPARE(fx.ui.errors(), QStringList{u"Das Drucken ist fehlgeschlagen"_s});
+        QVERIFY(tree(fx.folder.path()).isEmpty());
+    }
+
     // "Drucken…" is the "Map" menu's last item, in a group of its own, with Strg+P.
     void menuItem()
     {
