@@ -128,7 +128,7 @@ std::optional<QString> pictureRefusal(const std::string& path, PictureKind kind)
     switch (const PictureSlot slot = pictureSlot(path, kind); slot.state) {
     case PictureSlot::Free: return std::nullopt;
     case PictureSlot::Unreadable:
-        return u"Ob sie leer oder ein "_s + kindName + u" ist, lässt sich nicht lesen: "_s + causeText(slot.error);
+        return QString::fromUtf8(unreadableSlotText(kind)) + u": "_s + causeText(slot.error);
     case PictureSlot::Taken: break;
     }
     return u"Die Datei ist kein "_s + kindName + u"; ein Bild ersetzt nur eine leere Datei oder eine seiner Art"_s;

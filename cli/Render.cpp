@@ -33,8 +33,8 @@ QString refusal(PictureSlot slot, PictureKind kind, const QString& pictureName, 
 {
     if (slot.state == PictureSlot::Unreadable)
         return SaveFailure{u"Datei "_s + pictureName + u" kann nicht erstellt werden"_s,
-                           u"Ob sie leer oder ein "_s + kindName(kind) + u" ist, lässt sich nicht lesen: "_s
-                               + causeText(slot.error) + u"; render ersetzt sie nur mit --force"_s}
+                           QString::fromUtf8(unreadableSlotText(kind)) + u": "_s + causeText(slot.error)
+                               + u"; render ersetzt sie nur mit --force"_s}
             .line();
     const QString notOfKind = u"Datei "_s + pictureName + u" ist kein "_s + kindName(kind);
     return map.picture && kind == PictureKind::Png

@@ -53,6 +53,11 @@ std::string_view pictureKindName(PictureKind kind)
     return "PNG-Bild";
 }
 
+std::string unreadableSlotText(PictureKind kind)
+{
+    return "Ob sie leer oder ein " + std::string(pictureKindName(kind)) + " ist, lässt sich nicht lesen";
+}
+
 std::string encodePicture(PictureKind kind, const BoardLook& look, int width)
 {
     switch (kind) {

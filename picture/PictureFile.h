@@ -21,6 +21,10 @@ std::string_view pictureSuffix(PictureKind kind);
 /// What a file of that kind is called, in German (UTF-8): "PNG-Bild", "SVG-Bild", "PDF-Dokument".
 std::string_view pictureKindName(PictureKind kind);
 
+/// Why a picture's place that cannot be read is kept, before its cause (UTF-8), for the
+/// window and render alike: "Ob sie leer oder ein PNG-Bild ist, lässt sich nicht lesen".
+std::string unreadableSlotText(PictureKind kind);
+
 /// The look as a picture of width x width pixels in a file of that kind (boardPngOfWidth,
 /// boardSvg, boardPdf); empty when it cannot be encoded.
 std::string encodePicture(PictureKind kind, const BoardLook& look, int width);
