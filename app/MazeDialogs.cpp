@@ -103,7 +103,7 @@ void SeedDialog::addKindFields(QFormLayout* form, const MazeOptions& options)
     braidLabel->setBuddy(mBraid);
     form->addRow(braidLabel, mBraid);
 
-    mFarthestGoal = new QCheckBox(u"&Ziel am weitesten Punkt"_s, this);
+    mFarthestGoal = new QCheckBox(u"&Ziel auf das entfernteste Feld"_s, this);
     mFarthestGoal->setObjectName(u"FarthestGoalBox"_s);
     mFarthestGoal->setChecked(options.farthestGoal);
     form->addRow(QString(), mFarthestGoal);

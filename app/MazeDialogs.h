@@ -27,7 +27,7 @@ struct MazeRequest {
 /// The question of "Irrgarten erzeugen…": first the line "Startwert", which takes a whole number
 /// from 0 to 4294967295, digits only, as `irrgarten-karte generate --seed` does, then the kind
 /// of maze as `generate` takes it: "Verfahren" (--algorithm), "Sackgassen öffnen (%)" (--braid)
-/// and "Ziel am weitesten Punkt" (--farthest-goal). OK stays greyed out while the seed line
+/// and "Ziel auf das entfernteste Feld" (--farthest-goal). OK stays greyed out while the seed line
 /// holds anything else.
 class SeedDialog : public QDialog {
     Q_OBJECT

@@ -235,10 +235,10 @@ private slots:
         const QString noHelp = u"Mehr mit: irrgarten-karte --help"_s;
 
         row("solvable", {u"check"_s, u"loesbar.map"_s}, 0,
-            u"loesbar.map: lösbar, %1 Schritte von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 85, Spalte 85)"_s.arg(
+            u"loesbar.map: lösbar, %1 Schritte vom Start (Zeile 1, Spalte 1) bis zum Ziel (Zeile 85, Spalte 85)"_s.arg(
                 mMazeDistance) + maze + tail);
         row("one step", {u"check"_s, u"nah.map"_s}, 0,
-            u"nah.map: lösbar, 1 Schritt von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 1, Spalte 2)"_s + open
+            u"nah.map: lösbar, 1 Schritt vom Start (Zeile 1, Spalte 1) bis zum Ziel (Zeile 1, Spalte 2)"_s + open
                 + openReach + openCounts + u"; auf dem Weg 0 Richtungswechsel, 1 Entscheidung"_s + tail);
         row("no goal", {u"check"_s, u"ohneziel.map"_s}, 1,
             u"ohneziel.map: nicht lösbar: kein Ziel, Start in Zeile 1, Spalte 1"_s + open + openReach + openCounts
@@ -271,7 +271,7 @@ private slots:
             u"{\"analysis\":null,\"canonical\":false,\"cells\":null,\"distance\":null,\"error\":\"Der Name ist "
             u"leer.\",\"file\":\"\",\"goal\":null,\"map\":null,\"readable\":false,\"start\":null}"_s);
         row("unreadable wins over unsolvable", {u"check"_s, u"mauer.map"_s, u"fehlt.map"_s, u"loesbar.map"_s}, 2,
-            u"loesbar.map: lösbar, %1 Schritte von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 85, Spalte 85)"_s.arg(
+            u"loesbar.map: lösbar, %1 Schritte vom Start (Zeile 1, Spalte 1) bis zum Ziel (Zeile 85, Spalte 85)"_s.arg(
                 mMazeDistance) + maze + tail);
         row("unreadable first", {u"check"_s, u"fehlt.map"_s, u"mauer.map"_s}, 2, {});
         row("directory", {u"check"_s, u"ordner"_s}, 2, u"ordner: nicht lesbar: Der Name ist ein Ordner (EISDIR)."_s);
@@ -298,12 +298,12 @@ private slots:
             u"irrgarten-karte: Unbekannte Option „-x“ für check."_s);
         row("16 MiB + 1", {u"check"_s, u"gross.map"_s}, 2, u"gross.map: nicht lesbar: Text überschreitet Memo-Kapazität."_s);
         row("16 MiB exactly", {u"check"_s, u"grenze.map"_s}, 0,
-            u"grenze.map: lösbar, %1 Schritte von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 85, Spalte 85)"_s.arg(
+            u"grenze.map: lösbar, %1 Schritte vom Start (Zeile 1, Spalte 1) bis zum Ziel (Zeile 85, Spalte 85)"_s.arg(
                 mMazeDistance) + maze + u"; Datei nicht genau so, wie der Editor sie speichern würde."_s);
         row("name after --", {u"check"_s, u"--"_s, u"-strich.map"_s}, 0, {});
         // "-" is a file of that name, as for every other name: maps are read from files only.
         row("a map named -", {u"check"_s, u"-"_s}, 0,
-            u"-: lösbar, %1 Schritte von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 85, Spalte 85)"_s.arg(mMazeDistance)
+            u"-: lösbar, %1 Schritte vom Start (Zeile 1, Spalte 1) bis zum Ziel (Zeile 85, Spalte 85)"_s.arg(mMazeDistance)
                 + maze + tail);
         row("--help after -- is a name", {u"check"_s, u"--"_s, u"--help"_s}, 2,
             u"--help: nicht lesbar: Die Datei fehlt (ENOENT)."_s);
