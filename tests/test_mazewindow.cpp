@@ -489,7 +489,9 @@ private slots:
 
         // The sentence first, then the figures line by line, as check --json counts them.
         const QStringList box = fx.checkRoute().split(u'\n');
-        QCOMPARE(box.value(0), says);
+        // A place is never split over two lines: its blanks are no-break spaces.
+        QCOMPARE(QString(box.value(0)).replace(QChar(0xA0), u' '), says);
+        QVERIFY2(!box.value(0).contains(u"Zeile "_s) && !box.value(0).contains(u", Spalte"_s), qPrintable(box.value(0)));
         QCOMPARE(box.value(1), QString());
         // The check only looks: the board and its remembered cells are as they were.
         QCOMPARE(mapBytes(fx.form.grid()), mapBytes(before));
