@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QValidator>
 #include <QVBoxLayout>
@@ -103,7 +104,7 @@ void SeedDialog::addKindFields(QFormLayout* form, const MazeOptions& options)
     braidLabel->setBuddy(mBraid);
     form->addRow(braidLabel, mBraid);
 
-    mFarthestGoal = new QCheckBox(u"&Ziel am weitesten Punkt"_s, this);
+    mFarthestGoal = new QCheckBox(u"&Ziel auf das entfernteste Feld"_s, this);
     mFarthestGoal->setObjectName(u"FarthestGoalBox"_s);
     mFarthestGoal->setChecked(options.farthestGoal);
     form->addRow(QString(), mFarthestGoal);
@@ -141,7 +142,10 @@ std::optional<MazeRequest> askMaze(QWidget* parent, std::uint32_t proposed, cons
 
 QString routeCheckText(const Grid& grid)
 {
-    return QString::fromUtf8(routeReport(grid));
+    // The box wraps its sentence where it is wider than about half the screen: at a blank, but
+    // never inside a place, which is read as one.
+    static const QRegularExpression place(u"Zeile (\\d+), Spalte (\\d+)"_s);
+    return QString::fromUtf8(routeReport(grid)).replace(place, u"Zeile\u00A0\\1,\u00A0Spalte\u00A0\\2"_s);
 }
 
 void showInformationBox(QWidget* parent, const QString& message)

@@ -27,7 +27,7 @@ struct MazeRequest {
 /// The question of "Irrgarten erzeugen…": first the line "Startwert", which takes a whole number
 /// from 0 to 4294967295, digits only, as `irrgarten-karte generate --seed` does, then the kind
 /// of maze as `generate` takes it: "Verfahren" (--algorithm), "Sackgassen öffnen (%)" (--braid)
-/// and "Ziel am weitesten Punkt" (--farthest-goal). OK stays greyed out while the seed line
+/// and "Ziel auf das entfernteste Feld" (--farthest-goal). OK stays greyed out while the seed line
 /// holds anything else.
 class SeedDialog : public QDialog {
     Q_OBJECT
@@ -65,7 +65,8 @@ std::optional<MazeRequest> askMaze(QWidget* parent, std::uint32_t proposed, cons
 
 /// What "Weg prüfen" says about the board as "Speichern" would write it, with the start and
 /// goal a read-back gives (endsAsSaved): the core's routeReport, one German sentence with the
-/// steps of a shortest route or the reason why there is none, then the maze's figures.
+/// steps of a shortest route or the reason why there is none, then the maze's figures. Each
+/// place ("Zeile 84, Spalte 84") is held together by no-break spaces.
 QString routeCheckText(const Grid& grid);
 
 /// A modal message box with the information icon and, like the error box, the application's

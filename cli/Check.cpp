@@ -62,6 +62,18 @@ QString uncheckedJson(const QString& fileName, const QString& error, const QJson
     return jsonLine(object);
 }
 
+/// Why a file cannot be read, after its name: the cause, as the name stands before it already.
+QString whyUnreadable(const QString& fileName, LoadedMap& map)
+{
+    if (!isUtf8Name(fileName))
+        return u"Der Name "_s + notUtf8Tail();
+    const std::optional<ReadFailure> failure = loadMap(fileName, map);
+    if (!failure)
+        return {};
+    // A cause ends as in the writer's line, with a full stop after its errno's name.
+    return failure->cause.isEmpty() ? withFullStop(failure->message) : failure->cause + u'.';
+}
+
 QString mapJson(const QString& fileName, const LoadedMap& map, const MazeFigures& figures)
 {
     const Grid& grid = map.grid;
@@ -109,13 +121,11 @@ int runCheck(const Invocation& invocation, Console& console)
     int status = kExitOk;
     for (const QString& fileName : invocation.files) {
         LoadedMap map;
-        const std::optional<QString> error =
-            isUtf8Name(fileName) ? loadMap(fileName, map) : std::optional<QString>(u"Der Name "_s + notUtf8Tail());
-        if (error) {
+        if (const QString error = whyUnreadable(fileName, map); !error.isEmpty()) {
             if (invocation.json)
-                console.json(uncheckedJson(fileName, *error, QJsonValue::Null));
+                console.json(uncheckedJson(fileName, error, QJsonValue::Null));
             else
-                console.out(fileName + u": nicht lesbar: "_s + *error);
+                console.out(fileName + u": nicht lesbar: "_s + error);
             status = kExitFailed;
             continue;
         }

@@ -320,7 +320,9 @@ Befehle:
               der Editor sie speichert; dazu die Kennzahlen des Irrgartens: offene
               Felder und ihre Gebiete, was der Start erreicht und wie weit,
               Sackgassen, Abzweigungen, Kreuzungen, Schleifen und auf dem Weg die
-              Richtungswechsel und Entscheidungen.
+              Richtungswechsel und Entscheidungen. Was sich nicht lesen lässt,
+              steht mit dem Grund da: „fehlt.map: nicht lesbar: Die Datei fehlt
+              (ENOENT).“
     --json    Statt eines Satzes eine JSON-Zeile je Karte; "map" ist true, false
               (keine Karte) oder null (nicht lesbar), die Kennzahlen stehen in
               "analysis".

@@ -201,11 +201,11 @@ bool Console::finish()
     return std::fflush(stdout) == 0 && !std::ferror(stdout);
 }
 
-std::optional<QString> loadMap(const QString& fileName, LoadedMap& map)
+std::optional<ReadFailure> loadMap(const QString& fileName, LoadedMap& map)
 {
     std::string bytes;
-    if (const std::optional<QString> error = readMapFile(fileName, bytes))
-        return withFullStop(*error);
+    if (std::optional<ReadFailure> failure = readMapFile(fileName, bytes))
+        return failure;
     // Exactly what Save writes for the board: its 7,225 lines and nothing after them.
     map.canonical = ReadMap(bytes, map.grid) && bytes.size() == kMapBytes;
     map.picture = std::string_view(bytes).starts_with(kPngSignature);

@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 
+#include "FileCommands.h"
 #include "Grid.h"
 
 #include <QString>
@@ -65,8 +66,8 @@ struct LoadedMap {
 /// "ist kein gültiges UTF-8; …".
 QString notUtf8Tail();
 
-/// Reads a map with the editor's Open reader. On failure, the editor's message with its full
-/// stop. A file that is read but is no map is no failure: it sets notMap.
-std::optional<QString> loadMap(const QString& fileName, LoadedMap& map);
+/// Reads a map with the editor's Open reader. On failure, the editor's message and its cause.
+/// A file that is read but is no map is no failure: it sets notMap.
+std::optional<ReadFailure> loadMap(const QString& fileName, LoadedMap& map);
 
 } // namespace irrgarten::karte

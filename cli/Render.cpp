@@ -70,8 +70,8 @@ int runRender(const Invocation& invocation, Console& console)
     const QString& mapName = invocation.files[0];
     const QString& pictureName = invocation.files[1];
     LoadedMap map;
-    if (const std::optional<QString> error = loadMap(mapName, map)) {
-        console.err(*error);
+    if (const std::optional<ReadFailure> failure = loadMap(mapName, map)) {
+        console.err(failure->line());
         return kExitFailed;
     }
     if (const std::optional<QString> refused = refusalToDraw(invocation, map)) {

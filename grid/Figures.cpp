@@ -119,7 +119,7 @@ std::string routeSentence(RouteEnds ends, const MazeFigures& figures)
 
 std::string routeLengthText(int steps, RouteEnds ends)
 {
-    return counted(steps, kSteps) + " von Start (" + placeText(ends.start) + ") bis Ziel ("
+    return counted(steps, kSteps) + " vom Start (" + placeText(ends.start) + ") bis zum Ziel ("
            + placeText(ends.goal) + ")";
 }
 

@@ -39,7 +39,7 @@ MazeFigures mazeFigures(const Grid& grid, RouteEnds ends);
 std::vector<std::string> figureLines(const MazeFigures& figures);
 
 /// A route's length and ends as both "Weg prüfen" and irrgarten-karte check say them after
-/// their verdict (UTF-8): "12 Schritte von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 2, Spalte 12)".
+/// their verdict (UTF-8): "12 Schritte vom Start (Zeile 1, Spalte 1) bis zum Ziel (Zeile 2, Spalte 12)".
 std::string routeLengthText(int steps, RouteEnds ends);
 
 /// What "Weg prüfen" says of a board as "Speichern" would write it, with the start and goal a

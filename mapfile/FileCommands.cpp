@@ -16,16 +16,28 @@ namespace irrgarten {
 
 namespace {
 
+/// "Datei NAME …", or "Datei …" for an empty name, whose cause then says that it is empty.
+QString aboutFile(const QString& fileName, const QString& what)
+{
+    return fileName.isEmpty() ? u"Datei"_s + what : u"Datei "_s + fileName + what;
+}
+
 QString cannotOpen(const QString& fileName)
 {
-    return u"Datei "_s + fileName + u" kann nicht geöffnet werden"_s;
+    return aboutFile(fileName, u" kann nicht geöffnet werden"_s);
 }
 
 const QString kWrittenNotDurable = u" ist geschrieben, aber vielleicht noch nicht sicher auf dem Datenträger"_s;
 
 QString cannotCreate(const QString& fileName)
 {
-    return u"Datei "_s + fileName + u" kann nicht erstellt werden"_s;
+    return aboutFile(fileName, u" kann nicht erstellt werden"_s);
+}
+
+QString messageAndCause(const QString& message, const QString& cause)
+{
+    const QString shown = withFullStop(message);
+    return cause.isEmpty() ? shown : shown + u' ' + cause + u'.';
 }
 
 } // namespace
@@ -37,17 +49,23 @@ QString withFullStop(const QString& message)
     return message;
 }
 
-std::optional<QString> readMapFile(const QString& fileName, std::string& bytes)
+QString ReadFailure::line() const
 {
-    switch (readRegularFile(QFile::encodeName(fileName).toStdString(), FileCommands::kMaxOpenBytes, bytes)) {
+    return messageAndCause(message, cause);
+}
+
+std::optional<ReadFailure> readMapFile(const QString& fileName, std::string& bytes)
+{
+    const ReadResult result = readRegularFile(QFile::encodeName(fileName).toStdString(), FileCommands::kMaxOpenBytes, bytes);
+    switch (result.outcome) {
     case ReadOutcome::Ok:
         return std::nullopt;
     case ReadOutcome::CannotOpen:
-        return cannotOpen(fileName);
+        break;
     case ReadOutcome::TooLarge:
-        return u"Text überschreitet Memo-Kapazität"_s;
+        return ReadFailure{u"Text überschreitet Memo-Kapazität"_s, QString()};
     }
-    return cannotOpen(fileName);
+    return ReadFailure{cannotOpen(fileName), causeText(result.error)};
 }
 
 QString causeText(int error)
@@ -59,6 +77,8 @@ QString causeText(int error)
     case kChangedMeanwhile: return u"Unter dem Namen liegt inzwischen eine andere Datei"_s;
     case kOtherOwner: return u"Die Datei gehört einem anderen Benutzer; ersetzen nähme sie ihm (EPERM)"_s;
     case kTakesNoNewFiles: return u"Der Ordner nimmt keine neuen Dateien auf (ENOENT)"_s;
+    case kFileMissing: return u"Die Datei fehlt (ENOENT)"_s;
+    case kEmptyName: return u"Der Name ist leer"_s;
     case ENOSPC: text = u"Kein Platz mehr auf dem Datenträger"_s; break;
     case EDQUOT: text = u"Das Kontingent (Quota) ist erschöpft"_s; break;
     case EIO: text = u"Ein- oder Ausgabefehler des Datenträgers"_s; break;
@@ -74,6 +94,7 @@ QString causeText(int error)
     case ELOOP: text = u"Einem Verweis darf nicht gefolgt werden, oder die Verweise bilden eine Schleife"_s; break;
     case ETXTBSY: text = u"Die Datei wird gerade ausgeführt"_s; break;
     case EMLINK: text = u"Der Ordner fasst keine weiteren Einträge"_s; break;
+    case EAGAIN: text = u"Die Datei lässt sich nicht lesen, ohne zu warten"_s; break;
     case ENOTSUP: text = u"Das Dateisystem kann das nicht"_s; break;
     default: text = u"Systemfehler %1"_s.arg(error); break;
     }
@@ -83,8 +104,7 @@ QString causeText(int error)
 
 QString SaveFailure::line() const
 {
-    const QString shown = withFullStop(message);
-    return cause.isEmpty() ? shown : shown + u' ' + cause + u'.';
+    return messageAndCause(message, cause);
 }
 
 std::optional<SaveFailure> replaceFileAtomically(const QString& fileName, std::string_view bytes, IfExists ifExists)
@@ -140,8 +160,8 @@ bool FileCommands::open(Grid& grid)
 bool FileCommands::openFile(Grid& grid, const QString& fileName)
 {
     std::string bytes;
-    if (const std::optional<QString> error = readMapFile(fileName, bytes)) {
-        mUi.showError(*error);
+    if (const std::optional<ReadFailure> error = readMapFile(fileName, bytes)) {
+        mUi.showError(error->message);
         return false;
     }
     ReadMap(bytes, grid);

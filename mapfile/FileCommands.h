@@ -29,7 +29,7 @@ public:
     void showError(const QString& message) { showError(message, QString()); }
 };
 
-/// Why a save failed, for the user: the errno or the writer's own cause in German, with the
+/// Why a save or a read failed, for the user: the errno or the writer's or reader's own cause in German, with the
 /// errno's symbolic name in brackets, e.g. "Kein Platz mehr auf dem Datenträger (ENOSPC)".
 QString causeText(int error);
 
@@ -51,10 +51,21 @@ struct SaveFailure {
 /// The error box's full-stop rule: a full stop appended when the last character sorts after it.
 QString withFullStop(const QString& message);
 
+/// A map file that could not be read.
+struct ReadFailure {
+    /// The error box's message without its full stop.
+    QString message;
+    /// Why, in German (causeText): "Die Datei fehlt (ENOENT)"; empty for a file too large,
+    /// whose message says why.
+    QString cause;
+
+    /// The message with its full stop, then the cause: one line for a terminal.
+    QString line() const;
+};
+
 /// Reads a map file as "Öffnen" does: only a regular file, opened without blocking, at most
-/// FileCommands::kMaxOpenBytes. Empty on success, else the error box's message without its
-/// full stop.
-std::optional<QString> readMapFile(const QString& fileName, std::string& bytes);
+/// FileCommands::kMaxOpenBytes. Empty on success.
+std::optional<ReadFailure> readMapFile(const QString& fileName, std::string& bytes);
 
 /// Replaces fileName atomically with bytes, as "Speichern" does. Empty on success. A failure
 /// has one of two outcomes: mostly nothing was written and an existing file keeps its old

@@ -266,13 +266,13 @@ private slots:
         QTest::newRow("with a route") << board({"S..",
                                                 "#.#",
                                                 "#.Z"})
-                                      << QStringLiteral("Lösbar: 4 Schritte von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 3, "
+                                      << QStringLiteral("Lösbar: 4 Schritte vom Start (Zeile 1, Spalte 1) bis zum Ziel (Zeile 3, "
                                                         "Spalte 3).\n\nSackgassen: 3\nAbzweigungen: 1\nKreuzungen: 0\n"
                                                         "Schleifen: 0\nVom Start erreichbar: 6 von 6 offenen Feldern\n"
                                                         "Weitestes Feld: 4 Schritte vom Start\n"
                                                         "Auf dem Weg: 2 Richtungswechsel, 1 Entscheidung");
         QTest::newRow("one of each") << board({"SZ"})
-                                     << QStringLiteral("Lösbar: 1 Schritt von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 1, "
+                                     << QStringLiteral("Lösbar: 1 Schritt vom Start (Zeile 1, Spalte 1) bis zum Ziel (Zeile 1, "
                                                        "Spalte 2).\n\nSackgassen: 2\nAbzweigungen: 0\nKreuzungen: 0\n"
                                                        "Schleifen: 0\nVom Start erreichbar: 2 von 2 offenen Feldern\n"
                                                        "Weitestes Feld: 1 Schritt vom Start\n"

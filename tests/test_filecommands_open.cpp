@@ -90,20 +90,24 @@ private slots:
     {
         const QString cannotOpen = u"Datei %1 kann nicht geöffnet werden"_s;
         const QString tooLarge = u"Text überschreitet Memo-Kapazität"_s;
+        const QString notRegular = u"Der Name gehört keiner gewöhnlichen Datei"_s;
         QTest::addColumn<OpenSource>("source");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no such file") << OpenSource::Missing << cannotOpen;
-        QTest::newRow("a folder") << OpenSource::Folder << cannotOpen;
-        QTest::newRow("parent is a file") << OpenSource::ParentIsAFile << cannotOpen;
-        QTest::newRow("missing folder") << OpenSource::MissingFolder << cannotOpen;
-        QTest::newRow("one byte over the limit") << OpenSource::OneByteOverTheLimit << tooLarge;
-        QTest::newRow("a device, /dev/zero") << OpenSource::Device << cannotOpen;
-        QTest::newRow("a named pipe without a writer") << OpenSource::NamedPipe << cannotOpen;
+        QTest::addColumn<QString>("cause"); // what the reader says beside the message, for a terminal
+        QTest::newRow("no such file") << OpenSource::Missing << cannotOpen << u"Die Datei fehlt (ENOENT)"_s;
+        QTest::newRow("a folder") << OpenSource::Folder << cannotOpen << u"Der Name ist ein Ordner (EISDIR)"_s;
+        QTest::newRow("parent is a file") << OpenSource::ParentIsAFile << cannotOpen
+                                          << u"Ein Teil des Pfads ist kein Ordner (ENOTDIR)"_s;
+        QTest::newRow("missing folder") << OpenSource::MissingFolder << cannotOpen << u"Die Datei fehlt (ENOENT)"_s;
+        QTest::newRow("one byte over the limit") << OpenSource::OneByteOverTheLimit << tooLarge << QString();
+        QTest::newRow("a device, /dev/zero") << OpenSource::Device << cannotOpen << notRegular;
+        QTest::newRow("a named pipe without a writer") << OpenSource::NamedPipe << cannotOpen << notRegular;
     }
     void openRefused()
     {
         QFETCH(OpenSource, source);
         QFETCH(QString, message);
+        QFETCH(QString, cause);
         if (source == OpenSource::Device && !QFile::exists(u"/dev/zero"_s))
             QSKIP("no /dev/zero here");
         QTemporaryDir dir;
@@ -120,6 +124,25 @@ private slots:
         QCOMPARE(grid.GoalIndex(), 200);
         QVERIFY(grid.takeChanges().empty());
         QVERIFY(commands.CurrentFileName().isEmpty());
+
+        std::string bytes;
+        const std::optional<ReadFailure> failure = readMapFile(name, bytes);
+        QVERIFY(failure);
+        QCOMPARE(failure->message, QString(message).replace(u"%1"_s, name));
+        QCOMPARE(failure->cause, cause);
+    }
+
+    // An empty name is said to be one, by the reader and the writer alike, not "the folder is
+    // missing" or a file name that is not there.
+    void anEmptyNameIsNamedAsSuch()
+    {
+        std::string bytes;
+        const std::optional<ReadFailure> read = readMapFile(QString(), bytes);
+        QVERIFY(read);
+        QCOMPARE(read->line(), u"Datei kann nicht geöffnet werden. Der Name ist leer."_s);
+        const std::optional<SaveFailure> written = replaceFileAtomically(QString(), WriteMap(variedBoard()));
+        QVERIFY(written);
+        QCOMPARE(written->line(), u"Datei kann nicht erstellt werden. Der Name ist leer."_s);
     }
 
     void openAccepted_data()
@@ -233,13 +256,17 @@ private slots:
     {
         QTest::addColumn<FileStep>("step");
         QTest::addColumn<bool>("becomesAPipe"); // else the read would block (EAGAIN)
-        QTest::newRow("the file becomes a named pipe just before it is opened") << FileStep::Open << true;
-        QTest::newRow("a read that would block, as on /proc/kmsg") << FileStep::Read << false;
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("the file becomes a named pipe just before it is opened")
+            << FileStep::Open << true << u"Der Name gehört keiner gewöhnlichen Datei"_s;
+        QTest::newRow("a read that would block, as on /proc/kmsg")
+            << FileStep::Read << false << u"Die Datei lässt sich nicht lesen, ohne zu warten (EAGAIN)"_s;
     }
     void openRace()
     {
         QFETCH(FileStep, step);
         QFETCH(bool, becomesAPipe);
+        QFETCH(QString, cause);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString name = dir.filePath(u"karte.txt"_s);
@@ -260,6 +287,11 @@ private slots:
                 return 0;
             });
             QVERIFY(!commands.open(grid));
+            // The reader names the cause, for a terminal.
+            std::string bytes;
+            const std::optional<ReadFailure> failure = readMapFile(name, bytes);
+            QVERIFY(failure);
+            QCOMPARE(failure->cause, cause);
         }
         QCOMPARE(ui.takeLog(), (QStringList{u"open dialog"_s, u"error: Datei "_s + name + u" kann nicht geöffnet werden"_s}));
         QCOMPARE(mapBytes(grid), mapBytes(wallBoard()));

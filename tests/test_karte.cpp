@@ -235,10 +235,10 @@ private slots:
         const QString noHelp = u"Mehr mit: irrgarten-karte --help"_s;
 
         row("solvable", {u"check"_s, u"loesbar.map"_s}, 0,
-            u"loesbar.map: lösbar, %1 Schritte von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 85, Spalte 85)"_s.arg(
+            u"loesbar.map: lösbar, %1 Schritte vom Start (Zeile 1, Spalte 1) bis zum Ziel (Zeile 85, Spalte 85)"_s.arg(
                 mMazeDistance) + maze + tail);
         row("one step", {u"check"_s, u"nah.map"_s}, 0,
-            u"nah.map: lösbar, 1 Schritt von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 1, Spalte 2)"_s + open
+            u"nah.map: lösbar, 1 Schritt vom Start (Zeile 1, Spalte 1) bis zum Ziel (Zeile 1, Spalte 2)"_s + open
                 + openReach + openCounts + u"; auf dem Weg 0 Richtungswechsel, 1 Entscheidung"_s + tail);
         row("no goal", {u"check"_s, u"ohneziel.map"_s}, 1,
             u"ohneziel.map: nicht lösbar: kein Ziel, Start in Zeile 1, Spalte 1"_s + open + openReach + openCounts
@@ -260,15 +260,22 @@ private slots:
             u"7223 offene Felder in 2 Gebieten, 1 vom Start erreichbar, das weiteste 0 Schritte vom Start; "
             u"0 Sackgassen, 328 Abzweigungen, 6888 Kreuzungen, 7053 Schleifen"_s + tail);
         row("solvable and not", {u"check"_s, u"loesbar.map"_s, u"mauer.map"_s, u"nah.map"_s}, 1, {});
-        row("missing file", {u"check"_s, u"fehlt.map"_s}, 2,
-            u"fehlt.map: nicht lesbar: Datei fehlt.map kann nicht geöffnet werden."_s);
+        // What cannot be read is named once, with the cause in the writer's words.
+        row("missing file", {u"check"_s, u"fehlt.map"_s}, 2, u"fehlt.map: nicht lesbar: Die Datei fehlt (ENOENT)."_s);
+        row("missing folder on the way", {u"check"_s, u"fehlt/karte.map"_s}, 2,
+            u"fehlt/karte.map: nicht lesbar: Die Datei fehlt (ENOENT)."_s);
+        row("a file on the way", {u"check"_s, u"loesbar.map/karte.map"_s}, 2,
+            u"loesbar.map/karte.map: nicht lesbar: Ein Teil des Pfads ist kein Ordner (ENOTDIR)."_s);
+        row("empty name", {u"check"_s, QString()}, 2, u": nicht lesbar: Der Name ist leer."_s);
+        row("empty name among maps, as JSON", {u"check"_s, u"--json"_s, u"loesbar.map"_s, QString(), u"nah.map"_s}, 2,
+            u"{\"analysis\":null,\"canonical\":false,\"cells\":null,\"distance\":null,\"error\":\"Der Name ist "
+            u"leer.\",\"file\":\"\",\"goal\":null,\"map\":null,\"readable\":false,\"start\":null}"_s);
         row("unreadable wins over unsolvable", {u"check"_s, u"mauer.map"_s, u"fehlt.map"_s, u"loesbar.map"_s}, 2,
-            u"loesbar.map: lösbar, %1 Schritte von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 85, Spalte 85)"_s.arg(
+            u"loesbar.map: lösbar, %1 Schritte vom Start (Zeile 1, Spalte 1) bis zum Ziel (Zeile 85, Spalte 85)"_s.arg(
                 mMazeDistance) + maze + tail);
         row("unreadable first", {u"check"_s, u"fehlt.map"_s, u"mauer.map"_s}, 2, {});
-        row("directory", {u"check"_s, u"ordner"_s}, 2,
-            u"ordner: nicht lesbar: Datei ordner kann nicht geöffnet werden."_s);
-        row("named pipe", {u"check"_s, u"fifo"_s}, 2, u"fifo: nicht lesbar: Datei fifo kann nicht geöffnet werden."_s);
+        row("directory", {u"check"_s, u"ordner"_s}, 2, u"ordner: nicht lesbar: Der Name ist ein Ordner (EISDIR)."_s);
+        row("named pipe", {u"check"_s, u"fifo"_s}, 2, u"fifo: nicht lesbar: Der Name gehört keiner gewöhnlichen Datei."_s);
         // An option counts only under its exact name, and the first wrong argument is the one named.
         row("one dash is not two", {u"check"_s, u"-json"_s, u"loesbar.map"_s}, 2, {},
             u"irrgarten-karte: Unbekannte Option „-json“ für check."_s);
@@ -291,25 +298,31 @@ private slots:
             u"irrgarten-karte: Unbekannte Option „-x“ für check."_s);
         row("16 MiB + 1", {u"check"_s, u"gross.map"_s}, 2, u"gross.map: nicht lesbar: Text überschreitet Memo-Kapazität."_s);
         row("16 MiB exactly", {u"check"_s, u"grenze.map"_s}, 0,
-            u"grenze.map: lösbar, %1 Schritte von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 85, Spalte 85)"_s.arg(
+            u"grenze.map: lösbar, %1 Schritte vom Start (Zeile 1, Spalte 1) bis zum Ziel (Zeile 85, Spalte 85)"_s.arg(
                 mMazeDistance) + maze + u"; Datei nicht genau so, wie der Editor sie speichern würde."_s);
         row("name after --", {u"check"_s, u"--"_s, u"-strich.map"_s}, 0, {});
         // "-" is a file of that name, as for every other name: maps are read from files only.
         row("a map named -", {u"check"_s, u"-"_s}, 0,
-            u"-: lösbar, %1 Schritte von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 85, Spalte 85)"_s.arg(mMazeDistance)
+            u"-: lösbar, %1 Schritte vom Start (Zeile 1, Spalte 1) bis zum Ziel (Zeile 85, Spalte 85)"_s.arg(mMazeDistance)
                 + maze + tail);
         row("--help after -- is a name", {u"check"_s, u"--"_s, u"--help"_s}, 2,
-            u"--help: nicht lesbar: Datei --help kann nicht geöffnet werden."_s);
+            u"--help: nicht lesbar: Die Datei fehlt (ENOENT)."_s);
         row("option after the names", {u"check"_s, u"loesbar.map"_s, u"--json"_s}, 0, {});
 
         row("render a directory", {u"render"_s, u"ordner"_s, u"bild.png"_s}, 2, {},
-            u"irrgarten-karte: Datei ordner kann nicht geöffnet werden."_s);
+            u"irrgarten-karte: Datei ordner kann nicht geöffnet werden. Der Name ist ein Ordner (EISDIR)."_s);
         row("render a named pipe", {u"render"_s, u"fifo"_s, u"bild.png"_s}, 2, {},
-            u"irrgarten-karte: Datei fifo kann nicht geöffnet werden."_s);
+            u"irrgarten-karte: Datei fifo kann nicht geöffnet werden. Der Name gehört keiner gewöhnlichen Datei."_s);
+        row("render a map of an empty name", {u"render"_s, QString(), u"bild.png"_s}, 2, {},
+            u"irrgarten-karte: Datei kann nicht geöffnet werden. Der Name ist leer."_s);
+        row("render to an empty name", {u"render"_s, u"loesbar.map"_s, QString()}, 2, {},
+            u"irrgarten-karte: Datei kann nicht erstellt werden. Der Name ist leer."_s);
+        row("render to an empty name, forced", {u"render"_s, u"--force"_s, u"loesbar.map"_s, QString()}, 2, {},
+            u"irrgarten-karte: Datei kann nicht erstellt werden. Der Name ist leer."_s);
         row("render 16 MiB + 1", {u"render"_s, u"gross.map"_s, u"bild.png"_s}, 2, {},
             u"irrgarten-karte: Text überschreitet Memo-Kapazität."_s);
         row("render a missing map", {u"render"_s, u"--solution"_s, u"fehlt.map"_s, u"bild.png"_s}, 2, {},
-            u"irrgarten-karte: Datei fehlt.map kann nicht geöffnet werden."_s);
+            u"irrgarten-karte: Datei fehlt.map kann nicht geöffnet werden. Die Datei fehlt (ENOENT)."_s);
         row("cell size 0", {u"render"_s, u"--cell-size"_s, u"0"_s, u"loesbar.map"_s, u"bild.png"_s}, 2, {},
             u"irrgarten-karte: Ungültige Feldgröße „0“: erlaubt sind ganze Zahlen von 1 bis 64 (Pixel je Feld)."_s);
         row("cell size 65", {u"render"_s, u"--cell-size=65"_s, u"loesbar.map"_s, u"bild.png"_s}, 2, {},
@@ -363,6 +376,29 @@ private slots:
 
         row("seed too large", {u"generate"_s, u"--seed"_s, u"4294967296"_s, u"neu.map"_s}, 2, {},
             u"irrgarten-karte: Ungültiger Startwert „4294967296“: erlaubt sind ganze Zahlen von 0 bis 4294967295."_s);
+        // Leading zeros change no range: past it stays past it, however many zeros come first.
+        const QString zeros(30, u'0');
+        row("seed too large after zeros", {u"generate"_s, u"--seed"_s, zeros + u"4294967296"_s, u"neu.map"_s}, 2, {},
+            u"irrgarten-karte: Ungültiger Startwert „"_s + zeros
+                + u"4294967296“: erlaubt sind ganze Zahlen von 0 bis 4294967295."_s);
+        row("seed beyond 64 bits after zeros", {u"generate"_s, u"--seed="_s + zeros + u"18446744073709551616"_s,
+                                                u"neu.map"_s}, 2, {},
+            u"irrgarten-karte: Ungültiger Startwert „"_s + zeros
+                + u"18446744073709551616“: erlaubt sind ganze Zahlen von 0 bis 4294967295."_s);
+        const QString huge(100000, u'9');
+        row("a seed of 100000 digits", {u"generate"_s, u"--seed"_s, huge, u"neu.map"_s}, 2, {},
+            u"irrgarten-karte: Ungültiger Startwert „"_s + huge + u"“: erlaubt sind ganze Zahlen von 0 bis 4294967295."_s);
+        row("cell size of zeros", {u"render"_s, u"--cell-size"_s, zeros, u"loesbar.map"_s, u"bild.png"_s}, 2, {},
+            u"irrgarten-karte: Ungültige Feldgröße „"_s + zeros + u"“: erlaubt sind ganze Zahlen von 1 bis 64 (Pixel je Feld)."_s);
+        row("cell size 65 after zeros", {u"render"_s, u"--cell-size="_s + zeros + u"65"_s, u"loesbar.map"_s, u"bild.png"_s},
+            2, {}, u"irrgarten-karte: Ungültige Feldgröße „"_s + zeros
+                       + u"65“: erlaubt sind ganze Zahlen von 1 bis 64 (Pixel je Feld)."_s);
+        row("picture size of zeros", {u"render"_s, u"--size="_s + zeros, u"loesbar.map"_s, u"bild.png"_s}, 2, {},
+            u"irrgarten-karte: Ungültige Bildgröße „"_s + zeros
+                + u"“: erlaubt sind ganze Zahlen von 1 bis 4294967295 (Pixel Breite)."_s);
+        row("braid 101 after zeros", {u"generate"_s, u"--braid"_s, zeros + u"101"_s, u"neu.map"_s}, 2, {},
+            u"irrgarten-karte: Ungültiger Anteil „"_s + zeros
+                + u"101“: erlaubt sind ganze Zahlen von 0 bis 100 (Prozent der Sackgassen)."_s);
         row("negative seed", {u"generate"_s, u"--seed=-1"_s, u"neu.map"_s}, 2, {},
             u"irrgarten-karte: Ungültiger Startwert „-1“: erlaubt sind ganze Zahlen von 0 bis 4294967295."_s);
         row("seed with a plus", {u"generate"_s, u"--seed=+5"_s, u"neu.map"_s}, 2, {},
@@ -379,6 +415,8 @@ private slots:
             u"irrgarten-karte: Ordner ordner gibt es schon; eine Karte kann ihn nicht ersetzen."_s);
         row("generate onto a folder, forced", {u"generate"_s, u"--force"_s, u"ordner"_s}, 2, {},
             u"irrgarten-karte: Datei ordner kann nicht erstellt werden. Der Name ist ein Ordner (EISDIR)."_s);
+        row("generate to an empty name", {u"generate"_s, QString()}, 2, {},
+            u"irrgarten-karte: Datei kann nicht erstellt werden. Der Name ist leer."_s);
         row("generate into a missing folder", {u"generate"_s, u"fehlt/neu.map"_s}, 2, {},
             u"irrgarten-karte: Datei fehlt/neu.map kann nicht erstellt werden. Der Ordner fehlt (ENOENT)."_s);
         row("switch with a value", {u"generate"_s, u"--force=ja"_s, u"neu.map"_s}, 2, {},
@@ -613,10 +651,10 @@ private slots:
         QTemporaryDir folder;
         const Run run = karteBytes({"check", "fehlt\a\\.map"}, folder.path());
         QCOMPARE(run.status, 2);
-        QCOMPARE(run.out, u"fehlt\\x07\\\\.map: nicht lesbar: Datei fehlt\\x07\\\\.map kann nicht geöffnet werden.\n"_s);
+        QCOMPARE(run.out, u"fehlt\\x07\\\\.map: nicht lesbar: Die Datei fehlt (ENOENT).\n"_s);
         const Run render = karteBytes({"render", "fehlt\x1b.map", "bild.png"}, folder.path());
         QCOMPARE(render.status, 2);
-        QCOMPARE(render.err, u"irrgarten-karte: Datei fehlt\\x1b.map kann nicht geöffnet werden.\n"_s);
+        QCOMPARE(render.err, u"irrgarten-karte: Datei fehlt\\x1b.map kann nicht geöffnet werden. Die Datei fehlt (ENOENT).\n"_s);
     }
 
     // Qt's own options are names like any other: nothing takes arguments before the program.
@@ -781,7 +819,7 @@ private slots:
         QTest::newRow("no such file") << QByteArray()
                                       << QJsonObject{{u"readable"_s, false},
                                                      {u"map"_s, QJsonValue::Null},
-                                                     {u"error"_s, u"Datei karte.map kann nicht geöffnet werden."_s},
+                                                     {u"error"_s, u"Die Datei fehlt (ENOENT)."_s},
                                                      {u"canonical"_s, false},
                                                      {u"cells"_s, QJsonValue::Null},
                                                      {u"start"_s, QJsonValue::Null},
@@ -820,6 +858,14 @@ private slots:
                                  << u"maze_seed_4294967295.map"_s;
         QTest::newRow("leading zeros") << QStringList{u"generate"_s, u"--seed"_s, u"00001"_s, u"neu.map"_s}
                                        << u"maze_seed_1.map"_s;
+        // Leading zeros of any count: more digits than the largest value has are no error.
+        QTest::newRow("22 digits") << QStringList{u"generate"_s, u"--seed"_s, u"0000000000000000000001"_s, u"neu.map"_s}
+                                   << u"maze_seed_1.map"_s;
+        QTest::newRow("only zeros") << QStringList{u"generate"_s, u"--seed="_s + QString(25, u'0'), u"neu.map"_s}
+                                    << u"maze_seed_0.map"_s;
+        QTest::newRow("the largest after 10000 zeros")
+            << QStringList{u"generate"_s, u"neu.map"_s, u"--seed"_s, QString(10000, u'0') + u"4294967295"_s}
+            << u"maze_seed_4294967295.map"_s;
         // The new options' defaults, written out, are today's maze.
         QTest::newRow("defaults written out")
             << QStringList{u"generate"_s, u"--algorithm"_s, u"wilson"_s, u"--braid=0"_s, u"--seed=20240601"_s,
@@ -861,6 +907,8 @@ private slots:
         }
         QTest::newRow("braided") << QStringList{u"--braid"_s, u"35"_s, u"--algorithm"_s, u"kruskal"_s}
                                  << MazeOptions{MazeAlgorithm::Kruskal, 35};
+        QTest::newRow("braided, 30 leading zeros")
+            << QStringList{u"--braid="_s + QString(30, u'0') + u"35"_s} << MazeOptions{MazeAlgorithm::Wilson, 35};
         QTest::newRow("fully braided, farthest goal")
             << QStringList{u"--farthest-goal"_s, u"--braid=100"_s} << MazeOptions{MazeAlgorithm::Wilson, 100, true};
         QTest::newRow("farthest goal") << QStringList{u"--algorithm=division"_s, u"--farthest-goal"_s}
@@ -1105,6 +1153,9 @@ private slots:
         QTest::newRow("size 1") << QStringList{u"--size"_s, u"1"_s} << 1;
         QTest::newRow("size 84 with the route") << QStringList{u"--solution"_s, u"--size=84"_s} << 84;
         QTest::newRow("size 60 with the route") << QStringList{u"--size=60"_s, u"--solution"_s} << 60;
+        // Leading zeros of any count, for either option.
+        QTest::newRow("cell size after 30 zeros") << QStringList{u"--cell-size="_s + QString(30, u'0') + u'3'} << 255;
+        QTest::newRow("size after 30 zeros") << QStringList{u"--size"_s, QString(30, u'0') + u"850"_s} << 850;
     }
     void renderPixels()
     {

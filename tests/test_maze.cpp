@@ -9,7 +9,9 @@
 #include <QTest>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -463,9 +465,17 @@ private slots:
         QTest::newRow("largest") << QByteArray("4294967295") << qint64(4294967295);
         QTest::newRow("one past the largest") << QByteArray("4294967296") << qint64(-1);
         QTest::newRow("leading zeros") << QByteArray("00001") << qint64(1);
+        // Leading zeros of any count; what they lead to keeps its range.
         QTest::newRow("20 digits") << QByteArray("00000000000000000042") << qint64(42);
-        QTest::newRow("21 digits") << QByteArray("000000000000000000042") << qint64(-1);
+        QTest::newRow("21 digits") << QByteArray("000000000000000000042") << qint64(42);
+        QTest::newRow("22 digits") << QByteArray("0000000000000000000042") << qint64(42);
+        QTest::newRow("only zeros") << QByteArray(25, '0') << qint64(0);
+        QTest::newRow("the largest after a million zeros") << QByteArray(1000000, '0') + "4294967295" << qint64(4294967295);
+        QTest::newRow("one past the largest after zeros") << QByteArray(50, '0') + "4294967296" << qint64(-1);
         QTest::newRow("beyond 64 bits") << QByteArray("99999999999999999999") << qint64(-1);
+        QTest::newRow("beyond 64 bits after zeros") << QByteArray(50, '0') + "18446744073709551616" << qint64(-1);
+        QTest::newRow("a million nines") << QByteArray(1000000, '9') << qint64(-1);
+        QTest::newRow("a letter after a million zeros") << QByteArray(1000000, '0') + "x" << qint64(-1);
         QTest::newRow("empty") << QByteArray() << qint64(-1);
         QTest::newRow("plus") << QByteArray("+5") << qint64(-1);
         QTest::newRow("minus") << QByteArray("-1") << qint64(-1);
@@ -479,6 +489,38 @@ private slots:
         QFETCH(qint64, seed);
         const std::optional<std::uint32_t> parsed = parseSeed(std::string_view(text.constData(), std::size_t(text.size())));
         QCOMPARE(parsed ? qint64(*parsed) : qint64(-1), seed);
+    }
+
+    // The same rule within other ranges: the bounds count after the zeros, up to 64 bits.
+    void wholeNumbersInRange_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<quint64>("min");
+        QTest::addColumn<quint64>("max");
+        QTest::addColumn<std::optional<quint64>>("value");
+        const quint64 top = std::numeric_limits<quint64>::max();
+        const QByteArray zeros(40, '0');
+        const std::optional<quint64> refused;
+        QTest::newRow("zeros below the least") << QByteArray("000") << quint64(1) << quint64(64) << refused;
+        QTest::newRow("the least after zeros") << QByteArray("0001") << quint64(1) << quint64(64)
+                                               << std::optional<quint64>(1);
+        QTest::newRow("the most after zeros") << zeros + "64" << quint64(1) << quint64(64) << std::optional<quint64>(64);
+        QTest::newRow("past the most after zeros") << zeros + "65" << quint64(1) << quint64(64) << refused;
+        QTest::newRow("64 bits after zeros") << zeros + "18446744073709551615" << quint64(0) << top
+                                             << std::optional<quint64>(top);
+        QTest::newRow("past 64 bits after zeros") << zeros + "18446744073709551616" << quint64(0) << top << refused;
+    }
+    void wholeNumbersInRange()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(quint64, min);
+        QFETCH(quint64, max);
+        QFETCH(std::optional<quint64>, value);
+        const std::optional<std::uint64_t> parsed =
+            parseWholeNumber(std::string_view(text.constData(), std::size_t(text.size())), min, max);
+        QCOMPARE(parsed.has_value(), value.has_value());
+        if (parsed)
+            QCOMPARE(quint64(*parsed), *value);
     }
 };
 

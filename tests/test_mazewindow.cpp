@@ -422,28 +422,28 @@ void routeTable()
         << board({"X...Z"}) << u"Nicht lösbar: kein Start."_s << -1 << -1 << 4;
     QTest::newRow("remembered start painted over, an older start cell left")
         << board({"s.X.Z"})
-        << u"Lösbar: 6 Schritte von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 1, Spalte 5)."_s << 6 << 0 << 4;
+        << u"Lösbar: 6 Schritte vom Start (Zeile 1, Spalte 1) bis zum Ziel (Zeile 1, Spalte 5)."_s << 6 << 0 << 4;
     QTest::newRow("the last start-coloured cell is the start")
-        << board({"S.s.Z"}) << u"Lösbar: 2 Schritte von Start (Zeile 1, Spalte 3) bis Ziel (Zeile 1, Spalte 5)."_s
+        << board({"S.s.Z"}) << u"Lösbar: 2 Schritte vom Start (Zeile 1, Spalte 3) bis zum Ziel (Zeile 1, Spalte 5)."_s
         << 2 << 2 << 4;
     QTest::newRow("the last goal-coloured cell is the goal")
-        << board({"Z..S.z"}) << u"Lösbar: 2 Schritte von Start (Zeile 1, Spalte 4) bis Ziel (Zeile 1, Spalte 6)."_s
+        << board({"Z..S.z"}) << u"Lösbar: 2 Schritte vom Start (Zeile 1, Spalte 4) bis zum Ziel (Zeile 1, Spalte 6)."_s
         << 2 << 3 << 5;
     QTest::newRow("side by side")
-        << board({"SZ"}) << u"Lösbar: 1 Schritt von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 1, Spalte 2)."_s << 1
+        << board({"SZ"}) << u"Lösbar: 1 Schritt vom Start (Zeile 1, Spalte 1) bis zum Ziel (Zeile 1, Spalte 2)."_s << 1
         << 0 << 1;
     Grid open;
     open.markStart(0);
     open.markGoal(kCellCount - 1);
     QTest::newRow("open board, corner to corner")
-        << open << u"Lösbar: 168 Schritte von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 85, Spalte 85)."_s << 168
+        << open << u"Lösbar: 168 Schritte vom Start (Zeile 1, Spalte 1) bis zum Ziel (Zeile 85, Spalte 85)."_s << 168
         << 0 << 7224;
     // Over a thousand steps: written in digits only, although the locale is German.
     QTest::newRow("serpentine")
-        << serpentine() << u"Lösbar: 3696 Schritte von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 85, Spalte 85)."_s
+        << serpentine() << u"Lösbar: 3696 Schritte vom Start (Zeile 1, Spalte 1) bis zum Ziel (Zeile 85, Spalte 85)."_s
         << 3696 << 0 << 7224;
     QTest::newRow("maze of seed 42")
-        << mazeOfSeed(42) << u"Lösbar: 216 Schritte von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 85, Spalte 85)."_s
+        << mazeOfSeed(42) << u"Lösbar: 216 Schritte vom Start (Zeile 1, Spalte 1) bis zum Ziel (Zeile 85, Spalte 85)."_s
         << 216 << 0 << 7224;
 }
 
@@ -489,7 +489,9 @@ private slots:
 
         // The sentence first, then the figures line by line, as check --json counts them.
         const QStringList box = fx.checkRoute().split(u'\n');
-        QCOMPARE(box.value(0), says);
+        // A place is never split over two lines: its blanks are no-break spaces.
+        QCOMPARE(QString(box.value(0)).replace(QChar(0xA0), u' '), says);
+        QVERIFY2(!box.value(0).contains(u"Zeile "_s) && !box.value(0).contains(u", Spalte"_s), qPrintable(box.value(0)));
         QCOMPARE(box.value(1), QString());
         // The check only looks: the board and its remembered cells are as they were.
         QCOMPARE(mapBytes(fx.form.grid()), mapBytes(before));
@@ -825,7 +827,7 @@ private slots:
     {
         Fixture fx;
         const QStringList names{u"Startwert"_s, u"Startwert"_s, u"Verfahren"_s, u"Sackgassen öffnen (%)"_s,
-                                u"Ziel am weitesten Punkt"_s};
+                                u"Ziel auf das entfernteste Feld"_s};
         const MazeOptions chosen{MazeAlgorithm::Kruskal, 40, true};
         SeedAnswer first{u"5"_s};
         first.kind = chosen;
