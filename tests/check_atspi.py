@@ -171,6 +171,11 @@ def check_places_off_the_board(editor, table):
         pump(0.1)
         editor.check_alive()
     check(table.get_name() == "Spielfeld", "the editor no longer answers")
+    described = [table.get_row_description(r) for r in (84, 85, -1, 2147483647)]
+    check(described == ["Zeile 85", "", "", ""], f"rows described as {described}")
+    described = [table.get_column_description(c) for c in (0, 85, -2147483648)]
+    check(described == ["Spalte 1", "", ""], f"columns described as {described}")
+    check(table.get_row_extent_at(90, 0) == 0, "a row off the board has an extent")
 
 
 def main():
