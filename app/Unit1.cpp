@@ -218,6 +218,7 @@ void TForm1::chooseByLetter(int key)
 void TForm1::setUpFileCommands(FileUi* ui)
 {
     mDialogs = std::make_unique<DialogUi>(this);
+    mDialogs->setBeforeBox([this] { mUi->Board->refresh(); });
     mFileUi = ui ? ui : mDialogs.get();
     mFiles = std::make_unique<FileCommands>(*mFileUi);
     setAcceptDrops(true);

@@ -3,6 +3,7 @@
 #include "MapText.h"
 
 #include "SafeFile.h"
+#include "ShownText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -145,7 +146,17 @@ bool FileCommands::openFile(Grid& grid, const QString& fileName)
         return false;
     }
     ReadMap(bytes, grid);
+    if (const QString reason = whyNoMap(bytes); !reason.isEmpty())
+        mUi.showInformation(notMapMessage(fileName, reason, bytes.empty()));
     return true;
+}
+
+QString FileCommands::notMapMessage(const QString& fileName, const QString& reason, bool empty)
+{
+    // The line comes from the file: shown escaped, as irrgarten-karte shows it, so that no
+    // control code of it reaches the box.
+    return fileName + u" ist "_s + escapedText(reason)
+        + (empty ? u"; das Brett bleibt, wie es war."_s : u"; gelesen wurde, was sich lesen ließ."_s);
 }
 
 void FileCommands::save(const Grid& grid)

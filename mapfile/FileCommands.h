@@ -27,6 +27,9 @@ public:
     virtual void showError(const QString& message, const QString& cause) = 0;
     /// Shows the error box with a message and no details.
     void showError(const QString& message) { showError(message, QString()); }
+    /// Shows an information box with this message (complete, with its full stop): something
+    /// the user should know that is no failure.
+    virtual void showInformation(const QString& message) = 0;
 };
 
 /// Why a save failed, for the user: the errno or the writer's own cause in German, with the
@@ -78,7 +81,9 @@ public:
     /// The file is read whole before any cell is touched, so a failure leaves the grid as it was.
     bool open(Grid& grid);
     /// "Öffnen" with fileName chosen, as when the dialog returned it: the same checks and
-    /// error box. Returns true when it applied the file to the grid.
+    /// error box. Returns true when it applied the file to the grid. A file that is no map
+    /// (whyNoMap) is applied all the same, and then the information box says so
+    /// (notMapMessage).
     bool openFile(Grid& grid, const QString& fileName);
     /// "Speichern": silently to the remembered name, else through the save dialog. A failure
     /// shows the error box; where the file already holds the board (only the folder sync
@@ -99,6 +104,11 @@ public:
 
     /// "Die Datei " + fileName + " existiert bereits. Übershreiben?"
     static QString overwriteQuestion(const QString& fileName);
+    /// What opening a file that is no map tells, from whyNoMap's reason, the file's line
+    /// escaped as irrgarten-karte shows it: "NAME ist keine Irrgarten-Karte: Zeile 1 ist „…“;
+    /// gelesen wurde, was sich lesen ließ."; of an empty file "NAME ist keine Irrgarten-Karte:
+    /// die Datei ist leer; das Brett bleibt, wie es war."
+    static QString notMapMessage(const QString& fileName, const QString& reason, bool empty);
 
 private:
     /// Asks before replacing an existing file; true when the command may go on.
