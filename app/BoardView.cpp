@@ -40,7 +40,6 @@ const std::array<QRgb, 256> kRgb = [] {
 constexpr std::size_t kMostPieces = 256;
 
 /// What assistive technology calls each kind, as the tools name them.
-constexpr const char* kKindNames[] = {"Weg", "Mauer", "Start", "Ziel"};
 
 /// A cursor key: where it moves the cursor, and whether as the pointer moves over a cell.
 struct CursorKey {
@@ -144,7 +143,7 @@ QSize BoardView::sizeHint() const { return {kBoardWidth, kBoardHeight}; }
 
 QString BoardView::cellName(int index) const
 {
-    QString name = QString::fromLatin1(kKindNames[static_cast<int>(kindAt(index))]) + u", "_s
+    QString name = QString::fromLatin1(kindName(kindAt(index))) + u", "_s
         + QString::fromUtf8(placeText(index));
     if (onRoute(index))
         name += u", auf dem Weg"_s;
@@ -305,9 +304,20 @@ void BoardView::mouseReleaseEvent(QMouseEvent* event)
         emit cellClicked(clicked);
 }
 
+void BoardView::point(int index)
+{
+    if (index == mPointed)
+        return;
+    mPointed = index;
+    emit pointedChanged(index);
+}
+
 void BoardView::mouseMoveEvent(QMouseEvent* event)
 {
-    const int cell = mCapture.move({.cell = cellAt(event->position()), .held = event->buttons() != Qt::NoButton});
+    const int under = cellAt(event->position());
+    // Off the cells, a board with the focus still has its cursor's cell.
+    point(under < 0 && hasFocus() ? mCursor : under);
+    const int cell = mCapture.move({.cell = under, .held = event->buttons() != Qt::NoButton});
     if (cell >= 0)
         emit cellMoved(cell);
     else
@@ -317,6 +327,7 @@ void BoardView::mouseMoveEvent(QMouseEvent* event)
 void BoardView::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
+    point(hasFocus() ? mCursor : -1);
     emit cellsLeft();
 }
 
@@ -354,6 +365,7 @@ void BoardView::moveCursor(int to, bool sweep)
     mCursor = to;
     update(cellRect(mCursor));
     scrollToCursor();
+    point(mCursor);
     if (sweep)
         emit cursorEntered(mCursor);
     BoardAccessible::announceCursor(this);
@@ -375,6 +387,7 @@ void BoardView::scrollToCursor()
 void BoardView::focusInEvent(QFocusEvent*)
 {
     update(cellRect(mCursor));
+    point(mCursor);
     scrollToCursor();
     // Qt tells assistive technology of the board's own focus after this handler returns; the
     // cursor's cell must come after that, or it would be announced first and then replaced.
@@ -387,6 +400,8 @@ void BoardView::focusInEvent(QFocusEvent*)
 void BoardView::focusOutEvent(QFocusEvent*)
 {
     update(cellRect(mCursor));
+    if (!underMouse())
+        point(-1);
     emit cellsLeft();
 }
 

@@ -5,6 +5,7 @@
 #include "MazeDialogs.h"
 #include "PictureFile.h"
 #include "Printing.h"
+#include "Route.h"
 #include "Shell.h"
 #include "ui_Unit1.h"
 
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -198,6 +200,7 @@ void TForm1::setUpBoard()
     connect(mUi->Board, &BoardView::cursorEntered, this, [this](int cell) { moveOver(cell, Recording::KeyMove); });
     connect(mUi->Board, &BoardView::letterPressed, this, &TForm1::chooseByLetter);
     connect(mUi->Board, &BoardView::cellsLeft, this, &TForm1::endSweep);
+    connect(mUi->Board, &BoardView::pointedChanged, this, &TForm1::updateStatus);
 }
 
 // Tab reaches a radio group only once something in it is chosen, so without a mouse the first
@@ -395,6 +398,7 @@ void TForm1::run(const std::function<void()>& work, Recording recording, const Q
         updateUndoActions();
     // What the handler changed before it failed stays, and shows before the error box does.
     mUi->Board->refresh();
+    updateStatus();
     if (failure)
         mFileUi->showError(*failure);
 }
@@ -403,6 +407,7 @@ void TForm1::endSweep()
 {
     mSteps.endSweep(mGrid);
     updateUndoActions();
+    updateStatus();
 }
 
 void TForm1::updateUndoActions()
@@ -412,6 +417,43 @@ void TForm1::updateUndoActions()
     mUi->Rckgngig1->setText(undoText(u"&Rückgängig"_s, menu.undoLabel));
     mUi->Wiederholen1->setEnabled(menu.canRedo);
     mUi->Wiederholen1->setText(undoText(u"&Wiederholen"_s, menu.redoLabel));
+    mSweepChanged = menu.sweepChanged;
+}
+
+namespace {
+
+/// The checked button's caption, or `none`.
+QString checkedCaption(const QButtonGroup* group, const QString& none)
+{
+    const QAbstractButton* button = group->checkedButton();
+    return button ? button->text() : none;
+}
+
+} // namespace
+
+void TForm1::updateStatus()
+{
+    auto& f = *mUi;
+    const int cell = f.Board->pointed();
+    f.StatusCell->setText(cell < 0 ? u"Feld: keines"_s
+                                   : QString::fromUtf8(cellStatusText(cell, mGrid.kind(cell), f.Board->stepsAt(cell))));
+    f.StatusTool->setText(u"Werkzeug: "_s + checkedCaption(mToolGroup, u"keines"_s) + u", Modus: "_s
+                          + checkedCaption(mModeGroup, u"keiner"_s));
+    // The name alone, as the example of the file dialogs; the whole path in the tooltip.
+    const QString& target = mFiles->CurrentFileName();
+    f.StatusSave->setText(target.isEmpty() ? u"Speichern fragt nach einem Namen"_s
+                                           : u"Speichern schreibt nach: "_s + QFileInfo(target).fileName());
+    f.StatusSave->setToolTip(target.isEmpty() ? u"Wohin „Speichern“ schreibt"_s : target);
+    // Undo back to the step last saved or opened reads unchanged again.
+    const bool changed = mSweepChanged || mSteps.history().mark() != mSavedMark;
+    f.StatusChanged->setText(changed ? u"Brett: geändert"_s : u"Brett: unverändert"_s);
+}
+
+void TForm1::markSaved()
+{
+    mSavedMark = mSteps.history().mark();
+    mSweepChanged = false;
+    updateStatus();
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
@@ -515,7 +557,10 @@ void TForm1::TrackBar4Change()
 
 void TForm1::ffnen1Click()
 {
-    guarded([this] { mFiles->open(mGrid); }, u"Öffnen"_s);
+    bool opened = false;
+    guarded([&] { opened = mFiles->open(mGrid); }, u"Öffnen"_s);
+    if (opened)
+        markSaved();
 }
 
 void TForm1::openFile(const QString& fileName)
@@ -523,7 +568,10 @@ void TForm1::openFile(const QString& fileName)
     // Not cleaned: "link/.." is not where the kernel goes for a link to a folder.
     const QString chosen = QDir::current().absoluteFilePath(fileName);
     mDialogs->offerOpenFile(chosen);
-    guarded([&] { mFiles->openFile(mGrid, chosen); }, u"Öffnen"_s);
+    bool opened = false;
+    guarded([&] { opened = mFiles->openFile(mGrid, chosen); }, u"Öffnen"_s);
+    if (opened)
+        markSaved();
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event)
@@ -542,12 +590,18 @@ void TForm1::dropEvent(QDropEvent* event)
 
 void TForm1::Speichern1Click()
 {
-    guarded([this] { mFiles->save(mGrid); });
+    bool saved = false;
+    guarded([&] { saved = mFiles->save(mGrid); });
+    if (saved)
+        markSaved();
 }
 
 void TForm1::Speichernunter1Click()
 {
-    guarded([this] { mFiles->saveAs(mGrid); });
+    bool saved = false;
+    guarded([&] { saved = mFiles->saveAs(mGrid); });
+    if (saved)
+        markSaved();
 }
 
 void TForm1::Beenden1Click()

@@ -159,33 +159,31 @@ QString FileCommands::notMapMessage(const QString& fileName, const QString& reas
         + (empty ? u"; das Brett bleibt, wie es war."_s : u"; gelesen wurde, was sich lesen ließ."_s);
 }
 
-void FileCommands::save(const Grid& grid)
+bool FileCommands::save(const Grid& grid)
 {
-    if (mCurrentFileName.isEmpty()) {
-        saveThroughDialog(grid);
-        return;
-    }
+    if (mCurrentFileName.isEmpty())
+        return saveThroughDialog(grid);
     // A failure keeps the remembered name: the user may fix the cause and save again.
-    writeFile(mCurrentFileName, WriteMap(grid));
+    return writeFile(mCurrentFileName, WriteMap(grid));
 }
 
-void FileCommands::saveAs(const Grid& grid)
+bool FileCommands::saveAs(const Grid& grid)
 {
     // Forgotten first, so a cancelled, refused or failed Save as leaves no name behind.
     mCurrentFileName.clear();
-    saveThroughDialog(grid);
+    return saveThroughDialog(grid);
 }
 
-void FileCommands::saveThroughDialog(const Grid& grid)
+bool FileCommands::saveThroughDialog(const Grid& grid)
 {
     const std::optional<QString> fileName = mUi.chooseSaveFile();
     if (!fileName)
-        return;
+        return false;
     const std::string text = WriteMap(grid);
-    if (!mayWrite(*fileName))
-        return;
-    if (writeFile(*fileName, text))
-        mCurrentFileName = *fileName;
+    if (!mayWrite(*fileName) || !writeFile(*fileName, text))
+        return false;
+    mCurrentFileName = *fileName;
+    return true;
 }
 
 bool FileCommands::saveCopy(const QString& fileName, const std::string& bytes, const std::optional<QString>& refusal)

@@ -87,10 +87,11 @@ public:
     bool openFile(Grid& grid, const QString& fileName);
     /// "Speichern": silently to the remembered name, else through the save dialog. A failure
     /// shows the error box; where the file already holds the board (only the folder sync
-    /// failed) the box says so and the name is remembered.
-    void save(const Grid& grid);
+    /// failed) the box says so and the name is remembered. True when a file holds the board.
+    bool save(const Grid& grid);
     /// "Speichern unter": forgets the remembered name, then saves through the save dialog.
-    void saveAs(const Grid& grid);
+    /// True when a file holds the board.
+    bool saveAs(const Grid& grid);
 
     /// Writes what is not the map (a picture of it) to fileName as Save as writes the map once
     /// the name is chosen: the overwrite question for an existing file, then the atomic writer,
@@ -117,8 +118,8 @@ private:
     /// the file holds the text, which a failed folder sync leaves there; its message then
     /// begins with `what` ("Das Bild "), or with "Datei " when none is given.
     bool writeFile(const QString& fileName, const std::string& text, const QString& what = {});
-    /// The dialog part of Save and Save as.
-    void saveThroughDialog(const Grid& grid);
+    /// The dialog part of Save and Save as; true when a file holds the board.
+    bool saveThroughDialog(const Grid& grid);
 
     FileUi& mUi;
     QString mCurrentFileName;
