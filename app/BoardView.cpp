@@ -309,25 +309,34 @@ void BoardView::point(int index)
     if (index == mPointed)
         return;
     mPointed = index;
-    emit pointedChanged(index);
+    emit pointedChanged(index, false);
 }
 
 void BoardView::mouseMoveEvent(QMouseEvent* event)
 {
     const int under = cellAt(event->position());
     // Off the cells, a board with the focus still has its cursor's cell.
-    point(under < 0 && hasFocus() ? mCursor : under);
+    const int pointed = under < 0 && hasFocus() ? mCursor : under;
+    const bool newlyPointed = pointed != mPointed;
+    // Known before the move's work runs, told after it: the status then shows the cell as the
+    // work left it, and is set once per move.
+    mPointed = pointed;
     const int cell = mCapture.move({.cell = under, .held = event->buttons() != Qt::NoButton});
     if (cell >= 0)
         emit cellMoved(cell);
     else
         emit cellsLeft();
+    if (newlyPointed)
+        emit pointedChanged(mPointed, true);
 }
 
 void BoardView::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
-    point(hasFocus() ? mCursor : -1);
+    if (const int pointed = hasFocus() ? mCursor : -1; pointed != mPointed) {
+        mPointed = pointed;
+        emit pointedChanged(pointed, true);
+    }
     emit cellsLeft();
 }
 

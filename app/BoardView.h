@@ -108,9 +108,9 @@ signals:
     /// focus: what ends a sweep.
     void cellsLeft();
     /// pointed() changed: the pointer moved onto another cell or off the cells (also while a
-    /// button is held, unlike cellMoved), the cursor moved or the board took the focus, or the
-    /// board lost it with the pointer elsewhere.
-    void pointedChanged(int index);
+    /// button is held, unlike cellMoved; `byPointer`), the cursor moved or the board took the
+    /// focus, or the board lost it with the pointer elsewhere.
+    void pointedChanged(int index, bool byPointer);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -33,6 +33,7 @@
 #include <exception>
 #include <stdexcept>
 #include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -42,6 +43,10 @@ namespace {
 
 /// The window frame's top-left corner on the screen.
 constexpr QPoint kPlace{188, 192};
+
+/// How long the status lines wait after being set before a move of the pointer sets them
+/// again: two frames at 60 Hz.
+constexpr int kStatusPauseMs = 30;
 
 /// A small sans serif of 11 pixels, the size the layout's captions were made for.
 QFont layoutFont()
@@ -164,6 +169,10 @@ void TForm1::setUpPanel()
         palette.setColor(QPalette::Window, Qt::white);
         box->setPalette(palette);
     }
+    // Fixed at the form's sizes: a new text then asks no layout of its parent, which a line
+    // that changes with every move of the pointer would otherwise do each time.
+    for (QLabel* line : {mUi->StatusCell, mUi->StatusTool, mUi->StatusSave, mUi->StatusChanged})
+        line->setFixedSize(line->size());
 }
 
 void TForm1::setUpToolArea()
@@ -200,7 +209,19 @@ void TForm1::setUpBoard()
     connect(mUi->Board, &BoardView::cursorEntered, this, [this](int cell) { moveOver(cell, Recording::KeyMove); });
     connect(mUi->Board, &BoardView::letterPressed, this, &TForm1::chooseByLetter);
     connect(mUi->Board, &BoardView::cellsLeft, this, &TForm1::endSweep);
-    connect(mUi->Board, &BoardView::pointedChanged, this, &TForm1::updateStatus);
+    mStatusPause = new QTimer(this);
+    mStatusPause->setSingleShot(true);
+    mStatusPause->setInterval(kStatusPauseMs);
+    connect(mStatusPause, &QTimer::timeout, this, [this] {
+        if (std::exchange(mStatusPending, false))
+            updateStatusSoon();
+    });
+    connect(mUi->Board, &BoardView::pointedChanged, this, [this](int, bool byPointer) {
+        if (byPointer)
+            updateStatusSoon();
+        else
+            updateStatus();
+    });
 }
 
 // Tab reaches a radio group only once something in it is chosen, so without a mouse the first
@@ -398,7 +419,10 @@ void TForm1::run(const std::function<void()>& work, Recording recording, const Q
         updateUndoActions();
     // What the handler changed before it failed stays, and shows before the error box does.
     mUi->Board->refresh();
-    updateStatus();
+    if (recording == Recording::PointerMove)
+        updateStatusSoon();
+    else
+        updateStatus();
     if (failure)
         mFileUi->showError(*failure);
 }
@@ -431,8 +455,19 @@ QString checkedCaption(const QButtonGroup* group, const QString& none)
 
 } // namespace
 
+void TForm1::updateStatusSoon()
+{
+    if (mStatusPause->isActive()) {
+        mStatusPending = true;
+        return;
+    }
+    updateStatus();
+    mStatusPause->start();
+}
+
 void TForm1::updateStatus()
 {
+    mStatusPending = false;
     auto& f = *mUi;
     const int cell = f.Board->pointed();
     f.StatusCell->setText(cell < 0 ? u"Feld: keines"_s

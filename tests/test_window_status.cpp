@@ -72,11 +72,12 @@ private slots:
         QVERIFY(fx.f.GroupBox3->rect().contains(fx.f.StatusLines->geometry()));
     }
 
+    // The pointer's line waits a moment between two moves that come quickly (a sweep's).
     void cellLineFollowsThePointer()
     {
         Fixture fx;
         fx.moveTo(fx.cellCentre(indexOf(11, 39)));
-        QCOMPARE(fx.cellLine(), u"Zeile 12, Spalte 40: Weg"_s);
+        QTRY_COMPARE(fx.cellLine(), u"Zeile 12, Spalte 40: Weg"_s);
         fx.tool(ToolWall);
         fx.mode(ModeSingle);
         fx.clickCell(indexOf(11, 39));
@@ -84,10 +85,10 @@ private slots:
         // While a button is held the pointer's cell is shown, not the one pressed on.
         fx.press(fx.cellCentre(indexOf(0, 0)));
         fx.moveTo(fx.cellCentre(indexOf(0, 3)));
-        QCOMPARE(fx.cellLine(), u"Zeile 1, Spalte 4: Weg"_s);
+        QTRY_COMPARE(fx.cellLine(), u"Zeile 1, Spalte 4: Weg"_s);
         fx.release(fx.cellCentre(indexOf(0, 3)));
         fx.moveTo(fx.inWindow(fx.f.Board, QPoint(-5, -5)));
-        QCOMPARE(fx.cellLine(), u"Feld: keines"_s);
+        QTRY_COMPARE(fx.cellLine(), u"Feld: keines"_s);
     }
 
     void cellLineFollowsTheCursor()
@@ -114,20 +115,33 @@ private slots:
         fx.tool(ToolStart);
         fx.clickCell(indexOf(0, 0));
         fx.moveTo(fx.cellCentre(indexOf(0, 3)));
-        QCOMPARE(fx.cellLine(), u"Zeile 1, Spalte 4: Weg"_s);
+        QTRY_COMPARE(fx.cellLine(), u"Zeile 1, Spalte 4: Weg"_s);
         fx.f.Entfernungenanzeigen1->trigger();
         QCOMPARE(fx.cellLine(), u"Zeile 1, Spalte 4: Weg, 3 Schritte vom Start"_s);
         fx.moveTo(fx.cellCentre(indexOf(0, 1)));
-        QCOMPARE(fx.cellLine(), u"Zeile 1, Spalte 2: Weg, 1 Schritt vom Start"_s);
+        QTRY_COMPARE(fx.cellLine(), u"Zeile 1, Spalte 2: Weg, 1 Schritt vom Start"_s);
         // A wall between: the way round is longer; a wall itself has no steps.
         fx.tool(ToolWall);
         fx.mode(ModeSingle);
         fx.clickCell(indexOf(0, 1));
         QCOMPARE(fx.cellLine(), u"Zeile 1, Spalte 2: Mauer"_s);
         fx.moveTo(fx.cellCentre(indexOf(0, 2)));
-        QCOMPARE(fx.cellLine(), u"Zeile 1, Spalte 3: Weg, 4 Schritte vom Start"_s);
+        QTRY_COMPARE(fx.cellLine(), u"Zeile 1, Spalte 3: Weg, 4 Schritte vom Start"_s);
         fx.f.Entfernungenanzeigen1->trigger();
         QCOMPARE(fx.cellLine(), u"Zeile 1, Spalte 3: Weg"_s);
+    }
+
+    // However quickly the moves of a sweep come, the lines end on where it ended.
+    void sweepEndsOnItsLastCell()
+    {
+        Fixture fx;
+        fx.tool(ToolWall);
+        fx.mode(ModeSweep);
+        for (int column = 0; column < kColumns; ++column)
+            fx.moveTo(fx.cellCentre(indexOf(5, column)));
+        QTRY_COMPARE(fx.cellLine(), u"Zeile 6, Spalte 85: Mauer"_s);
+        QCOMPARE(fx.changedLine(), kChanged);
+        QCOMPARE(fx.form.grid().kind(indexOf(5, 40)), CellKind::Wall);
     }
 
     void toolLineFollowsTheChoices_data()
@@ -213,7 +227,7 @@ private slots:
 
         fx.mode(ModeSweep);
         fx.moveTo(fx.cellCentre(10));
-        QCOMPARE(fx.changedLine(), kChanged);
+        QTRY_COMPARE(fx.changedLine(), kChanged);
         QVERIFY(fx.form.history().isOpen()); // still one sweep
         fx.moveTo(fx.inWindow(fx.f.Board, QPoint(-5, -5)));
         QCOMPARE(fx.changedLine(), kChanged);
