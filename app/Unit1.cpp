@@ -478,7 +478,7 @@ void TForm1::updateStatus()
     const QString& target = mFiles->CurrentFileName();
     f.StatusSave->setText(target.isEmpty() ? u"Speichern fragt nach einem Namen"_s
                                            : u"Speichern schreibt nach: "_s + QFileInfo(target).fileName());
-    f.StatusSave->setToolTip(target.isEmpty() ? u"Wohin „Speichern“ schreibt"_s : target);
+    f.StatusSave->setToolTip(target);
     // Undo back to the step last saved or opened reads unchanged again.
     const bool changed = mSweepChanged || mSteps.history().mark() != mSavedMark;
     f.StatusChanged->setText(changed ? u"Brett: geändert"_s : u"Brett: unverändert"_s);
