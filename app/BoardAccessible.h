@@ -20,8 +20,11 @@ class BoardView;
 /// Qt may delete a registered interface, and the id then finds none, so a new one is made.
 ///
 /// Qt 6.4's AT-SPI bridge uses the cells it is handed without looking: cellAt() never returns
-/// null (a row or column off the board gives the nearest cell), and focusChild() is the cursor's
-/// cell, or null without the focus, which the bridge does check.
+/// null (a row or column off the board gives one cell that stands for no place: no name, row and
+/// column -1, so no index names a cell it does not mean), and focusChild() is the cursor's
+/// cell, or null without the focus, which the bridge does check. Every index an assistive
+/// technology passes may be out of range, down to INT_MIN and up to INT_MAX: it then gets
+/// nothing (an empty description, no cell, false).
 class BoardAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit BoardAccessible(BoardView* board);
@@ -76,7 +79,11 @@ private:
     /// What a cell's name says: its kind, plus 4 on the route.
     std::uint8_t nameState(int index) const;
 
+    /// The cell that cellAt() gives off the board, made the first time it is needed.
+    QAccessibleInterface* offBoard() const;
+
     mutable std::vector<QAccessible::Id> mCells; ///< per cell; 0 for none made (empty until one is)
+    mutable QAccessible::Id mOffBoard = 0;       ///< the off-board cell, 0 for none made
     std::vector<std::uint8_t> mAnnounced;        ///< nameState of each cell as last announced
 };
 

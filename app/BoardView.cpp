@@ -40,7 +40,6 @@ const std::array<QRgb, 256> kRgb = [] {
 constexpr std::size_t kMostPieces = 256;
 
 /// What assistive technology calls each kind, as the tools name them.
-constexpr const char* kKindNames[] = {"Weg", "Mauer", "Start", "Ziel"};
 
 /// A cursor key: where it moves the cursor, and whether as the pointer moves over a cell.
 struct CursorKey {
@@ -144,7 +143,7 @@ QSize BoardView::sizeHint() const { return {kBoardWidth, kBoardHeight}; }
 
 QString BoardView::cellName(int index) const
 {
-    QString name = QString::fromLatin1(kKindNames[static_cast<int>(kindAt(index))]) + u", "_s
+    QString name = QString::fromLatin1(kindName(kindAt(index))) + u", "_s
         + QString::fromUtf8(placeText(index));
     if (onRoute(index))
         name += u", auf dem Weg"_s;
@@ -305,18 +304,39 @@ void BoardView::mouseReleaseEvent(QMouseEvent* event)
         emit cellClicked(clicked);
 }
 
+void BoardView::point(int index)
+{
+    if (index == mPointed)
+        return;
+    mPointed = index;
+    emit pointedChanged(index, false);
+}
+
 void BoardView::mouseMoveEvent(QMouseEvent* event)
 {
-    const int cell = mCapture.move({.cell = cellAt(event->position()), .held = event->buttons() != Qt::NoButton});
+    const int under = cellAt(event->position());
+    // Off the cells, a board with the focus still has its cursor's cell.
+    const int pointed = under < 0 && hasFocus() ? mCursor : under;
+    const bool newlyPointed = pointed != mPointed;
+    // Known before the move's work runs, told after it: the status then shows the cell as the
+    // work left it, and is set once per move.
+    mPointed = pointed;
+    const int cell = mCapture.move({.cell = under, .held = event->buttons() != Qt::NoButton});
     if (cell >= 0)
         emit cellMoved(cell);
     else
         emit cellsLeft();
+    if (newlyPointed)
+        emit pointedChanged(mPointed, true);
 }
 
 void BoardView::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
+    if (const int pointed = hasFocus() ? mCursor : -1; pointed != mPointed) {
+        mPointed = pointed;
+        emit pointedChanged(pointed, true);
+    }
     emit cellsLeft();
 }
 
@@ -354,6 +374,7 @@ void BoardView::moveCursor(int to, bool sweep)
     mCursor = to;
     update(cellRect(mCursor));
     scrollToCursor();
+    point(mCursor);
     if (sweep)
         emit cursorEntered(mCursor);
     BoardAccessible::announceCursor(this);
@@ -375,6 +396,7 @@ void BoardView::scrollToCursor()
 void BoardView::focusInEvent(QFocusEvent*)
 {
     update(cellRect(mCursor));
+    point(mCursor);
     scrollToCursor();
     // Qt tells assistive technology of the board's own focus after this handler returns; the
     // cursor's cell must come after that, or it would be announced first and then replaced.
@@ -387,6 +409,8 @@ void BoardView::focusInEvent(QFocusEvent*)
 void BoardView::focusOutEvent(QFocusEvent*)
 {
     update(cellRect(mCursor));
+    if (!underMouse())
+        point(-1);
     emit cellsLeft();
 }
 

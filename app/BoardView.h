@@ -70,6 +70,12 @@ public:
 
     /// The kind of a cell as shown; a path while there is no grid.
     CellKind kindAt(int index) const { return mGrid ? mGrid->kind(index) : CellKind::Path; }
+    /// While the distances are shown, the steps from the start to a cell, -1 where none leads;
+    /// -1 while they are hidden.
+    int stepsAt(int index) const { return mShown.steps(index); }
+    /// The cell the user points at: under the pointer, or the cursor's while the keyboard moves
+    /// it; -1 for none.
+    int pointed() const { return mPointed; }
     /// Whether a cell is shown in routeColor.
     bool onRoute(int index) const { return look()[static_cast<std::size_t>(index)] == kRouteEntry; }
     /// The cell as assistive technology names it: its kind, row and column from 1, and whether
@@ -101,6 +107,10 @@ signals:
     /// The pointer moved and reached no cell or left the board, or the board lost the keyboard
     /// focus: what ends a sweep.
     void cellsLeft();
+    /// pointed() changed: the pointer moved onto another cell or off the cells (also while a
+    /// button is held, unlike cellMoved; `byPointer`), the cursor moved or the board took the
+    /// focus, or the board lost it with the pointer elsewhere.
+    void pointedChanged(int index, bool byPointer);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -117,6 +127,7 @@ protected:
 
 private:
     void press(QMouseEvent* event, bool doubleClick);
+    void point(int index);
     /// Repaints these cells; returns their bounding box in columns and rows.
     QRect repaintCells(const std::vector<int>& changed);
     /// The grid shown, or an open board while there is none.
@@ -138,6 +149,7 @@ private:
     QImage mStrip; ///< one row of cells, composed before it is drawn
     ShownBoard mShown; ///< what each cell shows: its kind, or an overlay's colour
     int mCursor = 0;
+    int mPointed = -1;
     QPointer<QWidget> mFocusBefore; ///< the window's control that had the focus last, not the board
 };
 

@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -177,6 +178,15 @@ bool DialogUi::confirmOverwrite(const QString& question)
 void DialogUi::showError(const QString& message, const QString& cause)
 {
     showErrorBox(mWindow, message, cause);
+}
+
+void DialogUi::showInformation(const QString& message)
+{
+    if (mBeforeBox)
+        mBeforeBox();
+    QMessageBox box(QMessageBox::Information, QCoreApplication::applicationName(), message, QMessageBox::Ok, mWindow);
+    box.setObjectName(u"InformationBox"_s);
+    box.exec();
 }
 
 } // namespace irrgarten

@@ -5,6 +5,7 @@
 #include "MazeDialogs.h"
 #include "PictureFile.h"
 #include "Printing.h"
+#include "Route.h"
 #include "Shell.h"
 #include "ui_Unit1.h"
 
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,6 +33,7 @@
 #include <exception>
 #include <stdexcept>
 #include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -40,6 +43,10 @@ namespace {
 
 /// The window frame's top-left corner on the screen.
 constexpr QPoint kPlace{188, 192};
+
+/// How long the status lines wait after being set before a move of the pointer sets them
+/// again: two frames at 60 Hz.
+constexpr int kStatusPauseMs = 30;
 
 /// A small sans serif of 11 pixels, the size the layout's captions were made for.
 QFont layoutFont()
@@ -162,6 +169,10 @@ void TForm1::setUpPanel()
         palette.setColor(QPalette::Window, Qt::white);
         box->setPalette(palette);
     }
+    // Fixed at the form's sizes: a new text then asks no layout of its parent, which a line
+    // that changes with every move of the pointer would otherwise do each time.
+    for (QLabel* line : {mUi->StatusCell, mUi->StatusTool, mUi->StatusSave, mUi->StatusChanged})
+        line->setFixedSize(line->size());
 }
 
 void TForm1::setUpToolArea()
@@ -198,6 +209,19 @@ void TForm1::setUpBoard()
     connect(mUi->Board, &BoardView::cursorEntered, this, [this](int cell) { moveOver(cell, Recording::KeyMove); });
     connect(mUi->Board, &BoardView::letterPressed, this, &TForm1::chooseByLetter);
     connect(mUi->Board, &BoardView::cellsLeft, this, &TForm1::endSweep);
+    mStatusPause = new QTimer(this);
+    mStatusPause->setSingleShot(true);
+    mStatusPause->setInterval(kStatusPauseMs);
+    connect(mStatusPause, &QTimer::timeout, this, [this] {
+        if (std::exchange(mStatusPending, false))
+            updateStatusSoon();
+    });
+    connect(mUi->Board, &BoardView::pointedChanged, this, [this](int, bool byPointer) {
+        if (byPointer)
+            updateStatusSoon();
+        else
+            updateStatus();
+    });
 }
 
 // Tab reaches a radio group only once something in it is chosen, so without a mouse the first
@@ -218,6 +242,7 @@ void TForm1::chooseByLetter(int key)
 void TForm1::setUpFileCommands(FileUi* ui)
 {
     mDialogs = std::make_unique<DialogUi>(this);
+    mDialogs->setBeforeBox([this] { mUi->Board->refresh(); });
     mFileUi = ui ? ui : mDialogs.get();
     mFiles = std::make_unique<FileCommands>(*mFileUi);
     setAcceptDrops(true);
@@ -394,6 +419,10 @@ void TForm1::run(const std::function<void()>& work, Recording recording, const Q
         updateUndoActions();
     // What the handler changed before it failed stays, and shows before the error box does.
     mUi->Board->refresh();
+    if (recording == Recording::PointerMove)
+        updateStatusSoon();
+    else
+        updateStatus();
     if (failure)
         mFileUi->showError(*failure);
 }
@@ -402,6 +431,7 @@ void TForm1::endSweep()
 {
     mSteps.endSweep(mGrid);
     updateUndoActions();
+    updateStatus();
 }
 
 void TForm1::updateUndoActions()
@@ -411,6 +441,54 @@ void TForm1::updateUndoActions()
     mUi->Rckgngig1->setText(undoText(u"&Rückgängig"_s, menu.undoLabel));
     mUi->Wiederholen1->setEnabled(menu.canRedo);
     mUi->Wiederholen1->setText(undoText(u"&Wiederholen"_s, menu.redoLabel));
+    mSweepChanged = menu.sweepChanged;
+}
+
+namespace {
+
+/// The checked button's caption, or `none`.
+QString checkedCaption(const QButtonGroup* group, const QString& none)
+{
+    const QAbstractButton* button = group->checkedButton();
+    return button ? button->text() : none;
+}
+
+} // namespace
+
+void TForm1::updateStatusSoon()
+{
+    if (mStatusPause->isActive()) {
+        mStatusPending = true;
+        return;
+    }
+    updateStatus();
+    mStatusPause->start();
+}
+
+void TForm1::updateStatus()
+{
+    mStatusPending = false;
+    auto& f = *mUi;
+    const int cell = f.Board->pointed();
+    f.StatusCell->setText(cell < 0 ? u"Feld: keines"_s
+                                   : QString::fromUtf8(cellStatusText(cell, mGrid.kind(cell), f.Board->stepsAt(cell))));
+    f.StatusTool->setText(u"Werkzeug: "_s + checkedCaption(mToolGroup, u"keines"_s) + u", Modus: "_s
+                          + checkedCaption(mModeGroup, u"keiner"_s));
+    // The name alone, as the example of the file dialogs; the whole path in the tooltip.
+    const QString& target = mFiles->CurrentFileName();
+    f.StatusSave->setText(target.isEmpty() ? u"Speichern fragt nach einem Namen"_s
+                                           : u"Speichern schreibt nach: "_s + QFileInfo(target).fileName());
+    f.StatusSave->setToolTip(target);
+    // Undo back to the step last saved or opened reads unchanged again.
+    const bool changed = mSweepChanged || mSteps.history().mark() != mSavedMark;
+    f.StatusChanged->setText(changed ? u"Brett: geändert"_s : u"Brett: unverändert"_s);
+}
+
+void TForm1::markSaved()
+{
+    mSavedMark = mSteps.history().mark();
+    mSweepChanged = false;
+    updateStatus();
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
@@ -514,7 +592,10 @@ void TForm1::TrackBar4Change()
 
 void TForm1::ffnen1Click()
 {
-    guarded([this] { mFiles->open(mGrid); }, u"Öffnen"_s);
+    bool opened = false;
+    guarded([&] { opened = mFiles->open(mGrid); }, u"Öffnen"_s);
+    if (opened)
+        markSaved();
 }
 
 void TForm1::openFile(const QString& fileName)
@@ -522,7 +603,10 @@ void TForm1::openFile(const QString& fileName)
     // Not cleaned: "link/.." is not where the kernel goes for a link to a folder.
     const QString chosen = QDir::current().absoluteFilePath(fileName);
     mDialogs->offerOpenFile(chosen);
-    guarded([&] { mFiles->openFile(mGrid, chosen); }, u"Öffnen"_s);
+    bool opened = false;
+    guarded([&] { opened = mFiles->openFile(mGrid, chosen); }, u"Öffnen"_s);
+    if (opened)
+        markSaved();
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event)
@@ -541,12 +625,18 @@ void TForm1::dropEvent(QDropEvent* event)
 
 void TForm1::Speichern1Click()
 {
-    guarded([this] { mFiles->save(mGrid); });
+    bool saved = false;
+    guarded([&] { saved = mFiles->save(mGrid); });
+    if (saved)
+        markSaved();
 }
 
 void TForm1::Speichernunter1Click()
 {
-    guarded([this] { mFiles->saveAs(mGrid); });
+    bool saved = false;
+    guarded([&] { saved = mFiles->saveAs(mGrid); });
+    if (saved)
+        markSaved();
 }
 
 void TForm1::Beenden1Click()

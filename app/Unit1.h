@@ -13,6 +13,7 @@
 #include <memory>
 
 class QButtonGroup;
+class QTimer;
 class QPrinter;
 
 namespace irrgarten {
@@ -146,6 +147,17 @@ private:
     void chooseByLetter(int key);
     /// Enables and names "Rückgängig" and "Wiederholen" after the board's history.
     void updateUndoActions();
+    /// Sets the status lines in GroupBox3 from what they show: the pointed cell, the tool and
+    /// the mode, where Save writes, whether the board changed. Nothing in it looks at more than
+    /// one cell; it runs after every piece of work.
+    void updateStatus();
+    /// updateStatus for a move of the pointer: at once, unless the lines were set within the
+    /// last kStatusPauseMs, and then once that time is over. Drawing the changed line was
+    /// most of the cost of a sweep's move (about 8 of 25 µs); a sweep now draws it at most
+    /// every few frames.
+    void updateStatusSoon();
+    /// The board as it is now counts as the one last saved or opened.
+    void markSaved();
 
     /// The constructor's steps after the form is set up: the panel's look; then, each
     /// connecting its part's controls to their handlers, the tool area (radio groups, buttons,
@@ -179,6 +191,10 @@ private:
     std::unique_ptr<QPrinter> mPrinter; ///< made on the first print; keeps the user's choices
     QButtonGroup* mToolGroup;
     QButtonGroup* mModeGroup;
+    History::Mark mSavedMark = 0; ///< where the history stood when the board was saved or opened
+    bool mSweepChanged = false;   ///< a sweep going on has changed the board (from the undo menu)
+    QTimer* mStatusPause = nullptr; ///< runs while the status lines were set a moment ago
+    bool mStatusPending = false;    ///< a change came while it ran
     QSize mClientSize;          ///< the panel below the menu bar: the size the window asks for
     /// How far the window is placed on its screen (see showEvent in Unit1.cpp).
     enum class Placement { NotShown, AwaitingFrame, Done };

@@ -3,6 +3,7 @@
 #include "MapText.h"
 
 #include "SafeFile.h"
+#include "ShownText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -165,36 +166,44 @@ bool FileCommands::openFile(Grid& grid, const QString& fileName)
         return false;
     }
     ReadMap(bytes, grid);
+    if (const QString reason = whyNoMap(bytes); !reason.isEmpty())
+        mUi.showInformation(notMapMessage(fileName, reason, bytes.empty()));
     return true;
 }
 
-void FileCommands::save(const Grid& grid)
+QString FileCommands::notMapMessage(const QString& fileName, const QString& reason, bool empty)
 {
-    if (mCurrentFileName.isEmpty()) {
-        saveThroughDialog(grid);
-        return;
-    }
-    // A failure keeps the remembered name: the user may fix the cause and save again.
-    writeFile(mCurrentFileName, WriteMap(grid));
+    // The line comes from the file: shown escaped, as irrgarten-karte shows it, so that no
+    // control code of it reaches the box.
+    return fileName + u" ist "_s + escapedText(reason)
+        + (empty ? u"; das Brett bleibt, wie es war."_s : u"; gelesen wurde, was sich lesen ließ."_s);
 }
 
-void FileCommands::saveAs(const Grid& grid)
+bool FileCommands::save(const Grid& grid)
+{
+    if (mCurrentFileName.isEmpty())
+        return saveThroughDialog(grid);
+    // A failure keeps the remembered name: the user may fix the cause and save again.
+    return writeFile(mCurrentFileName, WriteMap(grid));
+}
+
+bool FileCommands::saveAs(const Grid& grid)
 {
     // Forgotten first, so a cancelled, refused or failed Save as leaves no name behind.
     mCurrentFileName.clear();
-    saveThroughDialog(grid);
+    return saveThroughDialog(grid);
 }
 
-void FileCommands::saveThroughDialog(const Grid& grid)
+bool FileCommands::saveThroughDialog(const Grid& grid)
 {
     const std::optional<QString> fileName = mUi.chooseSaveFile();
     if (!fileName)
-        return;
+        return false;
     const std::string text = WriteMap(grid);
-    if (!mayWrite(*fileName))
-        return;
-    if (writeFile(*fileName, text))
-        mCurrentFileName = *fileName;
+    if (!mayWrite(*fileName) || !writeFile(*fileName, text))
+        return false;
+    mCurrentFileName = *fileName;
+    return true;
 }
 
 bool FileCommands::saveCopy(const QString& fileName, const std::string& bytes, const std::optional<QString>& refusal)

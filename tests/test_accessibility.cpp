@@ -37,6 +37,9 @@ void record(QAccessibleEvent* event)
 {
     if (event->type() != QAccessible::Focus && event->type() != QAccessible::NameChanged)
         return;
+    // The status lines' labels name their own changes; these tests listen to the board.
+    if (event->object() && event->object()->parent() && event->object()->parent()->inherits("irrgarten::StatusLines"))
+        return;
     const QAccessibleInterface* about = event->accessibleInterface();
     gEvents.append({event->type(), event->object(), about ? about->text(QAccessible::Name) : QString()});
 }

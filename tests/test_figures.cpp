@@ -439,6 +439,35 @@ private slots:
         QCOMPARE(shown.look(), boardLook(grid, {.distances = true}));
     }
 
+    // The steps the distances are shaded by, kept for the status lines, from the same search.
+    void shownBoardKeepsTheStepsOfItsDistances()
+    {
+        Grid grid = testing::variedBoard();
+        ShownBoard shown;
+        shown.show(grid, {.route = true});
+        for (int cell = 0; cell < kCellCount; ++cell)
+            QCOMPARE(shown.steps(cell), -1);
+        shown.show(grid, {.distances = true});
+        const auto compare = [&] {
+            const StartSearch search(grid, endsAsSaved(grid).start);
+            for (int cell = 0; cell < kCellCount; ++cell)
+                if (shown.steps(cell) != search.steps(cell))
+                    return cell;
+            return -1;
+        };
+        QVERIFY(endsAsSaved(grid).start >= 0);
+        QCOMPARE(compare(), -1);
+        grid.setKind(endsAsSaved(grid).start + 1, CellKind::Wall);
+        shown.follow(grid, grid.takeChanges());
+        QCOMPARE(compare(), -1);
+        StepCounts steps;
+        steps.fill(7);
+        boardLook(grid, {}, nullptr, &steps);
+        QVERIFY(std::all_of(steps.begin(), steps.end(), [](int s) { return s == -1; }));
+        shown.show(grid, {});
+        QCOMPARE(shown.steps(endsAsSaved(grid).start), -1);
+    }
+
     void noOverlayShowsTheKinds()
     {
         const Grid grid = testing::variedBoard();

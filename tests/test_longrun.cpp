@@ -7,6 +7,7 @@
 #include "MapText.h"
 #include "ReferenceReader.h"
 #include "ScriptedUi.h"
+#include "ShownText.h"
 #include "Unit1.h"
 #include "ui_Unit1.h"
 
@@ -718,10 +719,17 @@ private:
             mUi.openAnswers = {answer};
             expected << u"open dialog"_s;
             if (!answer.isNull()) {
-                if (mFiles.contains(answer))
-                    mModel.read(mFiles.value(answer));
-                else
+                if (mFiles.contains(answer)) {
+                    const QByteArray bytes = mFiles.value(answer);
+                    mModel.read(bytes);
+                    // A map's first line is one digit 0 to 3; the box for others says why not.
+                    const QByteArray first = bytes.left(bytes.indexOf('\n')).split('\r').front().split('\0').front();
+                    if (first.size() != 1 || first[0] < '0' || first[0] > '3')
+                        expected << u"information: "_s
+                                        + FileCommands::notMapMessage(answer, whyNoMap(bytes.toStdString()), bytes.isEmpty());
+                } else {
                     expected << u"error: Datei "_s + answer + u" kann nicht geöffnet werden"_s;
+                }
             }
             mF.ffnen1->trigger();
         } else {
