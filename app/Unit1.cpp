@@ -635,8 +635,8 @@ void TForm1::Drucken1Click()
         }
         if (!mPrintUi->setUpPrinter(*mPrinter, static_cast<int>(pages.size())))
             return;
-        if (!printBoard(*mPrinter, pages))
-            throw std::runtime_error("Das Drucken ist fehlgeschlagen");
+        if (const std::optional<SaveFailure> failure = printPages(*mPrinter, pages))
+            mFileUi->showError(failure->message, failure->cause);
     });
 }
 

@@ -6,6 +6,7 @@
 #include "Unit1.h"
 #include "ui_Unit1.h"
 
+#include "Guards.h"
 #include "ModalDialogs.h"
 #include "Processes.h"
 #include "Rasterised.h"
@@ -16,6 +17,7 @@
 #include "WindowTestMain.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPrintDialog>
@@ -24,9 +26,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <cmath>
 #include <optional>
 #include <utility>
+
+#include <sys/mount.h>
 
 Q_DECLARE_METATYPE(std::optional<QPageLayout>)
 
@@ -45,11 +50,13 @@ struct ScriptedPrint : PrintUi {
     int calls = 0;
     int pagesAsked = 0;
     QPageLayout used; ///< the printer's layout when the print began
+    QString offered;  ///< the printer's output file when the dialog opened
 
     bool setUpPrinter(QPrinter& printer, int pages) override
     {
         ++calls;
         pagesAsked = pages;
+        offered = printer.outputFileName();
         if (outputFile.isNull())
             return false;
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -113,6 +120,41 @@ QRect inkOf(const QImage& page)
 }
 
 constexpr int kDpi = 100;
+
+/// A tmpfs of 64 KiB mounted on a folder for its lifetime, then filled to the last byte: a
+/// full disk. Root only; inactive where mounting is not allowed.
+class FullDisk {
+public:
+    explicit FullDisk(const QString& folder) : mFolder(QFile::encodeName(folder))
+    {
+        mMounted = ::mount("tmpfs", mFolder.constData(), "tmpfs", 0, "size=64k") == 0;
+    }
+    ~FullDisk()
+    {
+        if (mMounted)
+            ::umount2(mFolder.constData(), MNT_DETACH);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+    bool active() const { return mMounted; }
+    /// Fills what is left with one file; true once a write failed with ENOSPC.
+    bool fill() const
+    {
+        const int fd = ::open((mFolder + "/voll").constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const QByteArray block(4096, 'x');
+        bool full = false;
+        while (fd >= 0 && !full)
+            full = ::write(fd, block.constData(), static_cast<std::size_t>(block.size())) < 0 && errno == ENOSPC;
+        if (fd >= 0)
+            ::close(fd);
+        return full;
+    }
+
+private:
+    QByteArray mFolder;
+    bool mMounted = false;
+};
 
 } // namespace
 
@@ -271,16 +313,86 @@ private slots:
         QCOMPARE(tree(fx.folder.path()), written);
     }
 
-    // A printer that cannot begin (here a file in a folder that does not exist) gets the
-    // error box; the window stays usable.
+    // A print into a file that cannot be made gets the error box with the cause; the window
+    // stays usable.
+    void failedPrintShowsTheErrorBox_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("a folder that does not exist") << u"fehlt/druck.pdf"_s << u"Der Ordner fehlt (ENOENT)"_s;
+        QTest::newRow("a parent that is a file") << u"datei/druck.pdf"_s << u"Ein Teil des Pfads ist kein Ordner (ENOTDIR)"_s;
+    }
     void failedPrintShowsTheErrorBox()
     {
+        QFETCH(QString, name);
+        QFETCH(QString, cause);
         Fixture fx;
-        fx.print.outputFile = fx.path(u"fehlt/druck.pdf"_s);
-        QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+        QVERIFY(writeBytes(fx.path(u"datei"_s), "x"));
+        fx.print.outputFile = fx.path(name);
         fx.printWithKeys();
         QCOMPARE(fx.ui.errors(), QStringList{u"Das Drucken ist fehlgeschlagen"_s});
-        QVERIFY(tree(fx.folder.path()).isEmpty());
+        QCOMPARE(fx.ui.causes(), QStringList{cause});
+        QCOMPARE(tree(fx.folder.path()), QStringList{u"datei"_s});
+        // Usable: the next print, to a name that can be made, is printed; its dialog offered the
+        // name chosen before, not the place the print was made in.
+        fx.print.outputFile = fx.path(u"druck.pdf"_s);
+        fx.printWithKeys();
+        QCOMPARE(fx.print.offered, fx.path(name));
+        QCOMPARE(fx.ui.errors().size(), 1);
+        QCOMPARE(pageCount(fx.path(u"druck.pdf"_s)), 1);
+    }
+
+    // A print into a PDF file on a full disk, or past the file size limit, leaves no file, not
+    // an empty or cut one, and an older print at the name whole; the error box says why. Qt
+    // reports such a print as a success: its PDF writer drops the errors of its writes.
+    void printThatCannotBeCompletedLeavesNoFile_data()
+    {
+        QTest::addColumn<bool>("fullDisk"); // else a file size limit
+        QTest::addColumn<bool>("olderPrint");
+        QTest::addColumn<QString>("cause");
+        const QString noSpace = u"Kein Platz mehr auf dem Datenträger (ENOSPC)"_s;
+        QTest::newRow("full disk, a new file") << true << false << noSpace;
+        QTest::newRow("full disk, over an older print") << true << true << noSpace;
+        const QString cut = u"Das PDF-Dokument ließ sich nicht vollständig erzeugen"_s;
+        QTest::newRow("file size limit, a new file") << false << false << cut;
+        QTest::newRow("file size limit, over an older print") << false << true << cut;
+    }
+    void printThatCannotBeCompletedLeavesNoFile()
+    {
+        QFETCH(bool, fullDisk);
+        QFETCH(bool, olderPrint);
+        QFETCH(QString, cause);
+        Fixture fx;
+        fx.show(mazeOfSeed(3));
+        const QString disk = fx.path(u"platte"_s);
+        QVERIFY(QDir().mkdir(disk));
+        const FullDisk full(disk);
+        if (fullDisk && !full.active())
+            QSKIP("mounting a tmpfs needs root");
+        const QString pdf = disk + u"/druck.pdf"_s;
+        fx.print.outputFile = pdf;
+        QByteArray older;
+        if (olderPrint) {
+            fx.printWithKeys();
+            older = fileBytes(pdf);
+            QVERIFY(older.startsWith("%PDF-"));
+        }
+        // A maze with its route is a second page: more than the older print's bytes.
+        fx.f.Weganzeigen1->trigger();
+        std::optional<FileSizeLimit> limit;
+        if (fullDisk)
+            QVERIFY(full.fill());
+        else
+            QVERIFY(limit.emplace(older.isEmpty() ? 4096 : older.size()).active());
+        fx.printWithKeys();
+        limit.reset();
+        QCOMPARE(fx.ui.errors(), QStringList{u"Das Drucken ist fehlgeschlagen"_s});
+        QCOMPARE(fx.ui.causes(), QStringList{cause});
+        QStringList left = tree(disk);
+        left.removeOne(u"voll"_s);
+        QCOMPARE(left, olderPrint ? QStringList{u"druck.pdf"_s} : QStringList());
+        if (olderPrint)
+            QCOMPARE(fileBytes(pdf), older);
     }
 
     // A range that holds none of the pages (page 2 while the route is hidden) prints nothing,
