@@ -615,8 +615,11 @@ void TForm1::AlsBildspeichern1Click()
         const std::string path = QFile::encodeName(*fileName).toStdString();
         const PictureKind kind = pictureKindOf(path);
         const std::string picture = encodePicture(kind, mUi->Board->look(), kBoardWidth);
-        if (picture.empty())
-            throw std::runtime_error("Das Bild kann nicht als " + std::string(pictureKindName(kind)) + " kodiert werden");
+        if (picture.empty()) {
+            mFileUi->showError(u"Das Bild kann nicht als "_s + QString::fromUtf8(pictureKindName(kind)) + u" kodiert werden"_s,
+                               QString::fromStdString(encodingFailureText(kind)));
+            return;
+        }
         mFiles->saveCopy(*fileName, picture, pictureRefusal(path, kind));
     });
 }
