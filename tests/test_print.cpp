@@ -8,6 +8,7 @@
 
 #include "Guards.h"
 #include "ModalDialogs.h"
+#include "OpenWatch.h"
 #include "Processes.h"
 #include "Rasterised.h"
 #include "ScriptedUi.h"
@@ -16,8 +17,12 @@
 #include "WindowFixture.h"
 #include "WindowTestMain.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPrintDialog>
@@ -25,6 +30,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <cerrno>
 #include <cmath>
@@ -424,6 +430,64 @@ private slots:
         QTest::keyClick(fx.f.Map1, Qt::Key_D);
         QCOMPARE(fx.print.calls, 1);
         QCOMPARE(pageCount(fx.print.outputFile), 1);
+    }
+
+    // The print dialog judges files by their names, as the editor's file dialogs do: its name
+    // field's completer and the file dialog behind its "…" button list a folder without
+    // opening a file in it. Qt's own icons read a file of no known ending to tell its type,
+    // and reading /proc/kmsg blocks: typing /proc/ into the name field hung the editor.
+    void printDialogOpensNoFile()
+    {
+        QTemporaryDir folder;
+        QVERIFY(makeFile(folder.filePath(u"inhalt"_s), "kein bekanntes Format\n"_ba));
+        OpenWatch watch(folder.path());
+        TForm1 form;
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        bool completed = false, browsed = false;
+        QStringList openedTyping{u"?"_s}, openedBrowsing{u"?"_s};
+        answerModal([&](QWidget* modal) {
+            auto* file = modal->findChild<QLineEdit*>(u"filename"_s);
+            auto* browse = modal->findChild<QToolButton*>(u"fileBrowser"_s);
+            if (!file || !file->completer() || !browse) {
+                QTest::keyClick(modal, Qt::Key_Escape);
+                return;
+            }
+            file->setFocus(Qt::OtherFocusReason);
+            file->clear();
+            QTest::keyClicks(file, folder.path() + u'/');
+            // Typed, the folder is listed in the completer's model, icons and all.
+            auto* files = qobject_cast<QFileSystemModel*>(file->completer()->model());
+            completed = files && QTest::qWaitFor([&] {
+                const QModelIndex listed = files->index(folder.path());
+                return files->rowCount(listed) == 1 && files->index(0, 0, listed).data().toString() == u"inhalt"_s;
+            });
+            openedTyping = watch.opened();
+            file->completer()->popup()->hide();
+            answerModal([&](QWidget* files) {
+                auto* dialog = qobject_cast<QFileDialog*>(files);
+                if (dialog) {
+                    dialog->setDirectory(folder.path());
+                    auto* view = dialog->findChild<QAbstractItemView*>(u"listView"_s);
+                    browsed = view && QTest::qWaitFor([&] {
+                        const QModelIndex root = view->rootIndex();
+                        return view->model()->rowCount(root) == 1
+                               && view->model()->index(0, 0, root).data().toString() == u"inhalt"_s;
+                    });
+                    openedBrowsing = watch.opened();
+                }
+                QTest::keyClick(files, Qt::Key_Escape);
+            });
+            browse->click();
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        QTest::keySequence(&form, QKeySequence(u"Ctrl+P"_s));
+        QVERIFY(completed);
+        QVERIFY(browsed);
+        QCOMPARE(openedTyping, QStringList());
+        QCOMPARE(openedBrowsing, QStringList());
+        QCOMPARE(watch.opened(), QStringList());
     }
 
     // The real print dialog: modal over the window, for the pages there are; cancelled, nothing
