@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include <sys/mman.h>
 #include <sys/stat.h>
