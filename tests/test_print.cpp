@@ -372,8 +372,8 @@ private slots:
         fx.show(mazeOfSeed(3));
         const QString disk = fx.path(u"platte"_s);
         QVERIFY(QDir().mkdir(disk));
-        const FullDisk full(disk);
-        if (fullDisk && !full.active())
+        std::optional<FullDisk> full;
+        if (fullDisk && !full.emplace(disk).active())
             QSKIP("mounting a tmpfs needs root");
         const QString pdf = disk + u"/druck.pdf"_s;
         fx.print.outputFile = pdf;
@@ -386,8 +386,8 @@ private slots:
         // A maze with its route is a second page: more than the older print's bytes.
         fx.f.Weganzeigen1->trigger();
         std::optional<FileSizeLimit> limit;
-        if (fullDisk)
-            QVERIFY(full.fill());
+        if (full)
+            QVERIFY(full->fill());
         else
             QVERIFY(limit.emplace(older.isEmpty() ? 4096 : older.size()).active());
         fx.printWithKeys();
