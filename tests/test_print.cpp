@@ -389,7 +389,7 @@ private slots:
         if (full)
             QVERIFY(full->fill());
         else
-            QVERIFY(limit.emplace(older.isEmpty() ? 4096 : older.size()).active());
+            QVERIFY(limit.emplace(static_cast<rlim_t>(older.isEmpty() ? 4096 : older.size())).active());
         fx.printWithKeys();
         limit.reset();
         QCOMPARE(fx.ui.errors(), QStringList{u"Das Drucken ist fehlgeschlagen"_s});
