@@ -9,12 +9,27 @@ namespace irrgarten {
 
 namespace {
 
-template <typename Function>
-bool look(void* library, const char* name, Function& function)
-{
-    function = reinterpret_cast<Function>(::dlsym(library, name));
-    return function != nullptr;
-}
+/// Looks cairo's functions up in turn and keeps the name of the first one it lacks.
+class Lookup {
+public:
+    explicit Lookup(void* library) : mLibrary(library) {}
+
+    template <typename Function>
+    void operator()(const char* name, Function& function)
+    {
+        if (!mLacking.empty())
+            return;
+        function = reinterpret_cast<Function>(::dlsym(mLibrary, name));
+        if (!function)
+            mLacking = name;
+    }
+    /// The first function not found; empty when all were.
+    const std::string& lacking() const { return mLacking; }
+
+private:
+    void* mLibrary;
+    std::string mLacking;
+};
 
 /// cairo as loaded, or why it is not there: the function it lacks, empty when it was not found.
 struct Loaded {
@@ -22,37 +37,30 @@ struct Loaded {
     std::string lacking;
 };
 
-/// The first function of cairo's that `library` lacks; empty when it has them all.
-std::string firstLacking(void* library)
-{
-    for (const char* name : {"cairo_svg_surface_create_for_stream", "cairo_svg_surface_set_document_unit",
-                             "cairo_pdf_surface_create_for_stream", "cairo_pdf_surface_set_metadata",
-                             "cairo_surface_finish", "cairo_surface_status", "cairo_surface_destroy", "cairo_create",
-                             "cairo_destroy", "cairo_status", "cairo_set_source_rgb", "cairo_rectangle", "cairo_fill"})
-        if (!::dlsym(library, name))
-            return name;
-    return {};
-}
-
 Loaded load()
 {
     void* library = ::dlopen("libcairo.so.2", RTLD_NOW | RTLD_LOCAL);
     if (!library)
         return {};
     CairoLibrary c{};
-    if (look(library, "cairo_svg_surface_create_for_stream", c.svgSurfaceCreateForStream)
-        && look(library, "cairo_svg_surface_set_document_unit", c.svgSurfaceSetDocumentUnit)
-        && look(library, "cairo_pdf_surface_create_for_stream", c.pdfSurfaceCreateForStream)
-        && look(library, "cairo_pdf_surface_set_metadata", c.pdfSurfaceSetMetadata)
-        && look(library, "cairo_surface_finish", c.surfaceFinish) && look(library, "cairo_surface_status", c.surfaceStatus)
-        && look(library, "cairo_surface_destroy", c.surfaceDestroy) && look(library, "cairo_create", c.create)
-        && look(library, "cairo_destroy", c.destroy) && look(library, "cairo_status", c.status)
-        && look(library, "cairo_set_source_rgb", c.setSourceRgb) && look(library, "cairo_rectangle", c.rectangle)
-        && look(library, "cairo_fill", c.fill))
+    Lookup look(library);
+    look("cairo_svg_surface_create_for_stream", c.svgSurfaceCreateForStream);
+    look("cairo_svg_surface_set_document_unit", c.svgSurfaceSetDocumentUnit);
+    look("cairo_pdf_surface_create_for_stream", c.pdfSurfaceCreateForStream);
+    look("cairo_pdf_surface_set_metadata", c.pdfSurfaceSetMetadata);
+    look("cairo_surface_finish", c.surfaceFinish);
+    look("cairo_surface_status", c.surfaceStatus);
+    look("cairo_surface_destroy", c.surfaceDestroy);
+    look("cairo_create", c.create);
+    look("cairo_destroy", c.destroy);
+    look("cairo_status", c.status);
+    look("cairo_set_source_rgb", c.setSourceRgb);
+    look("cairo_rectangle", c.rectangle);
+    look("cairo_fill", c.fill);
+    if (look.lacking().empty())
         return {c, {}};
-    Loaded tooOld{std::nullopt, firstLacking(library)};
     ::dlclose(library);
-    return tooOld;
+    return {std::nullopt, look.lacking()};
 }
 
 const Loaded& loaded()
