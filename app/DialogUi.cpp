@@ -160,6 +160,7 @@ bool DialogUi::setUpPrinter(QPrinter& printer, int pages)
     QPrintDialog dialog(&printer, mWindow);
     dialog.setObjectName(u"PrintDialog"_s);
     dialog.setMinMax(1, pages);
+    const NameOnlyFileModels byName(&dialog, &mIcons);
     return dialog.exec() == QDialog::Accepted;
 }
 

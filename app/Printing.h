@@ -1,9 +1,11 @@
 #pragma once
 
 #include "BoardPicture.h"
+#include "FileCommands.h"
 
 #include <QRectF>
 
+#include <optional>
 #include <vector>
 
 class QPrinter;
@@ -28,5 +30,13 @@ QRectF boardOnPage(const QRectF& area);
 /// margins: filled rectangles, so the print is sharp at any size. False when the printer
 /// cannot begin or take another page.
 bool printBoard(QPrinter& printer, const std::vector<BoardLook>& pages);
+
+/// "Drucken…" once the dialog is done: printBoard onto the printer, or, when the printer prints
+/// into a file, into memory first and then into the file as "Speichern" writes a map. Qt's own
+/// writing of the file drops write errors (a full disk left an empty file behind a print that
+/// reported success); so the document is checked whole and written atomically: a print that
+/// fails leaves no file, an older one at the name stays whole, and the error box gets the
+/// cause. The printer's output file stays as the dialog set it. Empty on success.
+std::optional<SaveFailure> printPages(QPrinter& printer, const std::vector<BoardLook>& pages);
 
 } // namespace irrgarten

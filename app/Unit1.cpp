@@ -705,8 +705,11 @@ void TForm1::AlsBildspeichern1Click()
         const std::string path = QFile::encodeName(*fileName).toStdString();
         const PictureKind kind = pictureKindOf(path);
         const std::string picture = encodePicture(kind, mUi->Board->look(), kBoardWidth);
-        if (picture.empty())
-            throw std::runtime_error("Das Bild kann nicht als " + std::string(pictureKindName(kind)) + " kodiert werden");
+        if (picture.empty()) {
+            mFileUi->showError(u"Das Bild kann nicht als "_s + QString::fromUtf8(pictureKindName(kind)) + u" kodiert werden"_s,
+                               QString::fromStdString(encodingFailureText(kind)));
+            return;
+        }
         mFiles->saveCopy(*fileName, picture, pictureRefusal(path, kind));
     });
 }
@@ -725,8 +728,8 @@ void TForm1::Drucken1Click()
         }
         if (!mPrintUi->setUpPrinter(*mPrinter, static_cast<int>(pages.size())))
             return;
-        if (!printBoard(*mPrinter, pages))
-            throw std::runtime_error("Das Drucken ist fehlgeschlagen");
+        if (const std::optional<SaveFailure> failure = printPages(*mPrinter, pages))
+            mFileUi->showError(failure->message, failure->cause);
     });
 }
 

@@ -90,8 +90,10 @@ int runRender(const Invocation& invocation, Console& console)
     const PictureKind kind = pictureKindOf(QFile::encodeName(pictureName).toStdString());
     const std::string picture = encodePicture(kind, look, invocation.width);
     if (picture.empty()) {
-        console.err(u"Bild "_s + pictureName + u" kann nicht als "_s + QString::fromUtf8(pictureSuffix(kind)).toUpper()
-                    + u" kodiert werden."_s);
+        console.err(SaveFailure{u"Bild "_s + pictureName + u" kann nicht als "_s
+                                    + QString::fromUtf8(pictureSuffix(kind)).toUpper() + u" kodiert werden"_s,
+                                QString::fromStdString(encodingFailureText(kind))}
+                        .line());
         return kExitFailed;
     }
     if (const std::optional<SaveFailure> failure = replaceFileAtomically(pictureName, picture)) {

@@ -4,6 +4,8 @@
 #include <cairo-svg.h>
 #include <cairo.h>
 
+#include <string>
+
 namespace irrgarten {
 
 /// The cairo functions the vector pictures are drawn with, looked up in libcairo when the
@@ -30,5 +32,10 @@ struct CairoLibrary {
 /// cairo, loaded on the first call and kept for the process's life; nullptr when libcairo.so.2
 /// cannot be loaded or lacks a function.
 const CairoLibrary* cairoLibrary();
+
+/// Why cairoLibrary() is nullptr, in German (UTF-8), without a full stop: "SVG und PDF brauchen
+/// die Bibliothek cairo (libcairo.so.2), sie wurde nicht gefunden", or, for one too old, the
+/// function it lacks. Empty when cairo is there.
+std::string cairoMissingText();
 
 } // namespace irrgarten

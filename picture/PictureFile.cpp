@@ -1,5 +1,6 @@
 #include "PictureFile.h"
 
+#include "CairoLibrary.h"
 #include "VectorPicture.h"
 
 #include <algorithm>
@@ -66,6 +67,11 @@ std::string encodePicture(PictureKind kind, const BoardLook& look, int width)
     case PictureKind::Png: break;
     }
     return boardPngOfWidth(look, width);
+}
+
+std::string encodingFailureText(PictureKind kind)
+{
+    return kind == PictureKind::Png ? std::string() : cairoMissingText();
 }
 
 bool startsAsPicture(std::string_view start, PictureKind kind)

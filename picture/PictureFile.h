@@ -29,6 +29,11 @@ std::string unreadableSlotText(PictureKind kind);
 /// boardSvg, boardPdf); empty when it cannot be encoded.
 std::string encodePicture(PictureKind kind, const BoardLook& look, int width);
 
+/// Why encodePicture gave nothing for that kind, in German (UTF-8), without a full stop, for the
+/// window and render alike: for SVG and PDF without a usable cairo, which library is missing
+/// (cairoMissingText); empty when the cause is not known.
+std::string encodingFailureText(PictureKind kind);
+
 /// How many of a file's first bytes tell whether it is of a kind.
 inline constexpr std::size_t kPictureSniffBytes = 4096;
 

@@ -704,6 +704,46 @@ private slots:
         QCOMPARE(loaded.contains(u"libcairo.so"_s), cairo);
     }
 
+    // An SVG or PDF without a usable cairo names the library and why, and writes nothing; a
+    // PNG needs no cairo. "Not found" is an empty file of cairo's name first on the loader's
+    // path, which the loader cannot load; "too old" a library of that name that lacks a function.
+    void vectorPictureWithoutCairoNamesTheLibrary_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<bool>("tooOld");
+        QTest::addColumn<QString>("err"); // empty: written
+        const QString notFound = u"SVG und PDF brauchen die Bibliothek cairo (libcairo.so.2), sie wurde nicht gefunden."_s;
+        QTest::newRow("SVG, no cairo")
+            << u"bild.svg"_s << false << u"irrgarten-karte: Bild bild.svg kann nicht als SVG kodiert werden. "_s + notFound;
+        QTest::newRow("PDF, no cairo")
+            << u"bild.pdf"_s << false << u"irrgarten-karte: Bild bild.pdf kann nicht als PDF kodiert werden. "_s + notFound;
+        QTest::newRow("PDF, cairo too old")
+            << u"bild.pdf"_s << true
+            << u"irrgarten-karte: Bild bild.pdf kann nicht als PDF kodiert werden. SVG und PDF brauchen die Bibliothek "
+               u"cairo (libcairo.so.2) ab Version 1.16, der gefundenen fehlt cairo_svg_surface_set_document_unit."_s;
+        QTest::newRow("PNG, no cairo") << u"bild.png"_s << false << QString();
+    }
+    void vectorPictureWithoutCairoNamesTheLibrary()
+    {
+        QFETCH(QString, picture);
+        QFETCH(bool, tooOld);
+        QFETCH(QString, err);
+        QTemporaryDir folder;
+        QVERIFY(QFile::copy(input(u"loesbar.map"_s), folder.filePath(u"loesbar.map"_s)));
+        QTemporaryDir noCairo;
+        QVERIFY(writeBytes(noCairo.filePath(u"libcairo.so.2"_s), {}));
+        QProcess process;
+        process.setWorkingDirectory(folder.path());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"LD_LIBRARY_PATH"_s, tooOld ? QStringLiteral(IRRGARTEN_OLD_CAIRO) : noCairo.path());
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(IRRGARTEN_KARTE), {u"render"_s, u"loesbar.map"_s, picture});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(QString::fromUtf8(process.readAllStandardError()), err.isEmpty() ? QString() : err + u'\n');
+        QCOMPARE(process.exitCode(), err.isEmpty() ? 0 : 2);
+        QCOMPARE(QFileInfo::exists(folder.filePath(picture)), err.isEmpty());
+    }
+
     void outputThatCannotBeWrittenFails()
     {
         QProcess process;

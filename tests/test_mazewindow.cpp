@@ -1129,6 +1129,32 @@ private slots:
         QCOMPARE(fx.ui.errors(), pictureErrors);
     }
 
+    // An SVG or PDF without cairo says which library is missing, in the box's details, and
+    // writes nothing. ctest runs this as mazewindow_without_cairo, with libcairo.so.2 hidden.
+    void pictureWithoutCairoNamesTheLibrary_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("SVG") << u"bild.svg"_s << u"Das Bild kann nicht als SVG-Bild kodiert werden"_s;
+        QTest::newRow("PDF") << u"bild.pdf"_s << u"Das Bild kann nicht als PDF-Dokument kodiert werden"_s;
+    }
+    void pictureWithoutCairoNamesTheLibrary()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        const bool hidden = qEnvironmentVariableIsSet("IRRGARTEN_TEST_CAIRO_HIDDEN");
+        if (!hidden)
+            QSKIP("needs libcairo.so.2 hidden: ctest runs this as mazewindow_without_cairo");
+        QVERIFY2(!encodingFailureText(PictureKind::Svg).empty(), "libcairo.so.2 was loaded though hidden");
+        Fixture fx;
+        fx.ui.takeLog();
+        QVERIFY(fx.savePicture(fx.path(name)));
+        QCOMPARE(fx.ui.errors(), QStringList{message});
+        QCOMPARE(fx.ui.causes(),
+                 QStringList{u"SVG und PDF brauchen die Bibliothek cairo (libcairo.so.2), sie wurde nicht gefunden"_s});
+        QVERIFY(QDir(fx.folder.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    }
+
     // Where only the folder's sync fails, the picture is in place and the box says so of the
     // picture; the name Speichern writes to stays.
     void pictureWrittenButNotSynced()

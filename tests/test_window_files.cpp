@@ -8,6 +8,7 @@
 #include "FileDialogModels.h"
 #include "MapText.h"
 #include "ModalDialogs.h"
+#include "OpenWatch.h"
 #include "PaintCounter.h"
 #include "TestBoards.h"
 #include "TestFiles.h"
@@ -28,9 +29,6 @@
 #include <QTreeView>
 #include <QUrl>
 
-#include <sys/inotify.h>
-#include <unistd.h>
-
 using namespace irrgarten;
 using irrgarten::testing::PaintCounter;
 using irrgarten::testing::answerModal;
@@ -38,42 +36,11 @@ using irrgarten::testing::typeFileName;
 using irrgarten::testing::fileBytes;
 using namespace Qt::StringLiterals;
 using irrgarten::testing::makeFile;
+using irrgarten::testing::OpenWatch;
 
 using Fixture = irrgarten::testing::WindowFixture;
 
 namespace {
-
-/// The names of the files in a folder that were opened while it watched (inotify).
-class OpenWatch {
-public:
-    explicit OpenWatch(const QString& folder) : mFd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
-    {
-        if (mFd < 0 || inotify_add_watch(mFd, QFile::encodeName(folder).constData(), IN_OPEN) < 0)
-            qFatal("inotify not available");
-    }
-    ~OpenWatch() { ::close(mFd); }
-    OpenWatch(const OpenWatch&) = delete;
-    OpenWatch& operator=(const OpenWatch&) = delete;
-
-    QStringList opened()
-    {
-        QStringList names;
-        alignas(inotify_event) char buffer[4096];
-        for (ssize_t n; (n = ::read(mFd, buffer, sizeof buffer)) > 0;) {
-            for (char* p = buffer; p < buffer + n;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(p);
-                if (event->len > 0) // 0: the folder itself, listed
-                    names << QString::fromUtf8(event->name);
-                p += sizeof(inotify_event) + event->len;
-            }
-        }
-        names.removeDuplicates();
-        return names;
-    }
-
-private:
-    int mFd;
-};
 
 /// A fresh board with cell 5 a wall.
 Grid oneWall()
