@@ -82,6 +82,16 @@ std::vector<int> frameCells(int a, int b)
     return cells;
 }
 
+std::vector<int> shapeCells(Shape shape, int a, int b)
+{
+    switch (shape) {
+    case Shape::Line: return lineCells(a, b);
+    case Shape::Box: return boxCells(a, b);
+    case Shape::Frame: return frameCells(a, b);
+    }
+    return {};
+}
+
 std::vector<int> regionOf(const Grid& grid, int a)
 {
     const CellKind kind = grid.kind(a);

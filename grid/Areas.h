@@ -29,6 +29,26 @@ struct CellBox {
     friend constexpr bool operator==(const CellBox&, const CellBox&) = default;
 };
 
+/// The shapes drawn from a cell A to a cell B.
+enum class Shape { Line, Box, Frame };
+
+/// Items of the area tools ("Flächen"); -1 (nothing selected) is a valid state too.
+enum AreaTool : int { AreaNone = -1, AreaLine = 0, AreaBox = 1, AreaFrame = 2, AreaFill = 3, AreaSelect = 4 };
+
+/// The shape an area tool draws from A to B; none for Füllen, Auswahl and no tool.
+constexpr std::optional<Shape> shapeOf(AreaTool tool)
+{
+    switch (tool) {
+    case AreaLine: return Shape::Line;
+    case AreaBox: return Shape::Box;
+    case AreaFrame: return Shape::Frame;
+    default: return std::nullopt;
+    }
+}
+
+/// The cells of a shape from a to b: lineCells, boxCells or frameCells.
+std::vector<int> shapeCells(Shape shape, int a, int b);
+
 /// The 4-connected line from cell a to cell b: |Δrow| + |Δcolumn| + 1 cells from a to b, each a
 /// side neighbour of the one before and one step closer to b. Of the two steps towards b, each
 /// takes the one whose centre lies nearer the straight segment between the centres of a and b,
