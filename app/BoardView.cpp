@@ -323,14 +323,18 @@ void BoardView::paintOutline(QPainter& painter, const CellBox& box) const
 }
 
 // A black ring and a white one inside it: on each of the five colours one of them stands out
-// clearly (black on yellow and red, white on blue, purple and green). The centre keeps the
-// cell's colour.
+// clearly (black on yellow and red, white on blue, purple and green). The centre keeps what
+// is painted there: the cell's colour, or the shape shown over it.
 void BoardView::paintCursor(QPainter& painter) const
 {
-    const QRect cell = cellRect(mCursor);
-    painter.fillRect(cell, Qt::black);
-    painter.fillRect(cell.adjusted(1, 1, -1, -1), Qt::white);
-    painter.fillRect(cell.adjusted(2, 2, -2, -2), QColor::fromRgb(shownRgb(mCursor)));
+    const QRect outer = cellRect(mCursor).adjusted(0, 0, -1, -1);
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawRect(outer);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawRect(outer.adjusted(1, 1, -1, -1));
+    painter.restore();
 }
 
 void BoardView::press(QMouseEvent* event, bool doubleClick)
