@@ -356,6 +356,37 @@ void BM_DragPreviewMove(benchmark::State& state)
 }
 BENCHMARK(BM_DragPreviewMove)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
+// The same from the keyboard: A set by Space at the first cell, the cursor going to and fro
+// between the two bottom-right cells by the arrow keys, each key with the repaint of the line
+// (Arg 0) or rectangle (1) shown.
+void BM_DragPreviewKey(benchmark::State& state)
+{
+    Window& w = *gWindow;
+    w.fill(CellKind::Path);
+    w.f.RadioGroup1Item1->setChecked(true);
+    (state.range(0) == 0 ? w.f.RadioGroup3Item0 : w.f.RadioGroup3Item1)->setChecked(true);
+    QApplication::setActiveWindow(&w.form);
+    w.f.Board->takeKeyboardFocus();
+    QWindow* window = w.form.windowHandle();
+    QTest::keyClick(window, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_Space);
+    QTest::keyClick(window, Qt::Key_End, Qt::ControlModifier);
+    Window::paintPending();
+    w.counter.clear();
+    bool left = true;
+    for (auto _ : state) {
+        QTest::keyClick(window, left ? Qt::Key_Left : Qt::Key_Right);
+        Window::paintPending();
+        left = !left;
+    }
+    w.reportPaints(state);
+    w.f.Board->cancelGesture();
+    w.f.Board->clearFocus();
+    w.f.RadioGroup2Item0->setChecked(true);
+    Window::paintPending();
+}
+BENCHMARK(BM_DragPreviewKey)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
+
 // Füllen of the whole open board by a click through the window system, and its repaint; the
 // tool flips between wall and path, so each click changes every cell. Its undo step included.
 void BM_FillWholeBoard(benchmark::State& state)
