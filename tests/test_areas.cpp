@@ -33,9 +33,12 @@ double distanceToSegment(int cell, int a, int b)
 
 int manhattan(int a, int b) { return std::abs(rowOf(a) - rowOf(b)) + std::abs(columnOf(a) - columnOf(b)); }
 
-/// Every rule of a line from a to b; the first broken one, or empty.
+/// Every rule of a line from a to b; the first broken one, or empty. The bound is 0.75 cell
+/// widths; taking the neighbour nearest the segment keeps within √2 / 2, which a Bresenham line
+/// with its corners filled in does not, so that is what is asked.
 QString lineFault(int a, int b)
 {
+    constexpr double kBound = 0.70711;
     const std::vector<int> cells = lineCells(a, b);
     if (int(cells.size()) != manhattan(a, b) + 1)
         return u"%1 cells"_s.arg(cells.size());
@@ -46,7 +49,7 @@ QString lineFault(int a, int b)
             return u"step %1 is no step towards B"_s.arg(i);
     }
     for (const int cell : cells)
-        if (distanceToSegment(cell, a, b) > 0.75)
+        if (distanceToSegment(cell, a, b) > kBound)
             return u"cell %1 is %2 from the segment"_s.arg(cell).arg(distanceToSegment(cell, a, b));
     return {};
 }
@@ -102,20 +105,15 @@ private slots:
         QCOMPARE(lineFault(b, a), QString());
     }
 
-    // Every end cell within 16 rows and columns of a middle cell, and of a corner: the bound
-    // and the counts hold for every slope, not only the sampled ones.
+    // From the middle and from two corners to every cell of the board: the bound and the counts
+    // hold for every slope, not only the sampled ones.
     void lineKeepsEveryRuleForEverySlope()
     {
-        for (const int a : {at(42, 42), 0, kCellCount - 1}) {
-            for (int dr = -16; dr <= 16; ++dr) {
-                for (int dc = -16; dc <= 16; ++dc) {
-                    const int r = rowOf(a) + dr, c = columnOf(a) + dc;
-                    if (r < 0 || r >= kRows || c < 0 || c >= kColumns)
-                        continue;
-                    const QString fault = lineFault(a, at(r, c));
-                    if (!fault.isEmpty())
-                        QFAIL(qPrintable(u"%1 to %2: "_s.arg(a).arg(at(r, c)) + fault));
-                }
+        for (const int a : {at(42, 42), 0, at(84, 0)}) {
+            for (int b = 0; b < kCellCount; ++b) {
+                const QString fault = lineFault(a, b);
+                if (!fault.isEmpty())
+                    QFAIL(qPrintable(u"%1 to %2: "_s.arg(a).arg(b) + fault));
             }
         }
     }
