@@ -309,7 +309,9 @@ void TForm1::setUpAreas()
     connect(f.Einfgen1, &QAction::triggered, this, &TForm1::Einfgen1Click);
     connect(f.Auswahllschen1, &QAction::triggered, this, &TForm1::Auswahllschen1Click);
     connect(f.Allesauswhlen1, &QAction::triggered, this, &TForm1::Allesauswhlen1Click);
-    updateAreaActions();
+    // Asked once the event loop runs: on X11 the clipboard's owner is another program, and
+    // asking it what it holds must not hold up the window's first paint.
+    QTimer::singleShot(0, this, &TForm1::updateAreaActions);
 }
 
 // The board's signals run handlers on this window's members, which are gone before the board:
