@@ -54,6 +54,8 @@ public:
         }
         state.focusable = true;
         state.focused = mBoard && mBoard->hasFocus() && mBoard->cursor() == mIndex;
+        state.selectable = true;
+        state.selected = isSelected();
         return state;
     }
     void* interface_cast(QAccessible::InterfaceType type) override
@@ -61,7 +63,7 @@ public:
         return type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this) : nullptr;
     }
 
-    bool isSelected() const override { return false; }
+    bool isSelected() const override { return mBoard && mBoard->isSelected(mIndex); }
     QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
     int columnIndex() const override { return isCellIndex(mIndex) ? columnOf(mIndex) : -1; }
@@ -147,6 +149,30 @@ void BoardAccessible::announceNames(BoardView* board, const QRect& cells)
             QAccessible::updateAccessibility(&event);
         }
     }
+}
+
+void BoardAccessible::announceSelection(BoardView* board)
+{
+    if (BoardAccessible* table = listening(board)) {
+        QAccessibleEvent event(table, QAccessible::SelectionWithin);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+int BoardAccessible::selectedCellCount() const
+{
+    const std::optional<CellBox>& box = board()->selection();
+    return box ? box->rows() * box->columns() : 0;
+}
+
+QList<QAccessibleInterface*> BoardAccessible::selectedCells() const
+{
+    QList<QAccessibleInterface*> cells;
+    if (const std::optional<CellBox>& box = board()->selection())
+        for (int row = box->top; row <= box->bottom; ++row)
+            for (int column = box->left; column <= box->right; ++column)
+                cells.append(cell(indexOf(row, column)));
+    return cells;
 }
 
 BoardView* BoardAccessible::board() const { return static_cast<BoardView*>(widget()); }

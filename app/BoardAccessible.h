@@ -41,6 +41,9 @@ public:
     /// (columns and rows) whose name differs from the one it had when last announced.
     static void announceNames(BoardView* board, const QRect& cells);
 
+    /// While assistive technology listens: the selection within the table changed.
+    static void announceSelection(BoardView* board);
+
     /// A cell's interface, made the first time it is needed; null for no cell.
     QAccessibleInterface* cell(int index) const;
 
@@ -55,8 +58,9 @@ public:
     QAccessibleInterface* caption() const override { return nullptr; }
     QAccessibleInterface* summary() const override { return nullptr; }
     QAccessibleInterface* cellAt(int row, int column) const override;
-    int selectedCellCount() const override { return 0; }
-    QList<QAccessibleInterface*> selectedCells() const override { return {}; }
+    /// The selected cells (BoardView::selection), the table's selection.
+    int selectedCellCount() const override;
+    QList<QAccessibleInterface*> selectedCells() const override;
     QString columnDescription(int column) const override;
     QString rowDescription(int row) const override;
     int selectedColumnCount() const override { return 0; }

@@ -255,39 +255,102 @@ void BoardView::paintEvent(QPaintEvent* event)
         const QRect area = rect & board;
         if (area.isEmpty())
             continue;
-        const int c0 = area.left() / kCellSize, c1 = area.right() / kCellSize;
-        const int r0 = area.top() / kCellSize, r1 = area.bottom() / kCellSize;
-        const int width = (c1 - c0 + 1) * kCellSize;
-        auto* first = reinterpret_cast<QRgb*>(mStrip.scanLine(0));
-        for (int r = r0; r <= r1; ++r) {
-            for (int c = c0; c <= c1; ++c)
-                std::fill_n(first + (c - c0) * kCellSize, kCellSize, shownRgb(indexOf(r, c)));
-            for (int y = 1; y < kCellSize; ++y)
-                std::memcpy(mStrip.scanLine(y), first, static_cast<std::size_t>(width) * sizeof(QRgb));
-            painter.drawImage(QPoint(c0 * kCellSize, r * kCellSize), mStrip, QRect(0, 0, width, kCellSize));
+        const int first = cellAt(area.topLeft()), last = cellAt(area.bottomRight());
+        const int c0 = columnOf(first), c1 = columnOf(last);
+        const QRect strip = cellRect(indexOf(0, c0)) | cellRect(indexOf(0, c1));
+        for (int r = rowOf(first); r <= rowOf(last); ++r) {
+            composeRow(r, c0, c1);
+            painter.drawImage(cellRect(indexOf(r, c0)).topLeft(), mStrip, QRect(QPoint(0, 0), strip.size()));
         }
     }
+    if (mSelection)
+        paintOutline(painter, *mSelection);
+    if (mGesture == Gesture::Select && mMarkedBox)
+        paintOutline(painter, *mMarkedBox);
     if (hasFocus() && event->region().intersects(cellRect(mCursor)))
         paintCursor(painter);
 }
 
+// A cell of the shape shown gets a small square of the kind it would take, ringed in white, in
+// its middle: its own colour stays around it, so what it is and what it would be both show.
+void BoardView::composeRow(int row, int c0, int c1)
+{
+    const int size = cellRect(0).width();
+    const auto line = [this](int y) { return reinterpret_cast<QRgb*>(mStrip.scanLine(y)); };
+    QRgb* plain = line(0);
+    bool marked = false;
+    for (int c = c0; c <= c1; ++c) {
+        std::fill_n(plain + (c - c0) * size, size, shownRgb(indexOf(row, c)));
+        marked = marked || (!mMarked.empty() && mMarked[static_cast<std::size_t>(indexOf(row, c))]);
+    }
+    const auto width = static_cast<std::size_t>((c1 - c0 + 1) * size);
+    for (int y = 1; y < size; ++y)
+        std::memcpy(line(y), plain, width * sizeof(QRgb));
+    if (!marked || !mShapeKind)
+        return;
+    const int inset = size / 4, end = size - inset - 1;
+    const QRgb mark = kRgb[static_cast<std::size_t>(*mShapeKind)];
+    const QRgb ring = qRgb(255, 255, 255);
+    for (int c = c0; c <= c1; ++c) {
+        if (!mMarked[static_cast<std::size_t>(indexOf(row, c))])
+            continue;
+        for (int y = inset; y <= end; ++y) {
+            QRgb* pixels = line(y) + (c - c0) * size;
+            for (int x = inset; x <= end; ++x)
+                pixels[x] = y == inset || y == end || x == inset || x == end ? ring : mark;
+        }
+    }
+}
+
+// White under black dashes, two pixels wide along the box's inner edge: clear on every colour,
+// and the cells' middles keep their colours.
+void BoardView::paintOutline(QPainter& painter, const CellBox& box) const
+{
+    const QRect outer = (cellRect(indexOf(box.top, box.left)) | cellRect(indexOf(box.bottom, box.right))).adjusted(0, 0, -1, -1);
+    const QRect inner = outer.adjusted(1, 1, -1, -1);
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawRect(outer);
+    painter.drawRect(inner);
+    QPen dashes(Qt::black, 1, Qt::CustomDashLine);
+    dashes.setDashPattern({3, 3});
+    painter.setPen(dashes);
+    painter.drawRect(outer);
+    painter.drawRect(inner);
+    painter.restore();
+}
+
 // A black ring and a white one inside it: on each of the five colours one of them stands out
-// clearly (black on yellow and red, white on blue, purple and green). The centre keeps the
-// cell's colour.
+// clearly (black on yellow and red, white on blue, purple and green). The centre keeps what
+// is painted there: the cell's colour, or the shape shown over it.
 void BoardView::paintCursor(QPainter& painter) const
 {
-    const QRect cell = cellRect(mCursor);
-    painter.fillRect(cell, Qt::black);
-    painter.fillRect(cell.adjusted(1, 1, -1, -1), Qt::white);
-    painter.fillRect(cell.adjusted(2, 2, -2, -2), QColor::fromRgb(shownRgb(mCursor)));
+    const QRect outer = cellRect(mCursor).adjusted(0, 0, -1, -1);
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawRect(outer);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawRect(outer.adjusted(1, 1, -1, -1));
+    painter.restore();
 }
 
 void BoardView::press(QMouseEvent* event, bool doubleClick)
 {
-    mCapture.press({.cell = cellAt(event->position()),
-                    .left = event->button() == Qt::LeftButton,
-                    .doubleClick = doubleClick,
-                    .held = (event->buttons() & ~event->button()) != Qt::NoButton});
+    const int cell = cellAt(event->position());
+    const bool left = event->button() == Qt::LeftButton;
+    const bool held = (event->buttons() & ~event->button()) != Qt::NoButton;
+    mCapture.press({.cell = cell, .left = left, .doubleClick = doubleClick, .held = held});
+    if (!gestures())
+        return;
+    // Another button during a drag drops it; the second press of a double-click starts none.
+    cancelGesture();
+    if (left && !held && !doubleClick && cell >= 0) {
+        mAnchor = cell;
+        mByPointer = true;
+        showGestureTo(cell);
+    }
 }
 
 void BoardView::mousePressEvent(QMouseEvent* event) { press(event, false); }
@@ -297,9 +360,18 @@ void BoardView::mouseDoubleClickEvent(QMouseEvent* event) { press(event, true); 
 
 void BoardView::mouseReleaseEvent(QMouseEvent* event)
 {
-    const int clicked = mCapture.release({.cell = cellAt(event->position()),
-                                          .left = event->button() == Qt::LeftButton,
-                                          .held = event->buttons() != Qt::NoButton});
+    const int cell = cellAt(event->position());
+    const bool left = event->button() == Qt::LeftButton;
+    const int clicked = mCapture.release({.cell = cell, .left = left, .held = event->buttons() != Qt::NoButton});
+    if (gestures()) {
+        if (left && dragging() && mByPointer) {
+            if (cell >= 0)
+                finishGesture(cell);
+            else
+                cancelGesture();
+        }
+        return;
+    }
     if (clicked >= 0)
         emit cellClicked(clicked);
 }
@@ -321,6 +393,8 @@ void BoardView::mouseMoveEvent(QMouseEvent* event)
     // Known before the move's work runs, told after it: the status then shows the cell as the
     // work left it, and is set once per move.
     mPointed = pointed;
+    if (dragging() && mByPointer && under != mEnd)
+        showGestureTo(under);
     const int cell = mCapture.move({.cell = under, .held = event->buttons() != Qt::NoButton});
     if (cell >= 0)
         emit cellMoved(cell);
@@ -353,6 +427,8 @@ void BoardView::takeKeyboardFocus()
 
 void BoardView::keyPressEvent(QKeyEvent* event)
 {
+    if (gestureKey(*event))
+        return;
     // Every cursor key is taken, also at the edge and with modifiers that move nothing.
     if (const std::optional<CursorKey> key = cursorKey(*event))
         moveCursor(movedCursor(mCursor, key->move), key->sweep);
@@ -375,6 +451,8 @@ void BoardView::moveCursor(int to, bool sweep)
     update(cellRect(mCursor));
     scrollToCursor();
     point(mCursor);
+    if (dragging() && !mByPointer)
+        showGestureTo(mCursor);
     if (sweep)
         emit cursorEntered(mCursor);
     BoardAccessible::announceCursor(this);
@@ -411,7 +489,125 @@ void BoardView::focusOutEvent(QFocusEvent*)
     update(cellRect(mCursor));
     if (!underMouse())
         point(-1);
+    cancelGesture();
     emit cellsLeft();
+}
+
+bool BoardView::event(QEvent* event)
+{
+    // Another window taking over (a menu, a dialog, the desktop) ends a drag unfinished.
+    if (event->type() == QEvent::WindowDeactivate)
+        cancelGesture();
+    return QWidget::event(event);
+}
+
+void BoardView::setGesture(Gesture gesture, Shape shape, std::optional<CellKind> kind)
+{
+    if (gesture == mGesture && shape == mShape && kind == mShapeKind)
+        return;
+    cancelGesture();
+    mGesture = gesture;
+    mShape = shape;
+    mShapeKind = kind;
+}
+
+bool BoardView::gestures() const
+{
+    return mGesture == Gesture::Select || (mGesture == Gesture::Shape && mShapeKind);
+}
+
+void BoardView::cancelGesture()
+{
+    if (mAnchor < 0)
+        return;
+    mAnchor = -1;
+    mByPointer = false;
+    showGestureTo(-1);
+}
+
+void BoardView::showGestureTo(int b)
+{
+    mEnd = b;
+    if (mMarkedBox)
+        updateBox(*mMarkedBox);
+    if (!mMarked.empty())
+        std::fill(mMarked.begin(), mMarked.end(), 0);
+    mMarkedBox.reset();
+    if (mAnchor < 0 || b < 0)
+        return;
+    mMarkedBox = CellBox::spanning(mAnchor, b);
+    updateBox(*mMarkedBox);
+    if (mGesture != Gesture::Shape)
+        return;
+    mMarked.resize(kCellCount);
+    for (const int cell : shapeCells(mShape, mAnchor, b))
+        mMarked[static_cast<std::size_t>(cell)] = 1;
+}
+
+void BoardView::finishGesture(int b)
+{
+    const int a = mAnchor;
+    cancelGesture();
+    if (mGesture == Gesture::Select)
+        setSelection(CellBox::spanning(a, b));
+    else
+        emit shapeDrawn(a, b);
+}
+
+void BoardView::setSelection(const std::optional<CellBox>& box)
+{
+    if (box == mSelection)
+        return;
+    if (mSelection)
+        updateBox(*mSelection);
+    mSelection = box;
+    if (mSelection)
+        updateBox(*mSelection);
+    BoardAccessible::announceSelection(this);
+    emit selectionChanged();
+}
+
+void BoardView::updateBox(const CellBox& box)
+{
+    update(cellRect(indexOf(box.top, box.left)) | cellRect(indexOf(box.bottom, box.right)));
+}
+
+bool BoardView::gestureKey(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    if (event.key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
+        if (dragging())
+            cancelGesture();
+        else if (mSelection)
+            setSelection(std::nullopt);
+        else
+            return false;
+        return true;
+    }
+    if (!gestures())
+        return false;
+    if (clicksCursorCell(event)) {
+        if (dragging()) {
+            finishGesture(mCursor);
+        } else {
+            mAnchor = mCursor;
+            mByPointer = false;
+            showGestureTo(mCursor);
+        }
+        return true;
+    }
+    const std::optional<CursorKey> key = cursorKey(event);
+    const bool arrow = event.key() == Qt::Key_Left || event.key() == Qt::Key_Right || event.key() == Qt::Key_Up
+                    || event.key() == Qt::Key_Down;
+    if (mGesture != Gesture::Select || !key || !arrow || modifiers != Qt::ShiftModifier)
+        return false;
+    // As in a spreadsheet: the selection spans from where the Shift moves began to the cursor.
+    cancelGesture();
+    if (!mSelection || mSelectFrom < 0 || *mSelection != CellBox::spanning(mSelectFrom, mCursor))
+        mSelectFrom = mCursor;
+    moveCursor(movedCursor(mCursor, key->move), false);
+    setSelection(CellBox::spanning(mSelectFrom, mCursor));
+    return true;
 }
 
 bool BoardView::focusNextPrevChild(bool next)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Areas.h"
 #include "BoardLook.h"
 #include "Grid.h"
 #include "MouseEditing.h"
@@ -11,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class QKeyEvent;
@@ -28,6 +30,15 @@ namespace irrgarten {
 /// pointer moves over a cell (cursorEntered), Shift with an arrow key and the jumps (Pos1, Ende,
 /// Bild auf/ab, Strg+Pos1/Ende) only move it. Escape, Tab and Shift+Tab give the focus back; a
 /// plain letter is handed on (letterPressed).
+///
+/// With a shape or the selection as its gesture (setGesture), a left press on cell A and a
+/// release on cell B draw the shape (shapeDrawn) or select the box; while the button is down the
+/// shape is shown over the cells, which keep their colours. From the keyboard, Space or Return
+/// sets A at the cursor and, pressed again, B; the arrows show the shape growing; Escape drops
+/// A. In the selection gesture Shift with an arrow grows the selection from the cursor. A
+/// release outside the cells, cancelGesture() and the board losing the focus or its window
+/// draw nothing. Escape on the board otherwise clears the selection, and then gives the focus
+/// back.
 /// To assistive technology it is a table of named cells (BoardAccessible).
 class BoardView : public QWidget {
     Q_OBJECT
@@ -92,9 +103,27 @@ public:
     /// key without Shift. A run of such keys is one sweep, as the pointer's moves are.
     static bool isSweepKey(const QKeyEvent& event);
 
+    /// What a press and a release make on the board: a click on one cell, the shape drawn from
+    /// A to B with the kind `kind` (no gesture at all without a kind), or the selection.
+    enum class Gesture { Click, Shape, Select };
+    void setGesture(Gesture gesture, Shape shape = Shape::Line, std::optional<CellKind> kind = {});
+    /// Whether A is set and B is awaited, by the pointer or the keyboard.
+    bool dragging() const { return mAnchor >= 0; }
+    /// Drops A and the shape shown, drawing nothing.
+    void cancelGesture();
+
+    /// The box of the selected cells; none while nothing is selected.
+    const std::optional<CellBox>& selection() const { return mSelection; }
+    void setSelection(const std::optional<CellBox>& box);
+    bool isSelected(int index) const { return mSelection && mSelection->contains(index); }
+
     QSize sizeHint() const override;
 
 signals:
+    /// A shape was drawn from cell a to cell b by the pointer or the keyboard.
+    void shapeDrawn(int a, int b);
+    /// The selection changed: made, grown, or cleared.
+    void selectionChanged();
     /// A left press and release on the same cell, or Space or Return on the cursor's cell.
     void cellClicked(int index);
     /// The pointer moved over a cell, or, while a button is held, anywhere after pressing on it.
@@ -122,12 +151,15 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    bool event(QEvent* event) override;
     /// Tab and Shift+Tab on the board first give the focus back, then move on from there.
     bool focusNextPrevChild(bool next) override;
 
 private:
     void press(QMouseEvent* event, bool doubleClick);
     void point(int index);
+    /// Whether presses make the gesture: the selection, or a shape with a kind to draw.
+    bool gestures() const;
     /// Repaints these cells; returns their bounding box in columns and rows.
     QRect repaintCells(const std::vector<int>& changed);
     /// The grid shown, or an open board while there is none.
@@ -135,6 +167,18 @@ private:
     /// The colour a cell is shown in, the route's included.
     QRgb shownRgb(int index) const;
     void paintCursor(QPainter& painter) const;
+    /// Composes one row of cells into the strip, the shape shown marked on its cells.
+    void composeRow(int row, int c0, int c1);
+    /// The selection's outline, or the box being selected, over the cells.
+    void paintOutline(QPainter& painter, const CellBox& box) const;
+    /// Sets B of the gesture under way and shows its shape; -1 shows none.
+    void showGestureTo(int b);
+    /// A set and B reached: draws the shape or selects the box.
+    void finishGesture(int b);
+    /// Space or Return, Escape and Shift with an arrow in a gesture; whether the key was taken.
+    bool gestureKey(const QKeyEvent& event);
+    /// Repaints a box of cells.
+    void updateBox(const CellBox& box);
     /// Moves the cursor, repainting the two cells; `sweep`: as the pointer moves (cursorEntered).
     void moveCursor(int to, bool sweep);
     /// Scrolls the window's panel, where it is smaller than the board, so the cursor shows.
@@ -150,6 +194,16 @@ private:
     ShownBoard mShown; ///< what each cell shows: its kind, or an overlay's colour
     int mCursor = 0;
     int mPointed = -1;
+    Gesture mGesture = Gesture::Click;
+    Shape mShape = Shape::Line;
+    std::optional<CellKind> mShapeKind; ///< what the shape would make its cells
+    int mAnchor = -1;                   ///< A, while a gesture is under way
+    bool mByPointer = false;            ///< A was set by a press, not by the keyboard
+    int mEnd = -1;                      ///< B as shown, -1 while the pointer is off the cells
+    std::vector<std::uint8_t> mMarked;  ///< per cell: in the shape shown
+    std::optional<CellBox> mMarkedBox;  ///< the box around the shape shown
+    std::optional<CellBox> mSelection;
+    int mSelectFrom = -1;               ///< where Shift with the arrows began the selection
     QPointer<QWidget> mFocusBefore; ///< the window's control that had the focus last, not the board
 };
 

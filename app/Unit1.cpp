@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPrinter>
@@ -106,6 +108,27 @@ bool acceptAsCopy(QDropEvent* event)
     return true;
 }
 
+/// Clears an exclusive group's choice, which a click cannot do.
+void clearChoice(QButtonGroup* group)
+{
+    QAbstractButton* checked = group->checkedButton();
+    if (!checked)
+        return;
+    group->setExclusive(false);
+    checked->setChecked(false);
+    group->setExclusive(true);
+}
+
+/// The block of cells on the clipboard, or none. Its length is looked at first: whatever the
+/// clipboard holds, megabytes of it are refused at once.
+std::optional<CellBlock> clipboardBlock()
+{
+    const QString text = QGuiApplication::clipboard()->text();
+    if (text.isEmpty() || text.size() > static_cast<qsizetype>(kMostBlockBytes))
+        return std::nullopt;
+    return parseBlock(text.toStdString());
+}
+
 /// A history command's menu text, naming the step it would undo or redo.
 QString undoText(const QString& command, const std::string& step)
 {
@@ -159,6 +182,7 @@ TForm1::TForm1(FileUi* ui, QWidget* parent)
     setUpFileCommands(ui);
     setUpMapCommands();
     setUpUndo();
+    setUpAreas();
     FormCreate();
 }
 
@@ -182,14 +206,25 @@ void TForm1::setUpToolArea()
         label->adjustSize();
     mToolGroup = exclusiveGroup(this, {f.RadioGroup1Item0, f.RadioGroup1Item1, f.RadioGroup1Item2, f.RadioGroup1Item3});
     mModeGroup = exclusiveGroup(this, {f.RadioGroup2Item0, f.RadioGroup2Item1});
+    mAreaGroup = exclusiveGroup(this, {f.RadioGroup3Item0, f.RadioGroup3Item1, f.RadioGroup3Item2,
+                                       f.RadioGroup3Item3, f.RadioGroup3Item4});
     connect(mToolGroup, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked)
             RadioGroup1Click();
     });
-    // Through the guard, since a change of mode ends a sweep's undo step.
+    // Through the guard, since a change of mode ends a sweep's undo step. A mode and an area
+    // tool exclude each other: one way of drawing at a time.
     connect(mModeGroup, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked)
-            guarded([this] { updateRadioFocus(); });
+            guarded([this] {
+                clearChoice(mAreaGroup);
+                updateGesture();
+                updateRadioFocus();
+            });
+    });
+    connect(mAreaGroup, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked)
+            RadioGroup3Click();
     });
     connect(f.Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(f.Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -233,6 +268,8 @@ void TForm1::chooseByLetter(int key)
     const std::pair<int, QRadioButton*> choices[] = {
         {Qt::Key_W, f.RadioGroup1Item0}, {Qt::Key_M, f.RadioGroup1Item1}, {Qt::Key_S, f.RadioGroup1Item2},
         {Qt::Key_Z, f.RadioGroup1Item3}, {Qt::Key_E, f.RadioGroup2Item0}, {Qt::Key_D, f.RadioGroup2Item1},
+        {Qt::Key_L, f.RadioGroup3Item0}, {Qt::Key_R, f.RadioGroup3Item1}, {Qt::Key_H, f.RadioGroup3Item2},
+        {Qt::Key_F, f.RadioGroup3Item3}, {Qt::Key_A, f.RadioGroup3Item4},
     };
     for (const auto& [letter, button] : choices)
         if (letter == key)
@@ -284,6 +321,22 @@ void TForm1::setUpUndo()
     // A key ends a sweep's step. Keys reach the focused control or a shortcut, never the
     // window: watched before either.
     qApp->installEventFilter(this);
+}
+
+void TForm1::setUpAreas()
+{
+    auto& f = *mUi;
+    connect(f.Board, &BoardView::shapeDrawn, this, &TForm1::drawShape);
+    connect(f.Board, &BoardView::selectionChanged, this, &TForm1::updateAreaActions);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TForm1::updateAreaActions);
+    connect(f.Ausschneiden1, &QAction::triggered, this, &TForm1::Ausschneiden1Click);
+    connect(f.Kopieren1, &QAction::triggered, this, &TForm1::Kopieren1Click);
+    connect(f.Einfgen1, &QAction::triggered, this, &TForm1::Einfgen1Click);
+    connect(f.Auswahllschen1, &QAction::triggered, this, &TForm1::Auswahllschen1Click);
+    connect(f.Allesauswhlen1, &QAction::triggered, this, &TForm1::Allesauswhlen1Click);
+    // Asked once the event loop runs: on X11 the clipboard's owner is another program, and
+    // asking it what it holds must not hold up the window's first paint.
+    QTimer::singleShot(0, this, &TForm1::updateAreaActions);
 }
 
 // The board's signals run handlers on this window's members, which are gone before the board:
@@ -383,6 +436,8 @@ int TForm1::RadioGroup2ItemIndex() const { return mModeGroup->checkedId(); }
 // The groups' ids are the items' indices, -1 with nothing selected: exactly the enums' values.
 Tool TForm1::tool() const { return static_cast<Tool>(RadioGroup1ItemIndex()); }
 Mode TForm1::mode() const { return static_cast<Mode>(RadioGroup2ItemIndex()); }
+int TForm1::RadioGroup3ItemIndex() const { return mAreaGroup->checkedId(); }
+AreaTool TForm1::areaTool() const { return static_cast<AreaTool>(RadioGroup3ItemIndex()); }
 
 void TForm1::guarded(const std::function<void()>& work, const QString& step)
 {
@@ -413,6 +468,10 @@ std::optional<QString> failureOf(const std::function<void()>& work)
 
 void TForm1::run(const std::function<void()>& work, Recording recording, const QString& step)
 {
+    // Any other work of its own ends a drag unfinished: a shape drawn later would be drawn on a
+    // board changed under it (a map opened, a paste) or belong to no step.
+    if (recording == Recording::Step && !mSteps.busy())
+        mUi->Board->cancelGesture();
     mSteps.start(mGrid, recording, step.toStdString());
     const std::optional<QString> failure = failureOf(work);
     if (mSteps.finish(mGrid))
@@ -493,6 +552,15 @@ void TForm1::markSaved()
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
+    // Escape ends a drag wherever the focus is; a menu opening ends it too, since the release
+    // goes to the menu.
+    if (event->type() == QEvent::KeyPress && mUi->Board->dragging()
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        mUi->Board->cancelGesture();
+        return true;
+    }
+    if (event->type() == QEvent::Show && qobject_cast<QMenu*>(watched))
+        mUi->Board->cancelGesture();
     if (event->type() == QEvent::KeyPress && mSteps.history().isOpen()
         && !(mUi->Board->hasFocus() && BoardView::isSweepKey(*static_cast<QKeyEvent*>(event))))
         endSweep();
@@ -509,6 +577,10 @@ void TForm1::FormCreate()
 
 void TForm1::Label1Click(int cell)
 {
+    if (areaTool() == AreaFill) {
+        fillAt(cell);
+        return;
+    }
     guarded([&] { clickCell(mGrid, tool(), mode(), cell); }, clickStep(tool()));
 }
 
@@ -532,14 +604,108 @@ void TForm1::RadioGroup1Click()
         if (locked)
             mUi->RadioGroup2Item0->setChecked(true);
         mUi->RadioGroup2->setEnabled(!locked);
+        mUi->RadioGroup3->setEnabled(!locked);
+        updateGesture();
         updateRadioFocus();
     });
+}
+
+void TForm1::RadioGroup3Click()
+{
+    guarded([this] {
+        clearChoice(mModeGroup);
+        updateGesture();
+        updateRadioFocus();
+    });
+}
+
+void TForm1::updateGesture()
+{
+    const AreaTool area = areaTool();
+    if (area == AreaSelect)
+        mUi->Board->setGesture(BoardView::Gesture::Select);
+    else if (const std::optional<Shape> shape = shapeOf(area))
+        mUi->Board->setGesture(BoardView::Gesture::Shape, *shape, paintedKind(tool()));
+    else
+        mUi->Board->setGesture(BoardView::Gesture::Click);
+}
+
+void TForm1::drawShape(int a, int b)
+{
+    const std::optional<Shape> shape = shapeOf(areaTool());
+    const std::optional<CellKind> kind = paintedKind(tool());
+    if (shape && kind)
+        guarded([&] { paintCells(mGrid, shapeCells(*shape, a, b), *kind); }, mAreaGroup->checkedButton()->text());
+}
+
+void TForm1::fillAt(int cell)
+{
+    if (const std::optional<CellKind> kind = paintedKind(tool()))
+        guarded([&] { fillRegion(mGrid, cell, *kind); }, mAreaGroup->checkedButton()->text());
+}
+
+void TForm1::updateAreaActions()
+{
+    auto& f = *mUi;
+    const std::optional<CellBox>& selection = f.Board->selection();
+    for (QAction* action : {f.Ausschneiden1, f.Kopieren1, f.Auswahllschen1})
+        action->setEnabled(selection.has_value());
+    f.Allesauswhlen1->setEnabled(selection != CellBox::board());
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    f.Einfgen1->setEnabled(data && data->hasText());
+}
+
+void TForm1::copySelection()
+{
+    if (const std::optional<CellBox>& selection = mUi->Board->selection())
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(blockText(mGrid, *selection)));
+}
+
+void TForm1::Kopieren1Click()
+{
+    guarded([this] { copySelection(); });
+}
+
+void TForm1::Ausschneiden1Click()
+{
+    guarded([this] {
+        copySelection();
+        if (const std::optional<CellBox>& selection = mUi->Board->selection())
+            clearBox(mGrid, *selection);
+    }, u"Ausschneiden"_s);
+}
+
+void TForm1::Auswahllschen1Click()
+{
+    guarded([this] {
+        if (const std::optional<CellBox>& selection = mUi->Board->selection())
+            clearBox(mGrid, *selection);
+    }, u"Auswahl löschen"_s);
+}
+
+void TForm1::Einfgen1Click()
+{
+    guarded([this] {
+        const std::optional<CellBlock> block = clipboardBlock();
+        if (!block) {
+            mFileUi->showError(u"Die Zwischenablage hält keinen Ausschnitt einer Karte"_s);
+            return;
+        }
+        const std::optional<CellBox>& selection = mUi->Board->selection();
+        const int topLeft = selection ? indexOf(selection->top, selection->left) : mUi->Board->cursor();
+        mUi->Board->setSelection(pasteBlock(mGrid, *block, topLeft));
+    }, u"Einfügen"_s);
+}
+
+void TForm1::Allesauswhlen1Click()
+{
+    guarded([this] { mUi->Board->setSelection(CellBox::board()); });
 }
 
 // A radio group is one tab stop, at its selected item; with nothing selected it is none.
 void TForm1::updateRadioFocus()
 {
-    for (QButtonGroup* group : {mToolGroup, mModeGroup})
+    for (QButtonGroup* group : {mToolGroup, mModeGroup, mAreaGroup})
         for (QAbstractButton* button : group->buttons())
             button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
 }

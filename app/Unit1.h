@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Areas.h"
 #include "FileCommands.h"
 #include "Grid.h"
 #include "StepRecorder.h"
@@ -55,9 +56,11 @@ public:
     const FileCommands& fileCommands() const { return *mFiles; }
     Ui::TForm1& form() { return *mUi; }
 
-    /// The selected items of the two radio groups, -1 for none.
+    /// The selected items of the radio groups, -1 for none: the tool, the painting mode and
+    /// the area tool ("Flächen"); at most one of the last two is selected.
     int RadioGroup1ItemIndex() const;
     int RadioGroup2ItemIndex() const;
+    int RadioGroup3ItemIndex() const;
 
     /// Runs a handler's work: an error is shown in the error box instead of escaping into the
     /// event loop, and whatever cells changed are repainted either way.
@@ -119,6 +122,12 @@ public slots:
     void AlsBildspeichern1Click();
     void BrettmitTastaturbedienen1Click();
     void Drucken1Click();
+    void RadioGroup3Click();
+    void Ausschneiden1Click();
+    void Kopieren1Click();
+    void Einfgen1Click();
+    void Auswahllschen1Click();
+    void Allesauswhlen1Click();
 
 protected:
     /// A key pressed anywhere in the program ends a sweep's undo step, except an arrow key that
@@ -143,8 +152,19 @@ private:
     void endSweep();
     /// A movement over a cell, by the pointer or by the cursor's arrow keys: Label1MouseMove's work.
     void moveOver(int cell, Recording recording);
-    /// A letter on the board: W, M, S, Z choose the tool, E, D the mode.
+    /// A letter on the board: W, M, S, Z choose the tool, E, D the mode, L, R, H, F, A the
+    /// area tool.
     void chooseByLetter(int key);
+    /// A shape drawn on the board from a to b with the area tool chosen: one step named after it.
+    void drawShape(int a, int b);
+    /// Füllen at a cell: one step.
+    void fillAt(int cell);
+    /// Tells the board what a press and release make, after the tool and the area tool.
+    void updateGesture();
+    /// Enables the clipboard commands that can act now.
+    void updateAreaActions();
+    /// Puts the selection on the clipboard as text.
+    void copySelection();
     /// Enables and names "Rückgängig" and "Wiederholen" after the board's history.
     void updateUndoActions();
     /// Sets the status lines in GroupBox3 from what they show: the pointed cell, the tool and
@@ -169,10 +189,12 @@ private:
     void setUpFileCommands(FileUi* ui);
     void setUpMapCommands();
     void setUpUndo();
+    void setUpAreas();
 
     /// The selections as the mouse rules take them.
     Tool tool() const;
     Mode mode() const;
+    AreaTool areaTool() const;
     void updateRadioFocus();
     void placeOnScreen(const QMargins& frame);
     void checkFrame();
@@ -195,6 +217,7 @@ private:
     bool mSweepChanged = false;   ///< a sweep going on has changed the board (from the undo menu)
     QTimer* mStatusPause = nullptr; ///< runs while the status lines were set a moment ago
     bool mStatusPending = false;    ///< a change came while it ran
+    QButtonGroup* mAreaGroup;
     QSize mClientSize;          ///< the panel below the menu bar: the size the window asks for
     /// How far the window is placed on its screen (see showEvent in Unit1.cpp).
     enum class Placement { NotShown, AwaitingFrame, Done };

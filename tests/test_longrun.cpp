@@ -410,8 +410,14 @@ private:
                 p = {below(w), below(h)};
             while (cells.contains(p));
             break;
-        default:
-            return {mF.GroupBox3->mapTo(&mForm, QPoint(10 + below(430), 20 + below(410))), -1};
+        default: {
+            // The box below the tool area where it is empty, beside the controls it holds.
+            QPoint q;
+            do
+                q = {10 + below(430), 20 + below(410)};
+            while (mF.GroupBox3->childAt(q));
+            return {mF.GroupBox3->mapTo(&mForm, q), -1};
+        }
         }
         return {mF.GroupBox1->mapTo(&mForm, p), -1};
     }
