@@ -532,7 +532,7 @@ void TForm1::updateStatus()
     f.StatusCell->setText(cell < 0 ? u"Feld: keines"_s
                                    : QString::fromUtf8(cellStatusText(cell, mGrid.kind(cell), f.Board->stepsAt(cell))));
     f.StatusTool->setText(u"Werkzeug: "_s + checkedCaption(mToolGroup, u"keines"_s) + u", Modus: "_s
-                          + checkedCaption(mModeGroup, u"keiner"_s));
+                          + checkedCaption(mModeGroup, checkedCaption(mAreaGroup, u"keiner"_s)));
     // The name alone, as the example of the file dialogs; the whole path in the tooltip.
     const QString& target = mFiles->CurrentFileName();
     f.StatusSave->setText(target.isEmpty() ? u"Speichern fragt nach einem Namen"_s

@@ -164,6 +164,16 @@ private slots:
             fx.key(Qt::Key_F6);
             fx.key(Qt::Key_S);
         }) << u"Werkzeug: Start, Modus: Einzelfeld"_s;
+        QTest::newRow("an area tool is the mode") << Action([](Fixture& fx) {
+            fx.tool(ToolWall);
+            fx.key(Qt::Key_F6);
+            fx.key(Qt::Key_R);
+        }) << u"Werkzeug: Mauer, Modus: Rechteck"_s;
+        QTest::newRow("a mode after an area tool") << Action([](Fixture& fx) {
+            fx.key(Qt::Key_F6);
+            fx.key(Qt::Key_A);
+            fx.key(Qt::Key_D);
+        }) << u"Werkzeug: keines, Modus: Dauerfärben"_s;
     }
     void toolLineFollowsTheChoices()
     {
