@@ -23,7 +23,13 @@ struct Numbers {
     std::optional<std::uint64_t> width;
     std::optional<std::uint64_t> seed;
     std::optional<std::uint64_t> braid;
+    std::optional<std::uint64_t> mazeWidth;
+    std::optional<std::uint64_t> mazeHeight;
+    std::optional<std::uint64_t> tries;
 };
+
+/// The most seeds --tries makes mazes of.
+constexpr std::uint64_t kMaxTries = 1000;
 
 /// An option that takes a whole number, and the German words of its messages.
 struct NumberOption {
@@ -35,6 +41,7 @@ struct NumberOption {
     QStringView invalid; ///< "Ungültige Feldgröße" „VALUE“
     QStringView missing; ///< "Nach --cell-size fehlt" "die Feldgröße"
     QStringView unit;    ///< after the range, "" or " (Pixel je Feld)"
+    bool odd = false;    ///< only the odd numbers of the range
 };
 
 constexpr std::array kNumberOptions{
@@ -46,6 +53,12 @@ constexpr std::array kNumberOptions{
                  u"der Startwert", u""},
     NumberOption{Command::Generate, u"--braid", 0, kMaxBraid, &Numbers::braid, u"Ungültiger Anteil", u"der Anteil",
                  u" (Prozent der Sackgassen)"},
+    NumberOption{Command::Generate, u"--width", kMinMazeSide, kMaxMazeSide, &Numbers::mazeWidth, u"Ungültige Breite",
+                 u"die Breite", u" (Felder)", true},
+    NumberOption{Command::Generate, u"--height", kMinMazeSide, kMaxMazeSide, &Numbers::mazeHeight, u"Ungültige Höhe",
+                 u"die Höhe", u" (Felder)", true},
+    NumberOption{Command::Generate, u"--tries", 1, kMaxTries, &Numbers::tries, u"Ungültige Anzahl der Versuche",
+                 u"die Anzahl der Versuche", u" (Startwerte)"},
 };
 
 /// An option that takes no value.
@@ -105,7 +118,8 @@ QString numberError(const NumberOption& option, const std::optional<QString>& va
     // One pass of arg() each: a "%1" in the value stays as it is.
     const QString what = value ? u"%1 %2"_s.arg(option.invalid, quoted(*value))
                                : u"Nach %1 fehlt %2"_s.arg(option.key, option.missing);
-    return u"%1: erlaubt sind ganze Zahlen von %2%3."_s.arg(what, rangeText(option), option.unit);
+    const QString numbers = option.odd ? u"ungerade Zahlen"_s : u"ganze Zahlen"_s;
+    return u"%1: erlaubt sind %2 von %3%4."_s.arg(what, numbers, rangeText(option), option.unit);
 }
 
 QString commandName(Command command)
@@ -172,6 +186,8 @@ QString readNumber(const NumberOption& option, const QStringList& arguments, qsi
     const std::optional<QString> value = optionValue(arguments, at);
     if (value)
         numbers.*option.number = parseWholeNumber(value->toStdString(), option.min, option.max);
+    if (option.odd && numbers.*option.number && *(numbers.*option.number) % 2 == 0)
+        numbers.*option.number = std::nullopt;
     return value && numbers.*option.number ? QString() : numberError(option, value);
 }
 
@@ -289,6 +305,12 @@ Parsed parseCommandLine(const QStringList& arguments)
         inv.seed = static_cast<std::uint32_t>(*numbers.seed);
     if (numbers.braid)
         inv.braid = static_cast<int>(*numbers.braid);
+    if (numbers.mazeWidth)
+        inv.mazeWidth = static_cast<int>(*numbers.mazeWidth);
+    if (numbers.mazeHeight)
+        inv.mazeHeight = static_cast<int>(*numbers.mazeHeight);
+    if (numbers.tries)
+        inv.tries = static_cast<int>(*numbers.tries);
     return parsed;
 }
 

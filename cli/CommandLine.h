@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Geometry.h"
 #include "Maze.h"
 
 #include <QString>
@@ -24,6 +25,9 @@ struct Invocation {
     MazeAlgorithm algorithm = MazeAlgorithm::Wilson; ///< generate --algorithm
     int braid = 0;                      ///< generate --braid, 0 ... kMaxBraid
     bool farthestGoal = false;          ///< generate --farthest-goal
+    int mazeWidth = kColumns;           ///< generate --width: the box's cells across, odd 5 ... 85
+    int mazeHeight = kRows;             ///< generate --height: its cells down
+    int tries = 1;                      ///< generate --tries: consecutive seeds to choose from
     bool force = false;                 ///< generate and render --force
     QStringList files;                  ///< the maps (and, for render, the picture last)
 };

@@ -56,15 +56,17 @@ int runGenerate(const Invocation& invocation, Console& console)
     }
 
     const std::uint32_t seed = invocation.seed.value_or(seedFromClock());
+    const MazeBox box{0, 0, invocation.mazeWidth, invocation.mazeHeight};
     RandomState random{seed};
     // Without --force the writer itself keeps a name that another program takes meanwhile.
     if (const std::optional<SaveFailure> failure = replaceFileAtomically(
-            fileName, WriteMap(makeMaze(random, mazeOptions(invocation))), invocation.force ? IfExists::Replace : IfExists::Refuse)) {
+            fileName, WriteMap(makeMaze(random, mazeOptions(invocation), box)), invocation.force ? IfExists::Replace : IfExists::Refuse)) {
         console.err(failure->exists ? u"Datei "_s + fileName + u" gibt es schon; mit --force wird sie ersetzt."_s
                                     : failure->line());
         return kExitFailed;
     }
-    console.out(u"Irrgarten mit Startwert %1%2 nach %3 geschrieben."_s.arg(seed)
+    const QString size = box == MazeBox{} ? QString() : u" von %1 × %2 Feldern"_s.arg(box.width).arg(box.height);
+    console.out(u"Irrgarten%1 mit Startwert %2%3 nach %4 geschrieben."_s.arg(size).arg(seed)
                     .arg(invocation.seed ? QString() : u" (von der Uhr)"_s, fileName));
     return kExitOk;
 }

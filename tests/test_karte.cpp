@@ -412,6 +412,24 @@ private slots:
             u"irrgarten-karte: Ungültiger Anteil „50%“"_s + percent);
         row("braid missing", {u"generate"_s, u"neu.map"_s, u"--braid"_s}, 2, {},
             u"irrgarten-karte: Nach --braid fehlt der Anteil"_s + percent);
+        const QString cells = u": erlaubt sind ungerade Zahlen von 5 bis 85 (Felder)."_s;
+        row("even width", {u"generate"_s, u"--width"_s, u"20"_s, u"neu.map"_s}, 2, {},
+            u"irrgarten-karte: Ungültige Breite „20“"_s + cells);
+        row("width below the least", {u"generate"_s, u"--width=3"_s, u"neu.map"_s}, 2, {},
+            u"irrgarten-karte: Ungültige Breite „3“"_s + cells);
+        row("height beyond the board", {u"generate"_s, u"--height=87"_s, u"neu.map"_s}, 2, {},
+            u"irrgarten-karte: Ungültige Höhe „87“"_s + cells);
+        row("even height at the board's side", {u"generate"_s, u"--height"_s, u"84"_s, u"neu.map"_s}, 2, {},
+            u"irrgarten-karte: Ungültige Höhe „84“"_s + cells);
+        row("height missing", {u"generate"_s, u"neu.map"_s, u"--height"_s}, 2, {},
+            u"irrgarten-karte: Nach --height fehlt die Höhe"_s + cells);
+        row("width for check", {u"check"_s, u"--width=5"_s, u"loesbar.map"_s}, 2, {},
+            u"irrgarten-karte: Unbekannte Option „--width=5“ für check."_s);
+        const QString tries = u": erlaubt sind ganze Zahlen von 1 bis 1000 (Startwerte)."_s;
+        row("no tries", {u"generate"_s, u"--tries=0"_s, u"neu.map"_s}, 2, {},
+            u"irrgarten-karte: Ungültige Anzahl der Versuche „0“"_s + tries);
+        row("too many tries", {u"generate"_s, u"--tries"_s, u"1001"_s, u"neu.map"_s}, 2, {},
+            u"irrgarten-karte: Ungültige Anzahl der Versuche „1001“"_s + tries);
         row("farthest goal with a value", {u"generate"_s, u"--farthest-goal=ja"_s, u"neu.map"_s}, 2, {},
             u"irrgarten-karte: Die Option --farthest-goal nimmt keinen Wert."_s);
         row("farthest goal for check", {u"check"_s, u"--farthest-goal"_s, u"loesbar.map"_s}, 2, {},
@@ -825,6 +843,10 @@ private slots:
             << QStringList{u"generate"_s, u"--algorithm"_s, u"wilson"_s, u"--braid=0"_s, u"--seed=20240601"_s,
                            u"neu.map"_s}
             << u"maze_seed_20240601.map"_s;
+        QTest::newRow("the whole board written out")
+            << QStringList{u"generate"_s, u"--width"_s, u"85"_s, u"--height=85"_s, u"--tries=1"_s, u"--seed=0"_s,
+                           u"neu.map"_s}
+            << u"maze_seed_0.map"_s;
     }
     void generateWritesTheSeedsMaze()
     {
@@ -887,6 +909,48 @@ private slots:
         QCOMPARE(result.value(u"start"_s), QJsonValue(0));
         QCOMPARE(result.value(u"goal"_s), QJsonValue(expected.farthestGoal ? maze.GoalIndex() : 7224));
         QCOMPARE(result.value(u"canonical"_s), QJsonValue(true));
+    }
+
+    // --width and --height make the generator's maze in that box at the top left, at the
+    // limits too, and check finds it solvable from row 1, column 1 to the box's far corner.
+    void generateMakesTheBoxAskedFor_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<MazeOptions>("kind");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("smallest") << QStringList{u"--width=5"_s, u"--height=5"_s} << MazeOptions{} << 5 << 5;
+        QTest::newRow("narrow and high") << QStringList{u"--width"_s, u"5"_s, u"--height"_s, u"85"_s, u"--algorithm=backtracker"_s}
+                                         << MazeOptions{MazeAlgorithm::Backtracker} << 5 << 85;
+        QTest::newRow("wide, height by default") << QStringList{u"--width=83"_s, u"--algorithm=division"_s}
+                                                 << MazeOptions{MazeAlgorithm::Division} << 83 << 85;
+        QTest::newRow("braided, farthest goal")
+            << QStringList{u"--height=11"_s, u"--width=31"_s, u"--braid=50"_s, u"--farthest-goal"_s}
+            << MazeOptions{MazeAlgorithm::Wilson, 50, true} << 31 << 11;
+    }
+    void generateMakesTheBoxAskedFor()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(MazeOptions, kind);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QTemporaryDir folder;
+        const Run run = karte(QStringList{u"generate"_s, u"--seed=31"_s, u"neu.map"_s} + options, folder.path());
+        QCOMPARE(run.status, 0);
+        const QString size = width == 85 && height == 85 ? QString() : u" von %1 × %2 Feldern"_s.arg(width).arg(height);
+        QCOMPARE(run.out, u"Irrgarten%1 mit Startwert 31 nach neu.map geschrieben.\n"_s.arg(size));
+        RandomState random{31};
+        const Grid maze = makeMaze(random, kind, {0, 0, width, height});
+        QCOMPARE(fileBytes(folder.filePath(u"neu.map"_s)), QByteArray::fromStdString(WriteMap(maze)));
+
+        const Run checked = karte({u"check"_s, u"--json"_s, u"neu.map"_s}, folder.path());
+        QCOMPARE(checked.status, 0);
+        const QJsonObject result = QJsonDocument::fromJson(checked.out.toUtf8()).object();
+        QCOMPARE(result.value(u"start"_s), QJsonValue(0));
+        if (!kind.farthestGoal)
+            QCOMPARE(result.value(u"goal"_s), QJsonValue((height - 1) * 85 + width - 1));
+        QCOMPARE(result.value(u"cells"_s).toObject().value(u"wall"_s).toInt(),
+                 85 * 85 - result.value(u"analysis"_s).toObject().value(u"open"_s).toInt());
     }
 
     void generateReplacesOnlyWithForce()

@@ -17,6 +17,7 @@ using namespace irrgarten;
 
 Q_DECLARE_METATYPE(irrgarten::MazeAlgorithm)
 Q_DECLARE_METATYPE(irrgarten::MazeOptions)
+Q_DECLARE_METATYPE(irrgarten::MazeBox)
 
 namespace {
 
@@ -154,6 +155,66 @@ Lattice latticeOf(const Grid& grid)
     for (int r = 1; r < 43 * 43; ++r)
         found.connected = found.connected && rooms.find(r) == root;
     return found;
+}
+
+
+/// What the test finds on the room lattice of a maze's box, and whether everything outside it
+/// is a wall.
+struct BoxFound {
+    Lattice lattice;
+    bool enclosed = true; ///< every cell outside the box a wall
+};
+
+BoxFound boxLatticeOf(const Grid& grid, const MazeBox& box)
+{
+    BoxFound found;
+    const int columns = (box.width + 1) / 2, rows = (box.height + 1) / 2;
+    std::vector<int> parent(std::size_t(columns * rows));
+    std::iota(parent.begin(), parent.end(), 0);
+    const auto find = [&](int r) {
+        while (parent[std::size_t(r)] != r)
+            r = parent[std::size_t(r)];
+        return r;
+    };
+    const auto at = [&](int row, int column) { return (row / 2) * columns + column / 2; };
+    for (int cell = 0; cell < 85 * 85; ++cell) {
+        const int row = cell / 85 - box.top, column = cell % 85 - box.left;
+        const CellKind kind = grid.kind(cell);
+        if (row < 0 || column < 0 || row >= box.height || column >= box.width) {
+            found.enclosed = found.enclosed && kind == CellKind::Wall;
+            continue;
+        }
+        if (found.lattice.broken.isEmpty())
+            found.lattice.broken = ruleBroken(row, column, kind);
+        if ((row + column) % 2 == 0 || kind == CellKind::Wall)
+            continue;
+        ++found.lattice.openings;
+        const int a = find(row % 2 == 0 ? at(row, column - 1) : at(row - 1, column));
+        const int b = find(row % 2 == 0 ? at(row, column + 1) : at(row + 1, column));
+        found.lattice.loops += a == b ? 1 : 0;
+        parent[std::size_t(a)] = b;
+    }
+    found.lattice.connected = true;
+    for (int r = 1; r < columns * rows; ++r)
+        found.lattice.connected = found.lattice.connected && find(r) == find(0);
+    return found;
+}
+
+/// Every box size at and near the limits, with the algorithms taking turns.
+void boxRows()
+{
+    QTest::addColumn<MazeOptions>("options");
+    QTest::addColumn<MazeBox>("box");
+    const std::pair<int, int> sizes[] = {{5, 5}, {85, 5}, {5, 85}, {7, 7}, {9, 83}, {83, 9}, {21, 13}, {85, 85}, {41, 85}};
+    int turn = 0;
+    for (const auto& [width, height] : sizes)
+        for (const MazeAlgorithm algorithm : kMazeAlgorithms) {
+            ++turn;
+            const MazeBox box{0, 0, width, height};
+            const QByteArray name = rowName(algorithm, turn) + ' ' + QByteArray::number(width) + 'x' + QByteArray::number(height);
+            QTest::newRow(name) << MazeOptions{algorithm} << box;
+            QTest::newRow(name + " braided, farthest") << MazeOptions{algorithm, 60, true} << box;
+        }
 }
 
 } // namespace
@@ -418,6 +479,112 @@ private slots:
         generateMaze(grid, seed, options);
         QCOMPARE(QCryptographicHash::hash(QByteArray::fromStdString(WriteMap(grid)), QCryptographicHash::Sha256).toHex(),
                  sha256);
+        // The whole board named as a box, in both ways of treating what lies outside it.
+        for (const OutsideBox outside : {OutsideBox::Walls, OutsideBox::Kept}) {
+            Grid boxed;
+            generateMaze(boxed, seed, options, MazeBox{0, 0, 85, 85}, outside);
+            QVERIFY(boxed.kinds() == grid.kinds());
+        }
+    }
+
+    // A box at the top left holds a maze by the whole board's rules: perfect unless braided,
+    // every room joined, nothing open outside it, start and goal at its corners (or the goal on
+    // the farthest cell, which lies inside too).
+    void boxHoldsAMaze_data() { boxRows(); }
+    void boxHoldsAMaze()
+    {
+        QFETCH(MazeOptions, options);
+        QFETCH(MazeBox, box);
+        for (uint seed : {0u, 1u, 99u, 4294967295u}) {
+            RandomState random{seed};
+            const Grid grid = makeMaze(random, options, box);
+            const BoxFound found = boxLatticeOf(grid, box);
+            QVERIFY(found.enclosed);
+            QVERIFY2(found.lattice.broken.isEmpty(), qPrintable(found.lattice.broken));
+            QVERIFY(found.lattice.connected);
+            const int rooms = ((box.width + 1) / 2) * ((box.height + 1) / 2);
+            if (options.braid == 0) {
+                QCOMPARE(found.lattice.loops, 0);
+                QCOMPARE(found.lattice.openings, rooms - 1);
+            }
+            QCOMPARE(grid.StartIndex(), 0);
+            QCOMPARE(grid.kind(0), CellKind::Start);
+            QCOMPARE(grid.count(CellKind::Start), 1);
+            QCOMPARE(grid.count(CellKind::Goal), 1);
+            const std::vector<int> steps = stepsFromStart(grid);
+            const int goal = grid.GoalIndex();
+            QCOMPARE(grid.kind(goal), CellKind::Goal);
+            if (options.farthestGoal)
+                QCOMPARE(steps[std::size_t(goal)], *std::max_element(steps.begin(), steps.end()));
+            else
+                QCOMPARE(goal, (box.height - 1) * 85 + box.width - 1);
+            QVERIFY(box.contains(goal));
+        }
+    }
+
+    // Anywhere on the board, a box holds the maze it holds at the top left, moved; the cells
+    // outside it become walls or keep their kinds, but a start or goal outside gives way.
+    void boxMovesItsMaze_data()
+    {
+        QTest::addColumn<MazeOptions>("options");
+        QTest::addColumn<MazeBox>("box");
+        QTest::newRow("wilson 5x5 in the middle") << MazeOptions{} << MazeBox{40, 40, 5, 5};
+        QTest::newRow("division at the bottom right") << MazeOptions{MazeAlgorithm::Division, 30, true} << MazeBox{50, 72, 35, 13};
+        QTest::newRow("prim on an odd corner") << MazeOptions{MazeAlgorithm::Prim} << MazeBox{1, 1, 83, 83};
+    }
+    void boxMovesItsMaze()
+    {
+        QFETCH(MazeOptions, options);
+        QFETCH(MazeBox, box);
+        const std::uint32_t seed = 4711;
+        RandomState random{seed};
+        const Grid atTopLeft = makeMaze(random, options, {0, 0, box.width, box.height});
+        Grid walled;
+        generateMaze(walled, seed, options, box);
+        Grid kept;
+        kept.markStart(indexOf(84, 0));
+        kept.markGoal(indexOf(0, 84));
+        kept.setKind(indexOf(84, 84), CellKind::Wall);
+        generateMaze(kept, seed, options, box, OutsideBox::Kept);
+        const int shift = box.top * 85 + box.left;
+        for (int cell = 0; cell < 85 * 85; ++cell) {
+            if (box.contains(cell)) {
+                QCOMPARE(walled.kind(cell), atTopLeft.kind(cell - shift));
+                QCOMPARE(kept.kind(cell), atTopLeft.kind(cell - shift));
+            } else {
+                QCOMPARE(walled.kind(cell), CellKind::Wall);
+                QCOMPARE(kept.kind(cell), cell == indexOf(84, 84) ? CellKind::Wall : CellKind::Path);
+            }
+        }
+        for (const Grid* grid : {&walled, &kept}) {
+            QCOMPARE(grid->StartIndex(), shift);
+            QCOMPARE(grid->GoalIndex(), atTopLeft.GoalIndex() + shift);
+            QCOMPARE(grid->count(CellKind::Start), 1);
+            QCOMPARE(grid->count(CellKind::Goal), 1);
+        }
+    }
+
+    void boxSides_data()
+    {
+        QTest::addColumn<int>("side");
+        QTest::addColumn<bool>("allowed");
+        for (int side : {-1, 0, 1, 3, 4, 6, 84, 86, 87})
+            QTest::newRow(qPrintable(QString::number(side))) << side << false;
+        for (int side : {5, 7, 43, 83, 85})
+            QTest::newRow(qPrintable(QString::number(side))) << side << true;
+    }
+    void boxSides()
+    {
+        QFETCH(int, side);
+        QFETCH(bool, allowed);
+        QCOMPARE(isMazeSide(side), allowed);
+        QCOMPARE((MazeBox{0, 0, side, 5}.valid()), allowed);
+        QCOMPARE((MazeBox{0, 0, 5, side}.valid()), allowed);
+        if (allowed) {
+            QCOMPARE((MazeBox{85 - side, 0, side, 5}.valid()), true);
+            QCOMPARE((MazeBox{86 - side, 0, side, 5}.valid()), false);
+            QCOMPARE((MazeBox{0, 86 - side, 5, side}.valid()), false);
+        }
     }
 
     void drawsOnlyFromTheGivenState_data()

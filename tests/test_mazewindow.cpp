@@ -294,6 +294,11 @@ struct SeedAnswer {
     /// The kind of maze to set after the seed, field by field with Tab and keys; none leaves
     /// the fields as they open.
     std::optional<MazeOptions> kind;
+    /// What to type into "Breite" and "Höhe" after the kind (Tab from the seed line to each);
+    /// none leaves them as they open.
+    std::optional<std::pair<QString, QString>> size;
+    MazeSize sizeAtOpen;        ///< what "Breite" and "Höhe" showed when it opened
+    MazeSize sizeAtOk;          ///< and what they held when OK was pressed
     QString proposed;
     MazeOptions shownAtOpen;    ///< the kind of maze the fields showed when it opened
     QString focusedAtOpen;      ///< the object name of the field with the focus then
@@ -381,8 +386,26 @@ void answerSeedDialog(SeedAnswer& answer)
             QTest::keyClick(edit, Qt::Key_Backspace);
             QTest::keyClicks(edit, answer.typed);
         }
+        auto* width = modal->findChild<QSpinBox*>(u"WidthBox"_s);
+        auto* height = modal->findChild<QSpinBox*>(u"HeightBox"_s);
+        QVERIFY(width && height);
+        answer.sizeAtOpen = {width->value(), height->value()};
         if (answer.kind)
             chooseKind(edit, fields, *answer.kind);
+        if (answer.size) {
+            // The size comes after the kind in the tab order.
+            if (!answer.kind)
+                chooseKind(edit, fields, fields.shown());
+            tabTo(fields.farthestGoal, width);
+            QTest::keyClick(width, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(width, answer.size->first);
+            tabTo(width, height);
+            QTest::keyClick(height, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(height, answer.size->second);
+            // Leaving the field settles what was typed, as Return would.
+            QTest::keyClick(height, Qt::Key_Tab);
+        }
+        answer.sizeAtOk = {width->value(), height->value()};
         answer.shownAtOk = edit->text();
         answer.okEnabled = buttons->button(QDialogButtonBox::Ok)->isEnabled();
         answer.title = modal->windowTitle();
@@ -816,6 +839,52 @@ private slots:
         QCOMPARE(fx.f.Rckgngig1->text(), u"&Rückgängig: Irrgarten erzeugen"_s);
         fx.f.Rckgngig1->trigger();
         QCOMPARE(mapBytes(fx.form.grid()), before);
+    }
+
+    // "Breite" and "Höhe" open at the whole board and make the maze generate makes with
+    // --width and --height; an even number typed becomes the odd one below it, and the size
+    // stays for the next maze of the run.
+    void mazeDialogMakesTheSizeAskedFor_data()
+    {
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<QString>("height");
+        QTest::addColumn<int>("madeWidth");
+        QTest::addColumn<int>("madeHeight");
+        QTest::newRow("smallest") << u"5"_s << u"5"_s << 5 << 5;
+        QTest::newRow("wide and low") << u"85"_s << u"7"_s << 85 << 7;
+        QTest::newRow("even numbers") << u"20"_s << u"12"_s << 19 << 11;
+    }
+    void mazeDialogMakesTheSizeAskedFor()
+    {
+        QFETCH(QString, width);
+        QFETCH(QString, height);
+        QFETCH(int, madeWidth);
+        QFETCH(int, madeHeight);
+        Fixture fx;
+        fx.show(testing::variedBoard());
+        SeedAnswer answer{u"808"_s};
+        answer.size = {width, height};
+        answerSeedDialog(answer);
+        fx.chooseFromMap(Qt::Key_I);
+        QVERIFY(answer.okEnabled);
+        QCOMPARE(answer.sizeAtOpen, MazeSize{});
+        QCOMPARE(answer.sizeAtOk, (MazeSize{madeWidth, madeHeight}));
+
+        const QString generated = fx.path(u"karte.map"_s);
+        QCOMPARE(karte({u"generate"_s, u"--seed=808"_s, u"--width"_s, QString::number(madeWidth), u"--height"_s,
+                        QString::number(madeHeight), generated})
+                     .status,
+                 0);
+        QCOMPARE(mapBytes(fx.form.grid()), fileBytes(generated));
+        QCOMPARE(fx.form.grid().StartIndex(), 0);
+        QCOMPARE(fx.form.grid().GoalIndex(), (madeHeight - 1) * 85 + madeWidth - 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(fx.shown(), expectedBoard(fx.form.grid(), {}));
+
+        SeedAnswer again{QString(), QDialogButtonBox::Cancel};
+        answerSeedDialog(again);
+        fx.chooseFromMap(Qt::Key_I);
+        QCOMPARE(again.sizeAtOpen, (MazeSize{madeWidth, madeHeight}));
     }
 
     // A new window's dialog opens on today's maze, after that on the kind last made, for the
