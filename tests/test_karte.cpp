@@ -228,7 +228,8 @@ private slots:
         // The figures each line carries before that (checked against a plain count by hand).
         const QString maze = u"; 3697 offene Felder in 1 Gebiet, 3697 vom Start erreichbar, das weiteste 372 "
                              u"Schritte vom Start; 530 Sackgassen, 390 Abzweigungen, 69 Kreuzungen, 0 Schleifen; "
-                             u"auf dem Weg 78 Richtungswechsel, 68 Entscheidungen"_s;
+                             u"auf dem Weg 78 Richtungswechsel, 68 Entscheidungen; Zufallsweg: 858464 Schritte im "
+                             u"Mittel, Umwege: 2648 Schritte"_s;
         const QString open = u"; 7225 offene Felder in 1 Gebiet"_s;
         const QString openCounts = u"; 0 Sackgassen, 332 Abzweigungen, 6889 Kreuzungen, 7056 Schleifen"_s;
         const QString openReach = u", 7225 vom Start erreichbar, das weiteste 168 Schritte vom Start"_s;
@@ -239,7 +240,10 @@ private slots:
                 mMazeDistance) + maze + tail);
         row("one step", {u"check"_s, u"nah.map"_s}, 0,
             u"nah.map: lösbar, 1 Schritt von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 1, Spalte 2)"_s + open
-                + openReach + openCounts + u"; auf dem Weg 0 Richtungswechsel, 1 Entscheidung"_s + tail);
+                + openReach + openCounts
+                + u"; auf dem Weg 0 Richtungswechsel, 1 Entscheidung; Zufallsweg: 5646 Schritte im Mittel, Umwege: "
+                  u"1 Schritt"_s
+                + tail);
         row("no goal", {u"check"_s, u"ohneziel.map"_s}, 1,
             u"ohneziel.map: nicht lösbar: kein Ziel, Start in Zeile 1, Spalte 1"_s + open + openReach + openCounts
                 + tail);
@@ -705,15 +709,15 @@ private slots:
             return QJsonObject{{u"path"_s, path}, {u"wall"_s, wall}, {u"start"_s, start}, {u"goal"_s, goal}};
         };
         // The figures in the order the keys are named; -1 for null (checked against a plain count by hand).
-        const auto analysis = [](std::array<int, 10> figures) {
-            const char* keys[] = {"open", "components", "dead_ends", "junctions", "crossings",
-                                  "loops", "reachable", "farthest", "route_turns", "route_decisions"};
+        const auto analysis = [](std::array<int, 12> figures) {
+            const char* keys[] = {"open",      "components", "dead_ends",   "junctions",       "crossings",   "loops",
+                                  "reachable", "farthest",   "route_turns", "route_decisions", "random_walk", "detour_steps"};
             QJsonObject object;
             for (std::size_t k = 0; k < figures.size(); ++k)
                 object.insert(QLatin1StringView(keys[k]), figures[k] < 0 ? QJsonValue(QJsonValue::Null) : QJsonValue(figures[k]));
             return object;
         };
-        const QJsonObject mazeFigures = analysis({3697, 1, 530, 390, 69, 0, 3697, 372, 78, 68});
+        const QJsonObject mazeFigures = analysis({3697, 1, 530, 390, 69, 0, 3697, 372, 78, 68, 858464, 2648});
         const auto readable = [](bool canonical, const QJsonObject& cells, QJsonValue start, QJsonValue goal,
                                  QJsonValue distance, const QJsonObject& figures) {
             return QJsonObject{{u"readable"_s, true},     {u"map"_s, true},   {u"error"_s, QJsonValue::Null},
@@ -744,18 +748,18 @@ private slots:
             << lineFeeds << readable(false, cells(kCellCount - walls - 2, walls, 1, 1), 0, 7224, mMazeDistance, mazeFigures);
         QTest::newRow("one step") << boardText({{1, CellKind::Goal}}, true, false)
                                   << readable(true, cells(7223, 0, 1, 1), 0, 1, 1,
-                                              analysis({7225, 1, 0, 332, 6889, 7056, 7225, 168, 0, 1}));
+                                              analysis({7225, 1, 0, 332, 6889, 7056, 7225, 168, 0, 1, 5646, 1}));
         // Lines "2" at cells 0 and 170, "3" at 7224 and 86: the last of each is remembered.
         QTest::newRow("several starts and goals")
             << boardText({{170, CellKind::Start}, {86, CellKind::Goal}})
             << readable(true, cells(7221, 0, 2, 2), 170, 7224, 82 + 84,
-                        analysis({7225, 1, 0, 332, 6889, 7056, 7225, 166, 1, 166}));
+                        analysis({7225, 1, 0, 332, 6889, 7056, 7225, 166, 1, 166, 81876, 166}));
         QTest::newRow("no goal") << boardText({}, true, false)
                                  << readable(true, cells(7224, 0, 1, 0), 0, QJsonValue::Null, QJsonValue::Null,
-                                             analysis({7225, 1, 0, 332, 6889, 7056, 7225, 168, -1, -1}));
+                                             analysis({7225, 1, 0, 332, 6889, 7056, 7225, 168, -1, -1, -1, -1}));
         QTest::newRow("walled in") << boardText({{1, CellKind::Wall}, {85, CellKind::Wall}})
                                    << readable(true, cells(7221, 2, 1, 1), 0, 7224, QJsonValue::Null,
-                                               analysis({7223, 2, 0, 328, 6888, 7053, 1, 0, -1, -1}));
+                                               analysis({7223, 2, 0, 328, 6888, 7053, 1, 0, -1, -1, -1, -1}));
         // As long as the map Save writes, but one line says "7" (and leaves its cell a path).
         QByteArray seven = mazeText;
         QCOMPARE(seven.mid(3 * 7223, 3), QByteArray("0\r\n"));
@@ -764,17 +768,17 @@ private slots:
             << seven << readable(false, cells(kCellCount - walls - 2, walls, 1, 1), 0, 7224, mMazeDistance, mazeFigures);
         QTest::newRow("a short file") << QByteArray("0\r\n2\r\n1\r\n3")
                                       << readable(false, cells(7222, 1, 1, 1), 1, 3, 4,
-                                                  analysis({7224, 1, 0, 330, 6888, 7054, 7224, 167, 2, 4}));
+                                                  analysis({7224, 1, 0, 330, 6888, 7054, 7224, 167, 2, 4, 23566, 6}));
         // A map touched by hand is checked as the editor reads it: lone CR, a blank and a wide
         // line further down (their cells stay paths), fewer than 7,225 lines.
         QTest::newRow("a map touched by hand, CR breaks")
             << QByteArray("2\r1\r\r 1\r11\r0\r3\r") << readable(false, cells(7222, 1, 1, 1), 0, 6, 8,
-                                                                               analysis({7224, 1, 1, 331, 6888, 7054, 7224, 168, 3, 6}));
+                                                                               analysis({7224, 1, 1, 331, 6888, 7054, 7224, 168, 3, 6, 19445, 8}));
         QTest::newRow("a map touched by hand, LF breaks")
             << QByteArray("1\n2\n\n0 \n333\n0\n3") << readable(false, cells(7222, 1, 1, 1), 1, 6, 5,
-                                                                                 analysis({7224, 1, 0, 330, 6889, 7055, 7224, 167, 0, 5}));
+                                                                                 analysis({7224, 1, 0, 330, 6889, 7055, 7224, 167, 0, 5, 17622, 5}));
         QTest::newRow("one line") << QByteArray("3") << readable(false, cells(7224, 0, 0, 1), QJsonValue::Null, 0,
-                                                                 QJsonValue::Null, analysis({7225, 1, 0, 332, 6889, 7056, -1, -1, -1, -1}));
+                                                                 QJsonValue::Null, analysis({7225, 1, 0, 332, 6889, 7056, -1, -1, -1, -1, -1, -1}));
         QTest::newRow("a source map") << kSourceMap << noMap(u"{\"version\":3,\"file\":\"app.js\",\"sources\":[…"_s);
         QTest::newRow("a first line of two digits") << QByteArray("00\r\n0\r\n0\r\n") << noMap(u"00"_s);
         QTest::newRow("a first line with a blank") << QByteArray(" 0\r\n0\r\n") << noMap(u" 0"_s);

@@ -156,6 +156,10 @@ QStringList figureLinesOf(const QJsonObject& analysis)
     if (n("route_turns") >= 0)
         lines << u"Auf dem Weg: %1 Richtungswechsel, %2 %3"_s.arg(n("route_turns")).arg(n("route_decisions")).arg(
             n("route_decisions") == 1 ? u"Entscheidung"_s : u"Entscheidungen"_s);
+    const auto steps = [](int count) { return count == 1 ? u"Schritt"_s : u"Schritte"_s; };
+    if (n("random_walk") >= 0)
+        lines << u"Zufallsweg: %1 %2 im Mittel"_s.arg(n("random_walk")).arg(steps(n("random_walk")))
+              << u"Umwege: %1 %2"_s.arg(n("detour_steps")).arg(steps(n("detour_steps")));
     return lines;
 }
 
