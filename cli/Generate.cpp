@@ -55,8 +55,10 @@ int runGenerate(const Invocation& invocation, Console& console)
         return kExitFailed;
     }
 
-    const std::uint32_t seed = invocation.seed.value_or(seedFromClock());
+    const std::uint32_t first = invocation.seed.value_or(seedFromClock());
     const MazeBox box{0, 0, invocation.mazeWidth, invocation.mazeHeight};
+    const std::uint32_t seed =
+        invocation.tries > 1 ? hardestSeed(first, invocation.tries, mazeOptions(invocation), box) : first;
     RandomState random{seed};
     // Without --force the writer itself keeps a name that another program takes meanwhile.
     if (const std::optional<SaveFailure> failure = replaceFileAtomically(
@@ -66,8 +68,12 @@ int runGenerate(const Invocation& invocation, Console& console)
         return kExitFailed;
     }
     const QString size = box == MazeBox{} ? QString() : u" von %1 × %2 Feldern"_s.arg(box.width).arg(box.height);
-    console.out(u"Irrgarten%1 mit Startwert %2%3 nach %4 geschrieben."_s.arg(size).arg(seed)
-                    .arg(invocation.seed ? QString() : u" (von der Uhr)"_s, fileName));
+    QString line = u"Irrgarten%1 mit Startwert %2%3 nach %4 geschrieben"_s.arg(size).arg(seed).arg(
+        invocation.seed || invocation.tries > 1 ? QString() : u" (von der Uhr)"_s, fileName);
+    if (invocation.tries > 1)
+        line += u": von %1 Startwerten ab %2%3 der mit dem längsten Zufallsweg"_s.arg(invocation.tries).arg(first).arg(
+            invocation.seed ? QString() : u" (von der Uhr)"_s);
+    console.out(line + u'.');
     return kExitOk;
 }
 

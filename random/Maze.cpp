@@ -2,6 +2,8 @@
 
 #include "MazeRooms.h"
 
+#include "Figures.h"
+
 #include <array>
 #include <cstdint>
 #include <utility>
@@ -121,6 +123,24 @@ Grid makeMaze(RandomState& random, const MazeOptions& options, const MazeBox& bo
     grid.markGoal(goal + shift);
     grid.takeChanges();
     return grid;
+}
+
+std::uint32_t hardestSeed(std::uint32_t first, int tries, const MazeOptions& options, const MazeBox& box)
+{
+    std::uint32_t best = first;
+    int most = -1;
+    for (int i = 0; i < tries; ++i) {
+        const std::uint32_t seed = first + static_cast<std::uint32_t>(i);
+        RandomState random{seed};
+        const Grid maze = makeMaze(random, options, box);
+        // Every maze has its route, so every one has the measure.
+        const int steps = mazeFigures(maze, {maze.StartIndex(), maze.GoalIndex()}).randomWalk.value_or(0);
+        if (steps > most) {
+            most = steps;
+            best = seed;
+        }
+    }
+    return best;
 }
 
 void generateMaze(Grid& grid, std::uint32_t seed, const MazeOptions& options)

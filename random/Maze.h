@@ -106,6 +106,11 @@ Grid makeMaze(RandomState& random, const MazeOptions& options);
 /// the farthest open cell within it). The whole board's box makes exactly makeMaze(random, options).
 Grid makeMaze(RandomState& random, const MazeOptions& options, const MazeBox& box);
 
+/// Of the mazes of `tries` consecutive seeds from `first` (1 or more; past 4294967295 they go on
+/// from 0), made in `box`, the seed of the one whose random walker needs the most steps on
+/// average from start to goal (mazeFigures' randomWalk); of several such the first.
+std::uint32_t hardestSeed(std::uint32_t first, int tries, const MazeOptions& options, const MazeBox& box);
+
 /// Makes `grid` the maze of this seed and these options exactly as opening the map that
 /// `irrgarten-karte generate` writes for the same values would: every cell set through
 /// Grid::setKind (so the changes are on record), StartIndex 0 and GoalIndex the goal's cell.

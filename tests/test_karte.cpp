@@ -1,4 +1,5 @@
 // irrgarten-karte as a user runs it: the built program in a process of its own.
+#include "Figures.h"
 #include "MapText.h"
 #include "Maze.h"
 #include "Route.h"
@@ -955,6 +956,68 @@ private slots:
             QCOMPARE(result.value(u"goal"_s), QJsonValue((height - 1) * 85 + width - 1));
         QCOMPARE(result.value(u"cells"_s).toObject().value(u"wall"_s).toInt(),
                  85 * 85 - result.value(u"analysis"_s).toObject().value(u"open"_s).toInt());
+    }
+
+    // --tries K writes the maze of the seed, among K from the given one, whose random walker
+    // needs the most steps; the first of equals. Small boxes have many equals; the seeds may
+    // run on past the largest into 0.
+    void generateTriesChooseTheHardest_data()
+    {
+        QTest::addColumn<uint>("first");
+        QTest::addColumn<int>("tries");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<MazeOptions>("kind");
+        QTest::addColumn<int>("side");
+        QTest::newRow("whole board") << 1000u << 12 << QStringList{} << MazeOptions{} << 85;
+        QTest::newRow("5 x 5, two equals at the top") << 30u << 30 << QStringList{u"--width=5"_s, u"--height=5"_s} << MazeOptions{} << 5;
+        QTest::newRow("braided, 9 x 9")
+            << 0u << 30 << QStringList{u"--width=9"_s, u"--height=9"_s, u"--braid=60"_s, u"--algorithm=prim"_s}
+            << MazeOptions{MazeAlgorithm::Prim, 60} << 9;
+        QTest::newRow("past the largest seed")
+            << 4294967290u << 10 << QStringList{u"--width=7"_s, u"--height=7"_s} << MazeOptions{} << 7;
+        QTest::newRow("one try") << 5u << 1 << QStringList{} << MazeOptions{} << 85;
+    }
+    void generateTriesChooseTheHardest()
+    {
+        QFETCH(uint, first);
+        QFETCH(int, tries);
+        QFETCH(QStringList, options);
+        QFETCH(MazeOptions, kind);
+        QFETCH(int, side);
+        std::uint32_t best = first;
+        int most = -1;
+        QSet<int> walks;
+        for (int i = 0; i < tries; ++i) {
+            const std::uint32_t seed = std::uint32_t(first + uint(i));
+            RandomState random{seed};
+            const Grid maze = makeMaze(random, kind, {0, 0, side, side});
+            const int walk = *mazeFigures(maze, {maze.StartIndex(), maze.GoalIndex()}).randomWalk;
+            walks.insert(walk);
+            if (walk > most) {
+                most = walk;
+                best = seed;
+            }
+        }
+        QVERIFY(tries == 1 || walks.size() > 1);
+        if (side == 5) {
+            int atTheTop = 0;
+            for (int i = 0; i < tries; ++i) {
+                RandomState random{std::uint32_t(first + uint(i))};
+                const Grid maze = makeMaze(random, kind, {0, 0, side, side});
+                atTheTop += *mazeFigures(maze, {maze.StartIndex(), maze.GoalIndex()}).randomWalk == most;
+            }
+            QVERIFY2(atTheTop > 1, "the first of equals is what this row is for");
+        }
+        QTemporaryDir folder;
+        const Run run = karte(QStringList{u"generate"_s, u"--seed"_s, QString::number(first), u"--tries"_s,
+                                          QString::number(tries), u"neu.map"_s} + options,
+                              folder.path());
+        QCOMPARE(run.status, 0);
+        const QString size = side == 85 ? QString() : u" von %1 × %1 Feldern"_s.arg(side);
+        const QString chosen = tries == 1 ? QString() : u": von %1 Startwerten ab %2 der mit dem längsten Zufallsweg"_s.arg(tries).arg(first);
+        QCOMPARE(run.out, u"Irrgarten%1 mit Startwert %2 nach neu.map geschrieben%3.\n"_s.arg(size).arg(best).arg(chosen));
+        RandomState random{best};
+        QCOMPARE(fileBytes(folder.filePath(u"neu.map"_s)), QByteArray::fromStdString(WriteMap(makeMaze(random, kind, {0, 0, side, side}))));
     }
 
     void generateReplacesOnlyWithForce()
