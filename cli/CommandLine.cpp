@@ -26,7 +26,12 @@ struct Numbers {
     std::optional<std::uint64_t> mazeWidth;
     std::optional<std::uint64_t> mazeHeight;
     std::optional<std::uint64_t> tries;
+    std::optional<std::uint64_t> count;
+    std::optional<std::uint64_t> perPage;
 };
+
+/// The most mazes a sheet is made of.
+constexpr std::uint64_t kMaxSheetMazes = 1000;
 
 /// The most seeds --tries makes mazes of.
 constexpr std::uint64_t kMaxTries = 1000;
@@ -59,7 +64,20 @@ constexpr std::array kNumberOptions{
                  u"die Höhe", u" (Felder)", true},
     NumberOption{Command::Generate, u"--tries", 1, kMaxTries, &Numbers::tries, u"Ungültige Anzahl der Versuche",
                  u"die Anzahl der Versuche", u" (Startwerte)"},
+    NumberOption{Command::Sheet, u"--count", 1, kMaxSheetMazes, &Numbers::count, u"Ungültige Anzahl",
+                 u"die Anzahl", u" (Irrgärten)"},
+    NumberOption{Command::Sheet, u"--seed", 0, kLargestNumber, &Numbers::seed, u"Ungültiger Startwert",
+                 u"der Startwert", u""},
+    NumberOption{Command::Sheet, u"--braid", 0, kMaxBraid, &Numbers::braid, u"Ungültiger Anteil", u"der Anteil",
+                 u" (Prozent der Sackgassen)"},
+    NumberOption{Command::Sheet, u"--width", kMinMazeSide, kMaxMazeSide, &Numbers::mazeWidth, u"Ungültige Breite",
+                 u"die Breite", u" (Felder)", true},
+    NumberOption{Command::Sheet, u"--height", kMinMazeSide, kMaxMazeSide, &Numbers::mazeHeight, u"Ungültige Höhe",
+                 u"die Höhe", u" (Felder)", true},
 };
+
+/// sheet --per-page: the layouts there are.
+constexpr std::array<int, 4> kPerPage{1, 2, 4, 6};
 
 /// An option that takes no value.
 struct SwitchOption {
@@ -75,10 +93,19 @@ constexpr std::array kSwitches{
     SwitchOption{Command::Render, u"--force", &Invocation::force},
     SwitchOption{Command::Generate, u"--force", &Invocation::force},
     SwitchOption{Command::Generate, u"--farthest-goal", &Invocation::farthestGoal},
+    SwitchOption{Command::Render, u"--crop", &Invocation::crop},
+    SwitchOption{Command::Sheet, u"--force", &Invocation::force},
 };
 
-/// generate's one option that takes a name, of an algorithm.
+/// generate's and sheet's option that takes a name, of an algorithm.
 constexpr QStringView kAlgorithmKey = u"--algorithm";
+/// sheet's options that take a layout, a palette's name and a text.
+constexpr QStringView kPerPageKey = u"--per-page";
+constexpr QStringView kPaletteKey = u"--palette";
+constexpr QStringView kTitleKey = u"--title";
+/// The palettes a sheet is drawn in: black and white for paper, the default, or the editor's.
+constexpr QStringView kBlackAndWhite = u"schwarzweiss";
+constexpr QStringView kStandard = u"standard";
 
 /// The option of that sub-command with that key in one of the tables, if there is one.
 template <typename Option, std::size_t Size>
@@ -128,6 +155,7 @@ QString commandName(Command command)
     case Command::Check: return u"check"_s;
     case Command::Render: return u"render"_s;
     case Command::Generate: return u"generate"_s;
+    case Command::Sheet: return u"sheet"_s;
     case Command::Help:
     case Command::Version: break;
     }
@@ -151,7 +179,7 @@ std::optional<Command> helpOrVersion(const QStringList& arguments)
 /// The sub-command of that name, if there is one.
 std::optional<Command> commandNamed(const QString& name)
 {
-    for (const Command command : {Command::Check, Command::Render, Command::Generate})
+    for (const Command command : {Command::Check, Command::Render, Command::Generate, Command::Sheet})
         if (name == commandName(command))
             return command;
     return std::nullopt;
@@ -161,11 +189,11 @@ std::optional<Command> commandNamed(const QString& name)
 QString commandError(const QStringList& arguments)
 {
     if (arguments.isEmpty())
-        return u"Kein Befehl angegeben: check, render oder generate."_s;
+        return u"Kein Befehl angegeben: check, render, generate oder sheet."_s;
     const QString& name = arguments.front();
     if (name.startsWith(u'-'))
-        return u"Vor der Option "_s + quoted(name) + u" fehlt der Befehl: check, render oder generate."_s;
-    return u"Unbekannter Befehl "_s + quoted(name) + u": erlaubt sind check, render und generate."_s;
+        return u"Vor der Option "_s + quoted(name) + u" fehlt der Befehl: check, render, generate oder sheet."_s;
+    return u"Unbekannter Befehl "_s + quoted(name) + u": erlaubt sind check, render, generate und sheet."_s;
 }
 
 /// The value of the option at arguments[at]: after its "=", else the next argument whatever it
@@ -202,6 +230,34 @@ QString readAlgorithm(const QStringList& arguments, qsizetype& at, Invocation& i
     return {};
 }
 
+/// Reads sheet's --per-page, --palette or --title (`key`) into the invocation, else says in
+/// German why not.
+QString readSheetOption(QStringView key, const QStringList& arguments, qsizetype& at, Invocation& inv)
+{
+    const std::optional<QString> value = optionValue(arguments, at);
+    if (key == kTitleKey) {
+        if (!value)
+            return u"Nach --title fehlt der Titel."_s;
+        inv.title = *value;
+        return {};
+    }
+    if (key == kPerPageKey) {
+        const std::optional<std::uint64_t> n = value ? parseWholeNumber(value->toStdString(), 1, 6) : std::nullopt;
+        if (n && std::ranges::find(kPerPage, int(*n)) != kPerPage.end()) {
+            inv.perPage = int(*n);
+            return {};
+        }
+        const QString what = value ? u"Ungültige Anzahl je Seite "_s + quoted(*value) : u"Nach --per-page fehlt die Anzahl je Seite"_s;
+        return what + u": erlaubt sind 1, 2, 4 und 6."_s;
+    }
+    if (value && (*value == kBlackAndWhite || *value == kStandard)) {
+        inv.colours = *value == kStandard;
+        return {};
+    }
+    const QString what = value ? u"Unbekannte Farbwahl "_s + quoted(*value) : u"Nach --palette fehlt die Farbwahl"_s;
+    return what + u": erlaubt sind schwarzweiss und standard."_s;
+}
+
 /// Reads the option at arguments[at] (and its value), else says in German what is wrong with
 /// it. An option is known by its exact key, so "-json" is no --json and "-xh" no -h.
 QString readOption(const QStringList& arguments, qsizetype& at, Invocation& inv, Numbers& numbers)
@@ -215,10 +271,15 @@ QString readOption(const QStringList& arguments, qsizetype& at, Invocation& inv,
         inv.*option->flag = true;
         return {};
     }
+    // What makes the mazes of a sheet has no place beside maps given to it.
+    if (inv.command == Command::Sheet && key != kPerPageKey && key != kPaletteKey && key != kTitleKey)
+        inv.makes = true;
     if (const NumberOption* option = optionOf(kNumberOptions, inv.command, key))
         return readNumber(*option, arguments, at, numbers);
-    if (inv.command == Command::Generate && key == kAlgorithmKey)
+    if ((inv.command == Command::Generate || inv.command == Command::Sheet) && key == kAlgorithmKey)
         return readAlgorithm(arguments, at, inv);
+    if (inv.command == Command::Sheet && (key == kPerPageKey || key == kPaletteKey || key == kTitleKey))
+        return readSheetOption(key, arguments, at, inv);
     return u"Unbekannte Option "_s + quoted(argument) + u" für "_s + commandName(inv.command) + u'.';
 }
 
@@ -259,6 +320,13 @@ QString checkNameCount(const Invocation& inv)
         if (count != 1)
             return u"generate braucht genau einen Namen, KARTE, nicht %1."_s.arg(count);
         break;
+    case Command::Sheet:
+        if (count == 0)
+            return u"sheet braucht den Namen des Blatts, BLATT.pdf."_s;
+        if (count > 1 && inv.makes)
+            return u"--count, --seed, --algorithm, --braid, --width und --height gelten nur, wenn sheet die Irrgärten "
+                   u"erzeugt, nicht mit KARTEN."_s;
+        break;
     case Command::Help:
     case Command::Version:
         break;
@@ -295,6 +363,8 @@ Parsed parseCommandLine(const QStringList& arguments)
     parsed.error = readOptions(arguments, inv, numbers);
     if (parsed.error.isEmpty() && numbers.cellSize && numbers.width)
         parsed.error = u"--cell-size und --size schließen einander aus."_s;
+    if (parsed.error.isEmpty() && inv.crop && numbers.width)
+        parsed.error = u"--crop und --size schließen einander aus."_s;
     if (parsed.error.isEmpty())
         parsed.error = checkNameCount(inv);
     if (numbers.width)
@@ -311,6 +381,8 @@ Parsed parseCommandLine(const QStringList& arguments)
         inv.mazeHeight = static_cast<int>(*numbers.mazeHeight);
     if (numbers.tries)
         inv.tries = static_cast<int>(*numbers.tries);
+    if (numbers.count)
+        inv.count = static_cast<int>(*numbers.count);
     return parsed;
 }
 

@@ -26,9 +26,10 @@ std::uint64_t mix(std::uint64_t x)
     return x ^ (x >> 31);
 }
 
-/// A seed that differs between runs, even two started in the same clock tick: the clock's
-/// nanoseconds, the process id and where the stack lies (randomised per run), all mixed.
-std::uint32_t seedFromClock()
+} // namespace
+
+// The clock's nanoseconds, the process id and where the stack lies (randomised per run), all mixed.
+std::uint32_t clockSeed()
 {
     const auto now = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     const auto steady = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -37,6 +38,8 @@ std::uint32_t seedFromClock()
                                     ^ reinterpret_cast<std::uintptr_t>(&local));
     return static_cast<std::uint32_t>(mixed ^ (mixed >> 32));
 }
+
+namespace {
 
 MazeOptions mazeOptions(const Invocation& invocation)
 {
@@ -55,7 +58,7 @@ int runGenerate(const Invocation& invocation, Console& console)
         return kExitFailed;
     }
 
-    const std::uint32_t first = invocation.seed.value_or(seedFromClock());
+    const std::uint32_t first = invocation.seed.value_or(clockSeed());
     const MazeBox box{0, 0, invocation.mazeWidth, invocation.mazeHeight};
     const std::uint32_t seed =
         invocation.tries > 1 ? hardestSeed(first, invocation.tries, mazeOptions(invocation), box) : first;

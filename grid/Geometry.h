@@ -18,6 +18,15 @@ struct PixelRect {
     friend constexpr bool operator==(PixelRect, PixelRect) = default;
 };
 
+/// A box of cells: the column and row of its top-left cell and its size in cells.
+struct CellBox {
+    int left = 0;
+    int top = 0;
+    int width = kColumns;
+    int height = kRows;
+    friend constexpr bool operator==(CellBox, CellBox) = default;
+};
+
 constexpr bool isCellIndex(int index) { return index >= 0 && index < kCellCount; }
 constexpr int rowOf(int index) { return index / kColumns; }
 constexpr int columnOf(int index) { return index % kColumns; }

@@ -25,6 +25,20 @@ struct CairoLibrary {
     decltype(&::cairo_set_source_rgb) setSourceRgb;
     decltype(&::cairo_rectangle) rectangle;
     decltype(&::cairo_fill) fill;
+    // For the sheets of mazes: pages, lines, shapes and text.
+    decltype(&::cairo_show_page) showPage;
+    decltype(&::cairo_move_to) moveTo;
+    decltype(&::cairo_line_to) lineTo;
+    decltype(&::cairo_arc) arc;
+    decltype(&::cairo_new_sub_path) newSubPath;
+    decltype(&::cairo_stroke) stroke;
+    decltype(&::cairo_set_line_width) setLineWidth;
+    decltype(&::cairo_set_line_cap) setLineCap;
+    decltype(&::cairo_set_line_join) setLineJoin;
+    decltype(&::cairo_select_font_face) selectFontFace;
+    decltype(&::cairo_set_font_size) setFontSize;
+    decltype(&::cairo_text_extents) textExtents;
+    decltype(&::cairo_show_text) showText;
 };
 
 /// cairo, loaded on the first call and kept for the process's life; nullptr when libcairo.so.2

@@ -449,12 +449,12 @@ private slots:
         row("option of another command", {u"check"_s, u"--force"_s, u"loesbar.map"_s}, 2, {},
             u"irrgarten-karte: Unbekannte Option „--force“ für check."_s);
         row("unknown command", {u"pruefe"_s, u"loesbar.map"_s}, 2, {},
-            u"irrgarten-karte: Unbekannter Befehl „pruefe“: erlaubt sind check, render und generate."_s);
+            u"irrgarten-karte: Unbekannter Befehl „pruefe“: erlaubt sind check, render, generate und sheet."_s);
         row("option before the command", {u"--json"_s, u"check"_s, u"loesbar.map"_s}, 2, {},
-            u"irrgarten-karte: Vor der Option „--json“ fehlt der Befehl: check, render oder generate."_s);
+            u"irrgarten-karte: Vor der Option „--json“ fehlt der Befehl: check, render, generate oder sheet."_s);
         row("a short option alone", {u"-x"_s}, 2, {},
-            u"irrgarten-karte: Vor der Option „-x“ fehlt der Befehl: check, render oder generate."_s);
-        row("nothing", {}, 2, {}, u"irrgarten-karte: Kein Befehl angegeben: check, render oder generate."_s);
+            u"irrgarten-karte: Vor der Option „-x“ fehlt der Befehl: check, render, generate oder sheet."_s);
+        row("nothing", {}, 2, {}, u"irrgarten-karte: Kein Befehl angegeben: check, render, generate oder sheet."_s);
         row("check without maps", {u"check"_s, u"--json"_s}, 2, {}, noHelp);
         row("help", {u"--help"_s}, 0, u"Aufruf:"_s);
         // The help's ranges are the ones the options are read with.
