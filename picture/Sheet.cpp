@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 
 namespace irrgarten {
@@ -136,23 +137,30 @@ LookEntry entryAt(const BoardLook& look, int row, int column)
     return look[static_cast<std::size_t>(indexOf(row, column))];
 }
 
-/// Each row's runs of cells that show one entry, filled as one rectangle each, in the colour
-/// `colourOf` gives (none: left as the paper is).
+/// Each row's runs of cells that show one entry, as rectangles in the colour `colourOf` gives
+/// (none: left as the paper is), filled as one path for each colour: a fill of its own for
+/// every rectangle would make a sheet of 1,000 whole-board mazes take ten times as long.
 template <typename ColourOf>
 void fillRuns(Painter& p, const CellFrame& f, const BoardLook& look, ColourOf colourOf)
 {
+    std::array<std::vector<std::array<int, 3>>, 256> runs; // row, first column, end, by entry
     for (int row = f.ring.top; row < f.ring.top + f.ring.height; ++row)
         for (int column = f.ring.left; column < f.ring.left + f.ring.width;) {
             const LookEntry entry = entryAt(look, row, column);
             int end = column + 1;
             while (end < f.ring.left + f.ring.width && entryAt(look, row, end) == entry)
                 ++end;
-            if (const std::optional<Rgb> colour = colourOf(entry)) {
-                p.c.rectangle(p.cr, f.left(column), f.top(row), (end - column) * f.cell, f.cell);
-                p.fill(colour->r / 255.0, colour->g / 255.0, colour->b / 255.0);
-            }
+            runs[entry].push_back({row, column, end});
             column = end;
         }
+    for (std::size_t entry = 0; entry < runs.size(); ++entry) {
+        const std::optional<Rgb> colour = colourOf(static_cast<LookEntry>(entry));
+        if (runs[entry].empty() || !colour)
+            continue;
+        for (const auto& [row, column, end] : runs[entry])
+            p.c.rectangle(p.cr, f.left(column), f.top(row), (end - column) * f.cell, f.cell);
+        p.fill(colour->r / 255.0, colour->g / 255.0, colour->b / 255.0);
+    }
 }
 
 // The black-and-white look, drawn here for the sheet alone: walls black, paths white (the
@@ -209,8 +217,10 @@ void drawInColour(Painter& p, const CellFrame& f, const Grid& grid, bool withRou
 void drawMaze(Painter& p, const SheetMaze& maze, const Rect& place, SheetLook look, bool answers)
 {
     const CellBox ring{maze.box.left - 1, maze.box.top - 1, maze.box.width + 2, maze.box.height + 2};
-    const double cell = std::min(place.width / ring.width, (place.height - kCaptionHeight) / ring.height);
-    const CellFrame frame{ring, place.x + (place.width - cell * ring.width) / 2, place.y, cell};
+    // In quarter points: the document's numbers stay short, which makes it smaller and faster.
+    const auto quarter = [](double points) { return std::floor(points * 4) / 4; };
+    const double cell = quarter(std::min(place.width / ring.width, (place.height - kCaptionHeight) / ring.height));
+    const CellFrame frame{ring, quarter(place.x + (place.width - cell * ring.width) / 2), quarter(place.y), cell};
     const RouteEnds ends = endsAsSaved(maze.grid);
     const std::optional<std::vector<int>> route = answers ? routeBetween(maze.grid, ends.start, ends.goal) : std::nullopt;
     if (look == SheetLook::BlackAndWhite)

@@ -39,6 +39,7 @@ using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(irrgarten::MazeOptions)
 Q_DECLARE_METATYPE(irrgarten::Grid)
+Q_DECLARE_METATYPE(irrgarten::CellBox)
 
 namespace {
 
@@ -164,6 +165,88 @@ QString popplerSays(const QString& tool, const QString& file)
 {
     const QStringList arguments = tool == u"pdfimages"_s ? QStringList{u"-list"_s, file} : QStringList{file};
     return QString::fromUtf8(runProcess(tool, arguments).out);
+}
+
+
+/// The text poppler reads off one page of a PDF.
+QString pageText(const QString& pdf, int page)
+{
+    const QString n = QString::number(page);
+    return QString::fromUtf8(runProcess(u"pdftotext"_s, {u"-f"_s, n, u"-l"_s, n, pdf, u"-"_s}).out);
+}
+
+/// How many pages a PDF has by pdfinfo, and whether they are A4 portrait; -1 when it cannot tell.
+int a4Pages(const QString& pdf)
+{
+    const QString info = popplerSays(u"pdfinfo"_s, pdf);
+    const QRegularExpressionMatch pages = QRegularExpression(u"\\nPages: +(\\d+)\\n"_s).match(info);
+    if (!pages.hasMatch() || !info.contains(QRegularExpression(u"\\nPage size: +595.276 x 841.89 pts \\(A4\\)\\n"_s)))
+        return -1;
+    return pages.captured(1).toInt();
+}
+
+/// A maze drawn alone on a sheet's page (one to a page), as poppler draws it at 72 dpi: its
+/// ring of walls found from the page's middle, the cells read at a point near each one's top
+/// left corner (clear of the start's ring, the goal's cross and the route's line) and at its
+/// centre, 0 black to 255 white.
+struct PageMaze {
+    QRect frame;
+    double cell = 0;
+    std::vector<int> corner; ///< grey of each cell of the ring box, row by row
+    std::vector<int> centre;
+};
+
+PageMaze readPageMaze(const QString& pdf, int page, int ringWidth, int ringHeight)
+{
+    PageMaze found;
+    const QImage image = rasterised(pdf, page, 72);
+    if (image.isNull())
+        return found;
+    const int middle = image.width() / 2;
+    int top = 100;
+    while (top < image.height() && qGray(image.pixel(middle, top)) > 100)
+        ++top;
+    int left = middle, right = middle;
+    while (left > 0 && qGray(image.pixel(left - 1, top + 2)) < 128)
+        --left;
+    while (right + 1 < image.width() && qGray(image.pixel(right + 1, top + 2)) < 128)
+        ++right;
+    found.cell = double(right - left + 1) / ringWidth;
+    found.frame = QRect(left, top, right - left + 1, int(std::lround(found.cell * ringHeight)));
+    for (int r = 0; r < ringHeight; ++r)
+        for (int c = 0; c < ringWidth; ++c) {
+            const auto at = [&](double dx, double dy) {
+                return qGray(image.pixel(int(left + (c + dx) * found.cell), int(top + (r + dy) * found.cell)));
+            };
+            found.corner.push_back(at(0.15, 0.15));
+            found.centre.push_back(at(0.5, 0.5));
+        }
+    return found;
+}
+
+/// Compares a page's maze with the board's box, the ring of walls around it included: walls
+/// black, everything else white; on an answer page the route's cells dark grey at their
+/// centres and the other open cells white.
+void comparePageMaze(const PageMaze& page, const Grid& grid, CellBox box, bool answers)
+{
+    const RouteEnds ends = endsAsSaved(grid);
+    const std::vector<int> route = answers ? shortestRoute(grid, ends.start, ends.goal) : std::vector<int>{};
+    const int ringWidth = box.width + 2;
+    QCOMPARE(int(page.corner.size()), ringWidth * (box.height + 2));
+    for (std::size_t i = 0; i < page.corner.size(); ++i) {
+        const int row = box.top - 1 + int(i) / ringWidth, column = box.left - 1 + int(i) % ringWidth;
+        const bool onBoard = row >= 0 && row < 85 && column >= 0 && column < 85;
+        const int cell = row * 85 + column;
+        const bool wall = !onBoard || !(row >= box.top && row < box.top + box.height && column >= box.left
+                                        && column < box.left + box.width)
+                          || grid.kind(cell) == CellKind::Wall;
+        const QString where = u"row %1, column %2"_s.arg(row + 1).arg(column + 1);
+        QVERIFY2(wall ? page.corner[i] < 60 : page.corner[i] > 200, qPrintable(where));
+        if (wall || cell == ends.start || cell == ends.goal)
+            continue;
+        const bool onRoute = std::find(route.begin(), route.end(), cell) != route.end();
+        QVERIFY2(onRoute ? page.centre[i] > 40 && page.centre[i] < 160 : page.centre[i] > 200, qPrintable(where));
+    }
 }
 
 constexpr qint64 kTooLarge = 16777217; // 16 MiB + 1: the first size Open refuses
@@ -1018,6 +1101,291 @@ private slots:
         QCOMPARE(run.out, u"Irrgarten%1 mit Startwert %2 nach neu.map geschrieben%3.\n"_s.arg(size).arg(best).arg(chosen));
         RandomState random{best};
         QCOMPARE(fileBytes(folder.filePath(u"neu.map"_s)), QByteArray::fromStdString(WriteMap(makeMaze(random, kind, {0, 0, side, side}))));
+    }
+
+    // The pages: as many as the mazes fill at that many a page, twice (the answer keys after
+    // them), A4 portrait, each with the title and the name's line on top and the captions in
+    // reading order, the answers' marked.
+    void sheetPagesInOrder_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("perPage");
+        QTest::newRow("the default: 4, 4 a page") << 4 << 4;
+        QTest::newRow("one") << 1 << 1;
+        QTest::newRow("3, 2 a page") << 3 << 2;
+        QTest::newRow("13, 6 a page") << 13 << 6;
+        QTest::newRow("5, 4 a page") << 5 << 4;
+    }
+    void sheetPagesInOrder()
+    {
+        QFETCH(int, count);
+        QFETCH(int, perPage);
+        QTemporaryDir folder;
+        QStringList arguments{u"sheet"_s, u"--seed=41"_s, u"--width=15"_s, u"--height=11"_s, u"--title"_s,
+                              u"Rätsel der Woche"_s, u"blatt.pdf"_s};
+        if (count != 4)
+            arguments << u"--count"_s << QString::number(count);
+        if (perPage != 4)
+            arguments << u"--per-page=%1"_s.arg(perPage);
+        const Run run = karte(arguments, folder.path());
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+        const int pages = (count + perPage - 1) / perPage;
+        QVERIFY2(run.out.startsWith(u"Blatt blatt.pdf geschrieben: %1 Irrg"_s.arg(count)), qPrintable(run.out));
+        const QString pdf = folder.filePath(u"blatt.pdf"_s);
+        QCOMPARE(a4Pages(pdf), 2 * pages);
+        for (int page = 1; page <= 2 * pages; ++page) {
+            const QString text = pageText(pdf, page);
+            QVERIFY2(text.startsWith(u"Rätsel der Woche\nName: ____"_s), qPrintable(text));
+            const bool answers = page > pages;
+            qsizetype at = 0;
+            for (int place = 0; place < perPage; ++place) {
+                const int number = ((page - 1) % pages) * perPage + place + 1;
+                const QString caption = u"Nr. %1 · Startwert %2%3"_s.arg(number).arg(40 + number).arg(
+                    answers ? u" · Lösung"_s : QString());
+                const qsizetype found = text.indexOf(caption, at);
+                QVERIFY2((found >= 0) == (number <= count), qPrintable(caption + u" in "_s + text));
+                if (found >= 0)
+                    at = found + caption.size();
+            }
+        }
+    }
+
+    // Each maze is drawn over its box and the ring of walls around it, no more: a maze made by
+    // the sheet cell for cell as generate makes it, and given maps cropped to their open cells;
+    // the answer page shows the route and only it.
+    void sheetDrawsEachBoxCellForCell_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<Grid>("grid");
+        QTest::addColumn<CellBox>("box");
+        RandomState random{3};
+        QTest::newRow("generated, 7 x 5") << QStringList{u"--seed=3"_s, u"--width=7"_s, u"--height=5"_s, u"--count=1"_s}
+                                          << makeMaze(random, {}, {0, 0, 7, 5}) << CellBox{0, 0, 7, 5};
+        RandomState braided{12};
+        QTest::newRow("generated, braided, 21 x 15")
+            << QStringList{u"--seed=12"_s, u"--width=21"_s, u"--height=15"_s, u"--count=1"_s, u"--braid=40"_s,
+                           u"--algorithm=kruskal"_s}
+            << makeMaze(braided, {MazeAlgorithm::Kruskal, 40}, {0, 0, 21, 15}) << CellBox{0, 0, 21, 15};
+        // A map whose open cells lie in the middle of the board, and one that reaches its edge.
+        Grid inside = drawnBoard({}, CellKind::Wall);
+        for (int row = 30; row < 36; ++row)
+            for (int column = 50; column < 59; ++column)
+                if ((row + column) % 3 != 0)
+                    inside.setKind(row * 85 + column, CellKind::Path);
+        inside.setKind(30 * 85 + 51, CellKind::Start);
+        inside.setKind(35 * 85 + 58, CellKind::Goal);
+        QTest::newRow("a map in the middle") << QStringList{} << inside << CellBox{50, 30, 9, 6};
+        Grid corner = drawnBoard({"S..#", "##.#", "##.Z"}, CellKind::Wall);
+        corner.setKind(84 * 85 + 84, CellKind::Path);
+        QTest::newRow("a map from corner to corner") << QStringList{} << corner << CellBox{0, 0, 85, 85};
+    }
+    void sheetDrawsEachBoxCellForCell()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(Grid, grid);
+        QFETCH(CellBox, box);
+        QTemporaryDir folder;
+        QStringList arguments = QStringList{u"sheet"_s, u"--per-page=1"_s} + options;
+        if (options.isEmpty()) {
+            QVERIFY(writeBytes(folder.filePath(u"karte.map"_s), mapBytes(grid)));
+            arguments << u"karte.map"_s;
+        }
+        const Run run = karte(arguments << u"blatt.pdf"_s, folder.path());
+        QCOMPARE(run.status, 0);
+        const QString pdf = folder.filePath(u"blatt.pdf"_s);
+        QCOMPARE(a4Pages(pdf), 2);
+        if (box.width > 40)
+            return; // too fine to read cell by cell at 72 dpi; its frame at least
+        for (const bool answers : {false, true}) {
+            const PageMaze page = readPageMaze(pdf, answers ? 2 : 1, box.width + 2, box.height + 2);
+            QVERIFY(page.cell > 10);
+            comparePageMaze(page, grid, box, answers);
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+
+    // A title of any length and script is cut to its line with "…" at the end of a grapheme;
+    // a line break in it is a blank; the sheet is written.
+    void sheetCutsTheTitle_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("short") << u"Irrgärten für die 2a"_s << false;
+        QTest::newRow("long") << QString(u"Sehr langer Titel "_s).repeated(300) << true;
+        QTest::newRow("accents that combine") << QString(u"e\u0301"_s).repeated(400) << true;
+        QTest::newRow("Greek and Cyrillic") << QString(u"Λαβύρινθος Лабиринт "_s).repeated(40) << true;
+        QTest::newRow("emoji") << QString(u"\U0001F9E9\U0001F468\u200D\U0001F469\u200D\U0001F467 "_s).repeated(200) << true;
+        QTest::newRow("a line break") << u"Erste\nZweite"_s << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+    void sheetCutsTheTitle()
+    {
+        QFETCH(QString, title);
+        QFETCH(bool, cut);
+        QTemporaryDir folder;
+        const Run run = karte({u"sheet"_s, u"--count=1"_s, u"--seed=1"_s, u"--title"_s, title, u"blatt.pdf"_s},
+                              folder.path());
+        QCOMPARE(run.status, 0);
+        const QString pdf = folder.filePath(u"blatt.pdf"_s);
+        QCOMPARE(a4Pages(pdf), 2);
+        const QString first = pageText(pdf, 1).section(u'\n', 0, 0);
+        QString expected = title;
+        expected.replace(u'\n', u' ');
+        if (!cut) {
+            QCOMPARE(first, expected.isEmpty() ? u"Name: ______________________________"_s : expected);
+            return;
+        }
+        QVERIFY2(first.endsWith(u"…"_s) && first.size() > 20, qPrintable(first));
+        QString start = first.chopped(1);
+        // poppler may give combining marks composed, as one character; compare in one form.
+        QVERIFY2(expected.normalized(QString::NormalizationForm_C).startsWith(start.normalized(QString::NormalizationForm_C)),
+                 qPrintable(first));
+    }
+
+    // What sheet refuses, with its message and status 2, writing nothing: wrong options, names
+    // that are no maps, and a target that is not a PDF's or is one of the maps.
+    void sheetRefuses_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("err");
+        const auto row = [](const char* name, QStringList arguments, QString err) {
+            QTest::newRow(name) << (QStringList{u"sheet"_s} + arguments) << err;
+        };
+        row("no name", {u"--count=2"_s}, u"irrgarten-karte: sheet braucht den Namen des Blatts, BLATT.pdf."_s);
+        row("too many", {u"--count=1001"_s, u"b.pdf"_s},
+            u"irrgarten-karte: Ungültige Anzahl „1001“: erlaubt sind ganze Zahlen von 1 bis 1000 (Irrgärten)."_s);
+        row("three a page", {u"--per-page"_s, u"3"_s, u"b.pdf"_s},
+            u"irrgarten-karte: Ungültige Anzahl je Seite „3“: erlaubt sind 1, 2, 4 und 6."_s);
+        row("unknown palette", {u"--palette=grau"_s, u"b.pdf"_s},
+            u"irrgarten-karte: Unbekannte Farbwahl „grau“: erlaubt sind schwarzweiss und standard."_s);
+        row("even width", {u"--width=8"_s, u"b.pdf"_s},
+            u"irrgarten-karte: Ungültige Breite „8“: erlaubt sind ungerade Zahlen von 5 bis 85 (Felder)."_s);
+        row("title missing", {u"b.pdf"_s, u"--title"_s}, u"irrgarten-karte: Nach --title fehlt der Titel."_s);
+        row("making options with maps", {u"--seed=1"_s, u"loesbar.map"_s, u"b.pdf"_s},
+            u"irrgarten-karte: --count, --seed, --algorithm, --braid, --width und --height gelten nur, wenn sheet "
+            u"die Irrgärten erzeugt, nicht mit KARTEN."_s);
+        row("not a PDF's name", {u"b.png"_s},
+            u"irrgarten-karte: Blatt b.png: sheet schreibt ein PDF-Dokument, der Name muss auf .pdf enden."_s);
+        row("a map as the target", {u"loesbar.map"_s}, 
+            u"irrgarten-karte: Blatt loesbar.map: sheet schreibt ein PDF-Dokument, der Name muss auf .pdf enden."_s);
+        row("a map named .pdf", {u"karte.pdf"_s},
+            u"irrgarten-karte: Datei karte.pdf ist kein PDF-Dokument; sheet ersetzt sie nur mit --force."_s);
+        row("the map itself, forced", {u"--force"_s, u"karte.pdf"_s, u"karte.pdf"_s},
+            u"irrgarten-karte: Datei karte.pdf ist die Karte selbst; das Blatt braucht einen anderen Namen."_s);
+        row("no map", {u"loesbar.map"_s, u"quelle.js.map"_s, u"b.pdf"_s},
+            u"irrgarten-karte: quelle.js.map: keine Irrgarten-Karte: Zeile 1 ist „{\"version\":3,\"file\":\"app.js\",\"sources\":[…“."_s);
+        row("an empty file", {u"leer.map"_s, u"b.pdf"_s}, u"irrgarten-karte: leer.map: keine Irrgarten-Karte: die Datei ist leer."_s);
+        row("a missing map", {u"fehlt.map"_s, u"b.pdf"_s},
+            u"irrgarten-karte: Datei fehlt.map kann nicht geöffnet werden."_s);
+        row("a folder as the target", {u"--count=1"_s, u"--force"_s, u"ordner.pdf"_s},
+            u"irrgarten-karte: Datei ordner.pdf kann nicht erstellt werden. Der Name ist ein Ordner (EISDIR)."_s);
+    }
+    void sheetRefuses()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, err);
+        QTemporaryDir folder;
+        const Grid maze = mazeOfSeed(1);
+        QVERIFY(writeBytes(folder.filePath(u"loesbar.map"_s), mapBytes(maze)));
+        QVERIFY(writeBytes(folder.filePath(u"karte.pdf"_s), mapBytes(maze)));
+        QVERIFY(writeBytes(folder.filePath(u"quelle.js.map"_s), kSourceMap));
+        QVERIFY(writeBytes(folder.filePath(u"leer.map"_s), QByteArray()));
+        QVERIFY(QDir(folder.path()).mkdir(u"ordner.pdf"_s));
+        const QStringList before = snapshot(folder.path());
+        const Run run = karte(arguments, folder.path());
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.split(u'\n').contains(err), qPrintable(run.err));
+        QVERIFY(run.out.isEmpty());
+        QCOMPARE(snapshot(folder.path()), before);
+    }
+
+    // A sheet replaces an empty file or a PDF, and with --force anything else but its maps;
+    // 1,000 mazes, the most, make 334 pages at six a page.
+    void sheetReplacesAndHoldsAThousand()
+    {
+        QTemporaryDir folder;
+        QVERIFY(writeBytes(folder.filePath(u"alt.pdf"_s), QByteArray("%PDF-1.4\n")));
+        QVERIFY(writeBytes(folder.filePath(u"leer.pdf"_s), QByteArray()));
+        QVERIFY(writeBytes(folder.filePath(u"notiz.pdf"_s), QByteArray("Einkaufsliste")));
+        for (const QString& name : {u"alt.pdf"_s, u"leer.pdf"_s})
+            QCOMPARE(karte({u"sheet"_s, u"--count=1"_s, name}, folder.path()).status, 0);
+        QCOMPARE(karte({u"sheet"_s, u"--count=1"_s, u"notiz.pdf"_s}, folder.path()).status, 2);
+        QCOMPARE(fileBytes(folder.filePath(u"notiz.pdf"_s)), QByteArray("Einkaufsliste"));
+        QCOMPARE(karte({u"sheet"_s, u"--count=1"_s, u"--force"_s, u"notiz.pdf"_s}, folder.path()).status, 0);
+        QCOMPARE(a4Pages(folder.filePath(u"notiz.pdf"_s)), 2);
+
+        const Run run = karte({u"sheet"_s, u"--count=1000"_s, u"--per-page=6"_s, u"--seed=4294967000"_s, u"viele.pdf"_s},
+                              folder.path());
+        QCOMPARE(run.status, 0);
+        QCOMPARE(a4Pages(folder.filePath(u"viele.pdf"_s)), 334);
+        // The seeds go on past the largest from 0.
+        QVERIFY(pageText(folder.filePath(u"viele.pdf"_s), 167).contains(u"Nr. 1000 · Startwert 703"_s));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 4);
+    }
+
+    // render --crop draws the smallest box holding every open cell, nothing else: the same
+    // pixels as that part of the whole picture, in each kind of file, overlays included.
+    void renderCropsToTheOpenCells_data()
+    {
+        QTest::addColumn<Grid>("grid");
+        QTest::addColumn<QRect>("box"); // in cells
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QStringList>("options");
+        RandomState random{5};
+        const Grid small = makeMaze(random, {MazeAlgorithm::Wilson, 30}, {0, 0, 21, 9});
+        Grid inside = drawnBoard({}, CellKind::Wall);
+        for (int cell : {40 * 85 + 70, 40 * 85 + 71, 41 * 85 + 71, 42 * 85 + 71, 42 * 85 + 72, 44 * 85 + 73})
+            inside.setKind(cell, CellKind::Path);
+        inside.setKind(40 * 85 + 70, CellKind::Start);
+        inside.setKind(42 * 85 + 72, CellKind::Goal);
+        for (const QString& kind : {u"png"_s, u"svg"_s, u"pdf"_s}) {
+            QTest::newRow(qPrintable(u"a small maze, "_s + kind)) << small << QRect(0, 0, 21, 9) << u"bild."_s + kind
+                                                                  << QStringList{u"--solution"_s};
+            QTest::newRow(qPrintable(u"cells in the middle, "_s + kind))
+                << inside << QRect(70, 40, 4, 5) << u"bild."_s + kind << QStringList{u"--cell-size=7"_s, u"--distances"_s};
+        }
+        QTest::newRow("the open board") << Grid{} << QRect(0, 0, 85, 85) << u"bild.png"_s << QStringList{};
+    }
+    void renderCropsToTheOpenCells()
+    {
+        QFETCH(Grid, grid);
+        QFETCH(QRect, box);
+        QFETCH(QString, picture);
+        QFETCH(QStringList, options);
+        QTemporaryDir folder;
+        QVERIFY(writeBytes(folder.filePath(u"karte.map"_s), mapBytes(grid)));
+        const int cellSize = options.contains(u"--cell-size=7"_s) ? 7 : 10;
+        const Run whole = karte(QStringList{u"render"_s, u"karte.map"_s, u"ganz.png"_s} + options, folder.path());
+        QCOMPARE(whole.status, 0);
+        const Run cropped = karte(QStringList{u"render"_s, u"--crop"_s, u"karte.map"_s, picture} + options, folder.path());
+        QCOMPARE(cropped.status, 0);
+        QVERIFY2(cropped.out.startsWith(u"Bild %1 × %2 Pixel nach %3 geschrieben, auf Zeile %4 bis %5, Spalte %6 bis %7 zugeschnitten"_s
+                                            .arg(box.width() * cellSize)
+                                            .arg(box.height() * cellSize)
+                                            .arg(picture)
+                                            .arg(box.top() + 1)
+                                            .arg(box.bottom() + 1)
+                                            .arg(box.left() + 1)
+                                            .arg(box.right() + 1)),
+                 qPrintable(cropped.out));
+        const QImage expected = QImage(folder.filePath(u"ganz.png"_s))
+                                    .copy(box.left() * cellSize, box.top() * cellSize, box.width() * cellSize, box.height() * cellSize)
+                                    .convertToFormat(QImage::Format_RGB32);
+        const QImage drawn = rasterised(folder.filePath(picture));
+        QCOMPARE(drawn.size(), expected.size());
+        QCOMPARE(differingPixels(drawn, expected).size(), 0);
+    }
+
+    void renderCropRefusesAllWalls()
+    {
+        QTemporaryDir folder;
+        QVERIFY(writeBytes(folder.filePath(u"mauern.map"_s), mapBytes(drawnBoard({}, CellKind::Wall))));
+        const Run run = karte({u"render"_s, u"--crop"_s, u"mauern.map"_s, u"bild.png"_s}, folder.path());
+        QCOMPARE(run.status, 2);
+        QCOMPARE(run.err, u"irrgarten-karte: mauern.map hat nur Mauern: mit --crop bleibt nichts zu zeichnen.\n"_s);
+        QVERIFY(!QFile::exists(folder.filePath(u"bild.png"_s)));
     }
 
     void generateReplacesOnlyWithForce()
