@@ -271,6 +271,21 @@ void BM_ThumbnailVsCheckOneMap(benchmark::State& state)
 }
 BENCHMARK(BM_ThumbnailVsCheckOneMap)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(101);
 
+// sheet of 100 whole-board mazes (25 pages and their 25 answer pages) as a whole process,
+// the PDF written to a temporary folder.
+void BM_Sheet100Mazes(benchmark::State& state)
+{
+    const QTemporaryDir dir;
+    const std::string sheet = QFile::encodeName(dir.filePath(u"blatt.pdf"_s)).toStdString();
+    for (auto _ : state) {
+        const double seconds = timedRun({IRRGARTEN_KARTE, "sheet", "--count", "100", "--seed", "1", "--force", sheet});
+        if (seconds < 0)
+            return state.SkipWithError("sheet failed");
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(BM_Sheet100Mazes)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
 } // namespace
 
 int main(int argc, char** argv)

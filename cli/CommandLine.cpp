@@ -393,10 +393,15 @@ QString helpTemplate()
 {
     return uR"(Aufruf:
   irrgarten-karte check [--json] KARTE...
-  irrgarten-karte render [--cell-size N | --size N] [--solution] [--distances] [--force]
-                         KARTE BILD
-  irrgarten-karte generate [--seed N] [--algorithm NAME] [--braid P]
-                           [--farthest-goal] [--force] KARTE
+  irrgarten-karte render [--cell-size N | --size N] [--crop] [--solution] [--distances]
+                         [--force] KARTE BILD
+  irrgarten-karte generate [--seed N] [--algorithm NAME] [--braid P] [--width B]
+                           [--height H] [--tries K] [--farthest-goal] [--force] KARTE
+  irrgarten-karte sheet [--count N] [--per-page 1|2|4|6] [--width B --height H]
+                        [--seed N] [--algorithm NAME] [--braid P] [--palette P]
+                        [--title TEXT] [--force] BLATT.pdf
+  irrgarten-karte sheet [--per-page 1|2|4|6] [--palette P] [--title TEXT] [--force]
+                        KARTE... BLATT.pdf
   irrgarten-karte --help | --version
 
 Prüft, zeichnet und erzeugt Karten des Irrgarten-Editors: 85 × 85 Felder, je Zeile
@@ -413,8 +418,14 @@ Befehle:
               Nachbarfelder, nie auf eine Mauer), und ob die Datei genau so ist, wie
               der Editor sie speichert; dazu die Kennzahlen des Irrgartens: offene
               Felder und ihre Gebiete, was der Start erreicht und wie weit,
-              Sackgassen, Abzweigungen, Kreuzungen, Schleifen und auf dem Weg die
-              Richtungswechsel und Entscheidungen.
+              Sackgassen, Abzweigungen, Kreuzungen, Schleifen, auf dem Weg die
+              Richtungswechsel und Entscheidungen, und wie schwer der Weg ist:
+              „Zufallsweg“, wie viele Schritte im Mittel braucht, wer auf jedem
+              Feld zufällig eines der offenen Nachbarfelder nimmt, bis er am Ziel
+              ist (genau gerechnet, gerundet), und „Umwege“, wie viele Schritte
+              braucht, wer immer zuerst das dem Ziel nächste neue Nachbarfeld
+              nimmt (bei gleich nahen oben, links, rechts, unten) und aus jeder
+              Sackgasse zurückgeht, jeden Schritt zurück gezählt.
     --json    Statt eines Satzes eine JSON-Zeile je Karte; "map" ist true, false
               (keine Karte) oder null (nicht lesbar), die Kennzahlen stehen in
               "analysis".
@@ -426,6 +437,8 @@ Befehle:
               (eine gewöhnliche Datei, aus der Lesen kein Byte ergibt).
     --cell-size N
               Pixel je Feld, {range --cell-size} (Vorgabe 10: 850 × 850 Pixel).
+    --crop    Zeichnet nur das kleinste Rechteck, in dem alle Felder liegen, die
+              keine Mauern sind (nicht mit --size).
     --size N  Die größte Feldgröße, bei der das Bild höchstens N Pixel breit ist,
               höchstens {max --cell-size} (für Vorschaubilder). Unter 85 ist das Bild genau N × N
               Pixel groß, jedes Pixel in der Farbe des Felds unter seiner Mitte;
@@ -441,6 +454,15 @@ Befehle:
               nicht.
   generate    Schreibt einen Irrgarten ohne Schleifen: von jedem Raum zu jedem
               anderen genau ein Weg, Start links oben, Ziel rechts unten.
+    --width B, --height H
+              Der Irrgarten liegt in einem Rechteck von B × H Feldern links oben
+              auf dem Brett, {range --width} Felder, nur ungerade Zahlen (Vorgabe
+              85: das ganze Brett); alle Felder außerhalb sind Mauern. Start in
+              Zeile 1, Spalte 1, Ziel in Zeile H, Spalte B.
+    --tries K Erzeugt die Irrgärten von K aufeinanderfolgenden Startwerten ab dem
+              gegebenen ({range --tries}, Vorgabe 1) und schreibt den mit dem
+              längsten Zufallsweg, bei gleichen den ersten; die Ausgabe nennt
+              seinen Startwert.
     --seed N  Startwert des Zufalls, {range --seed}; derselbe Startwert ergibt
               mit denselben Optionen immer dieselbe Karte. Ohne --seed kommt er
               von Uhr und Prozess, bei jedem Aufruf ein anderer; die Ausgabe
@@ -458,6 +480,29 @@ Befehle:
               Setzt das Ziel auf das offene Feld, das vom Start aus am weitesten
               entfernt ist (bei gleich weiten das erste), statt rechts unten.
     --force   Ersetzt eine vorhandene KARTE.
+  sheet       Schreibt ein Blatt zum Ausdrucken, ein PDF-Dokument auf A4 hochkant:
+              N Irrgärten (die Startwerte von --seed an) oder die KARTEN, in
+              Lesereihenfolge, jeder nur über seinem Rechteck mit der Mauer darum,
+              mit quadratischen Feldern so groß, wie sein Platz erlaubt, darunter
+              seine Nummer und sein Startwert (oder Name); oben auf jeder Seite
+              der Titel und „Name: ____“. Danach dieselben Seiten noch einmal mit
+              den Wegen als Lösungen. Eine KARTE wird auf das kleinste Rechteck
+              ihrer offenen Felder zugeschnitten. BLATT muss auf .pdf enden und
+              wird ersetzt wie bei render ein Bild.
+    --count N Wie viele Irrgärten, {range --count} (Vorgabe 4).
+    --per-page 1|2|4|6
+              Wie viele auf einer Seite (Vorgabe 4; 1 ist ein Irrgarten je Blatt).
+    --width B, --height H, --seed N, --algorithm NAME, --braid P
+              Wie bei generate; ohne --seed von der Uhr.
+    --palette P
+              schwarzweiss (Vorgabe: Mauern schwarz, Wege weiß, Start ein Ring,
+              Ziel ein Kreuz, der Weg eine dunkelgraue Linie) oder standard (die
+              Farben des Editors).
+    --title TEXT
+              Der Titel jeder Seite (Vorgabe „Irrgärten“), gekürzt mit „…“, wenn
+              er nicht in die Zeile passt.
+    --force   Ersetzt BLATT, auch wenn es kein PDF-Dokument ist, nie aber eine der
+              KARTEN.
 
 Optionen dürfen vor und nach den Namen stehen; nach -- ist alles ein Name, auch
 --help. „-“ ist eine Datei dieses Namens, nicht die Standardeingabe.

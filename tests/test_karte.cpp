@@ -549,6 +549,11 @@ private slots:
             u"    --seed N  Startwert des Zufalls, 0 bis 4294967295; derselbe Startwert ergibt"_s);
         row("help on --braid", {u"--help"_s}, 0,
             u"    --braid P Öffnet danach P Prozent der Sackgassen, 0 bis 100 (Vorgabe 0),"_s);
+        row("help on --width", {u"--help"_s}, 0,
+            u"              auf dem Brett, 5 bis 85 Felder, nur ungerade Zahlen (Vorgabe"_s);
+        row("help on --tries", {u"--help"_s}, 0,
+            u"              gegebenen (1 bis 1000, Vorgabe 1) und schreibt den mit dem"_s);
+        row("help on --count", {u"--help"_s}, 0, u"    --count N Wie viele Irrgärten, 1 bis 1000 (Vorgabe 4)."_s);
         row("help wins", {u"render"_s, u"--cell-size"_s, u"0"_s, u"-h"_s}, 0, u"Aufruf:"_s);
         // Help only as written, but even where an option would take it for its value.
         row("help where a value is due", {u"render"_s, u"--cell-size"_s, u"--help"_s}, 0, u"Aufruf:"_s);
