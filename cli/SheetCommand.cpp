@@ -128,6 +128,7 @@ int runSheet(const Invocation& invocation, Console& console)
     const SheetLayout layout{invocation.perPage, sheetText(invocation.title),
                              invocation.colours ? SheetLook::Editor : SheetLook::BlackAndWhite};
     const std::string pdf = sheetPdf(mazes, layout);
+    releaseSheetFonts();
     if (pdf.empty()) {
         console.err(u"Blatt "_s + sheetName + u" kann nicht als PDF kodiert werden."_s);
         return kExitFailed;

@@ -15,9 +15,12 @@ bool look(void* library, const char* name, Function& function)
     return function != nullptr;
 }
 
+void* gLibrary = nullptr;
+
 std::optional<CairoLibrary> load()
 {
     void* library = ::dlopen("libcairo.so.2", RTLD_NOW | RTLD_LOCAL);
+    gLibrary = library;
     if (!library)
         return std::nullopt;
     CairoLibrary c{};
@@ -39,6 +42,7 @@ std::optional<CairoLibrary> load()
         && look(library, "cairo_show_text", c.showText))
         return c;
     ::dlclose(library);
+    gLibrary = nullptr;
     return std::nullopt;
 }
 
@@ -48,6 +52,18 @@ const CairoLibrary* cairoLibrary()
 {
     static const std::optional<CairoLibrary> library = load();
     return library ? &*library : nullptr;
+}
+
+void releaseCairoFonts()
+{
+    if (!gLibrary)
+        return;
+    // fontconfig comes with cairo, so its symbols are found through cairo's handle.
+    using Release = void (*)();
+    if (const auto reset = reinterpret_cast<Release>(::dlsym(gLibrary, "cairo_debug_reset_static_data")))
+        reset();
+    if (const auto fini = reinterpret_cast<Release>(::dlsym(gLibrary, "FcFini")))
+        fini();
 }
 
 } // namespace irrgarten

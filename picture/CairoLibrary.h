@@ -45,4 +45,9 @@ struct CairoLibrary {
 /// cannot be loaded or lacks a function.
 const CairoLibrary* cairoLibrary();
 
+/// Frees what cairo and fontconfig keep for the rest of the process once text was drawn (the
+/// fonts found, their caches), so that a leak checker sees no leak at exit. Only when no cairo
+/// object is left, just before the program ends; nothing when cairo was never loaded.
+void releaseCairoFonts();
+
 } // namespace irrgarten

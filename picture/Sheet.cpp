@@ -281,4 +281,9 @@ std::string sheetPdf(const std::vector<SheetMaze>& mazes, const SheetLayout& lay
     return drawn == CAIRO_STATUS_SUCCESS && c->surfaceStatus(surface.get()) == CAIRO_STATUS_SUCCESS ? out : std::string();
 }
 
+void releaseSheetFonts()
+{
+    releaseCairoFonts();
+}
+
 } // namespace irrgarten

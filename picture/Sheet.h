@@ -47,4 +47,9 @@ int sheetPages(int mazes, int perPage);
 /// date in it, so the same mazes give the same bytes. Empty when cairo fails or is missing.
 std::string sheetPdf(const std::vector<SheetMaze>& mazes, const SheetLayout& layout);
 
+/// Frees the fonts the sheets' text was set in (cairo's and fontconfig's caches), so that a
+/// leak checker finds nothing at exit. Only when no sheet is being made any more, just before
+/// the program ends.
+void releaseSheetFonts();
+
 } // namespace irrgarten
