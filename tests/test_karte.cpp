@@ -1448,6 +1448,7 @@ private slots:
         QTest::newRow("render") << QStringList{u"render"_s, u"karte.map"_s, u"ziel"_s}
                                 << QByteArray("\x89PNG\r\n\x1a\n").append(2000, 'x');
         QTest::newRow("generate") << QStringList{u"generate"_s, u"--force"_s, u"ziel"_s} << QByteArray(2000, 'x');
+        QTest::newRow("sheet") << QStringList{u"sheet"_s, u"--count=2"_s, u"ziel.pdf"_s} << QByteArray(2000, 'x');
     }
     void failedWriteKeepsTheOldFile()
     {
@@ -1456,6 +1457,7 @@ private slots:
         QTemporaryDir folder;
         QVERIFY(writeBytes(folder.filePath(u"karte.map"_s), mapBytes(variedBoard())));
         QVERIFY(writeBytes(folder.filePath(u"ziel"_s), old));
+        QVERIFY(writeBytes(folder.filePath(u"ziel.pdf"_s), QByteArray("%PDF-1.4\n") + old));
         const QStringList before = snapshot(folder.path());
 
         const Run run = karte(arguments, folder.path(), [] {
