@@ -306,8 +306,8 @@ struct SeedAnswer {
     QString proposed;
     MazeOptions shownAtOpen;    ///< the kind of maze the fields showed when it opened
     QString focusedAtOpen;      ///< the object name of the field with the focus then
-    /// The seed line's own name, then what the seed line, the list, the share and the box are
-    /// called by their labels
+    /// The seed line's own name, then what the seed line, the list, the share, the box and the
+    /// two sizes are called by their labels
     QStringList accessibleNames;
     bool okEnabled = false;
     QString shownAtOk;
@@ -394,6 +394,7 @@ void answerSeedDialog(SeedAnswer& answer)
         auto* height = modal->findChild<QSpinBox*>(u"HeightBox"_s);
         QVERIFY(width && height);
         answer.sizeAtOpen = {width->value(), height->value()};
+        answer.accessibleNames << accessibleName(width) << accessibleName(height);
         if (answer.kind)
             chooseKind(edit, fields, *answer.kind);
         if (answer.size) {
@@ -898,7 +899,7 @@ private slots:
     {
         Fixture fx;
         const QStringList names{u"Startwert"_s, u"Startwert"_s, u"Verfahren"_s, u"Sackgassen öffnen (%)"_s,
-                                u"Ziel am weitesten Punkt"_s};
+                                u"Ziel am weitesten Punkt"_s, u"Breite"_s, u"Höhe"_s};
         const MazeOptions chosen{MazeAlgorithm::Kruskal, 40, true};
         SeedAnswer first{u"5"_s};
         first.kind = chosen;
