@@ -849,9 +849,10 @@ void TForm1::Irrgartenerzeugen1Click()
         // untouched, and the seed shown lets the user make the same maze again.
         // The kind of maze stays as last chosen, for the rest of the run.
         if (const std::optional<MazeRequest> request =
-                askMaze(this, QRandomGenerator::system()->generate(), mMazeOptions)) {
+                askMaze(this, QRandomGenerator::system()->generate(), mMazeOptions, mMazeSize)) {
             mMazeOptions = request->options;
-            generateMaze(mGrid, request->seed, request->options);
+            mMazeSize = request->size;
+            generateMaze(mGrid, request->seed, request->options, request->box());
         }
     }, u"Irrgarten erzeugen"_s);
 }

@@ -5,6 +5,7 @@
 #include "Grid.h"
 #include "StepRecorder.h"
 #include "Maze.h"
+#include "MazeDialogs.h"
 #include "MouseEditing.h"
 #include "RandomTools.h"
 
@@ -204,6 +205,7 @@ private:
     StepRecorder mSteps;
     RandomState mRandom;
     MazeOptions mMazeOptions; ///< the kind of maze last made with "Irrgarten erzeugen…"
+    MazeSize mMazeSize;       ///< and the size of its box
     /// The window's own dialogs. The file commands use them unless `ui` replaced them; the
     /// picture's save dialog is always this one's.
     std::unique_ptr<DialogUi> mDialogs;

@@ -33,7 +33,9 @@ QJsonObject analysisJson(const MazeFigures& figures)
             {u"reachable"_s, orNull(figures.reachable)},
             {u"farthest"_s, orNull(figures.farthest)},
             {u"route_turns"_s, orNull(figures.routeTurns)},
-            {u"route_decisions"_s, orNull(figures.routeDecisions)}};
+            {u"route_decisions"_s, orNull(figures.routeDecisions)},
+            {u"random_walk"_s, orNull(figures.randomWalk)},
+            {u"detour_steps"_s, orNull(figures.detourSteps)}};
 }
 
 QString jsonLine(const QJsonObject& object)

@@ -88,7 +88,14 @@ int runRender(const Invocation& invocation, Console& console)
     const bool routeMissing = invocation.solution && !yellow;
 
     const PictureKind kind = pictureKindOf(QFile::encodeName(pictureName).toStdString());
-    const std::string picture = encodePicture(kind, look, invocation.width);
+    const std::optional<CellBox> box = invocation.crop ? openCellsBox(grid) : std::nullopt;
+    if (invocation.crop && !box) {
+        console.err(mapName + u" hat nur Mauern: mit --crop bleibt nichts zu zeichnen."_s);
+        return kExitFailed;
+    }
+    const int cellSize = invocation.width / kColumns;
+    const std::string picture =
+        box ? encodeBoxPicture(kind, look, *box, cellSize) : encodePicture(kind, look, invocation.width);
     if (picture.empty()) {
         console.err(SaveFailure{u"Bild "_s + pictureName + u" kann nicht als "_s
                                     + QString::fromUtf8(pictureSuffix(kind)).toUpper() + u" kodiert werden"_s,
@@ -101,8 +108,14 @@ int runRender(const Invocation& invocation, Console& console)
         return kExitFailed;
     }
 
-    const int side = invocation.width;
-    QString line = u"Bild %1 × %2 Pixel nach "_s.arg(side).arg(side) + pictureName + u" geschrieben"_s;
+    const int width = box ? box->columns() * cellSize : invocation.width;
+    const int height = box ? box->rows() * cellSize : invocation.width;
+    QString line = u"Bild %1 × %2 Pixel nach "_s.arg(width).arg(height) + pictureName + u" geschrieben"_s;
+    if (box)
+        line += u", auf Zeile %1 bis %2, Spalte %3 bis %4 zugeschnitten"_s.arg(box->top + 1)
+                    .arg(box->bottom + 1)
+                    .arg(box->left + 1)
+                    .arg(box->right + 1);
     if (invocation.solution && !routeMissing)
         line += yellow->empty()       ? u", mit einer kürzesten Route (Start und Ziel liegen nebeneinander)"_s
                 : yellow->size() == 1 ? u", mit einer kürzesten Route (1 gelbes Feld)"_s

@@ -6,26 +6,6 @@
 
 namespace irrgarten {
 
-CellBox CellBox::spanning(int a, int b)
-{
-    return {std::min(rowOf(a), rowOf(b)), std::min(columnOf(a), columnOf(b)), std::max(rowOf(a), rowOf(b)),
-            std::max(columnOf(a), columnOf(b))};
-}
-
-bool CellBox::contains(int index) const
-{
-    const int row = rowOf(index);
-    const int column = columnOf(index);
-    return row >= top && row <= bottom && column >= left && column <= right;
-}
-
-bool CellBox::onBorder(int index) const
-{
-    const int row = rowOf(index);
-    const int column = columnOf(index);
-    return contains(index) && (row == top || row == bottom || column == left || column == right);
-}
-
 namespace {
 
 constexpr int signOf(int value) { return (value > 0) - (value < 0); }

@@ -9,26 +9,6 @@
 
 namespace irrgarten {
 
-/// A box of cells, its corners included: rows top to bottom, columns left to right.
-struct CellBox {
-    int top = 0;
-    int left = 0;
-    int bottom = 0;
-    int right = 0;
-
-    /// The box with corner cells a and b, in any order.
-    static CellBox spanning(int a, int b);
-    /// The whole board.
-    static CellBox board() { return {0, 0, kRows - 1, kColumns - 1}; }
-
-    int rows() const { return bottom - top + 1; }
-    int columns() const { return right - left + 1; }
-    bool contains(int index) const;
-    /// Whether the cell lies on the box's border (every cell of a box one row or column wide).
-    bool onBorder(int index) const;
-    friend constexpr bool operator==(const CellBox&, const CellBox&) = default;
-};
-
 /// The shapes drawn from a cell A to a cell B.
 enum class Shape { Line, Box, Frame };
 

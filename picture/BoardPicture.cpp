@@ -109,16 +109,16 @@ private:
 
 /// Writes the prepared rows, each pixel row the row of cells under its centre. Only libpng runs
 /// between setjmp and its end, so a longjmp out of libpng skips no destructor.
-bool writePng(const PngWriter& writer, std::string& out, int width, int bitDepth,
-              const std::vector<png_color>& palette, const std::vector<std::vector<png_byte>>& cellRows, int filter)
+bool writePng(const PngWriter& writer, std::string& out, int width, int height, int bitDepth,
+              const std::vector<png_color>& palette, const std::vector<std::vector<png_byte>>& cellRows,
+              const std::vector<int>& rowOfPixel, int filter)
 {
     png_structp png = writer.png();
     png_infop info = writer.info();
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_set_write_fn(png, &out, appendBytes, noFlush);
-    const auto side = static_cast<png_uint_32>(width);
-    png_set_IHDR(png, info, side, side, bitDepth, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), bitDepth, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
     png_set_filter(png, PNG_FILTER_TYPE_BASE, filter);
@@ -127,8 +127,8 @@ bool writePng(const PngWriter& writer, std::string& out, int width, int bitDepth
     // One IDAT chunk instead of one per 8 KiB: each further chunk costs 12 bytes.
     png_set_compression_buffer_size(png, png_size_t{1} << 20);
     png_write_info(png, info);
-    for (int y = 0; y < width; ++y)
-        png_write_row(png, cellRows[static_cast<std::size_t>(cellUnder(y, width))].data());
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, cellRows[static_cast<std::size_t>(rowOfPixel[static_cast<std::size_t>(y)])].data());
     png_write_end(png, nullptr);
     return true;
 }
@@ -160,6 +160,23 @@ bool isCellSize(int cellSize)
     return cellSize >= 1 && cellSize <= std::numeric_limits<int>::max() / kColumns;
 }
 
+/// The smallest of the encodings tried.
+std::string smallestPng(int width, int height, int bitDepth, const std::vector<png_color>& palette,
+                        const std::vector<std::vector<png_byte>>& cellRows, const std::vector<int>& rowOfPixel,
+                        const std::vector<int>& filters)
+{
+    std::string smallest;
+    for (const int filter : filters) {
+        PngWriter writer;
+        std::string out;
+        if (!writer.valid() || !writePng(writer, out, width, height, bitDepth, palette, cellRows, rowOfPixel, filter))
+            return {};
+        if (smallest.empty() || out.size() < smallest.size())
+            smallest = std::move(out);
+    }
+    return smallest;
+}
+
 } // namespace
 
 std::vector<ShownBand> shownBands(int width)
@@ -181,16 +198,44 @@ std::string boardPngOfWidth(const BoardLook& look, int width)
     const Palette palette = paletteOf(look, width);
     const int bitDepth = bitDepthFor(palette.colors.size());
     const std::vector<std::vector<png_byte>> cellRows = cellRowsOf(look, palette, width, bitDepth);
-    std::string smallest;
-    for (const int filter : filtersFor(width)) {
-        PngWriter writer;
-        std::string out;
-        if (!writer.valid() || !writePng(writer, out, width, bitDepth, palette.colors, cellRows, filter))
-            return {};
-        if (smallest.empty() || out.size() < smallest.size())
-            smallest = std::move(out);
-    }
-    return smallest;
+    std::vector<int> rowOfPixel(static_cast<std::size_t>(width));
+    for (int y = 0; y < width; ++y)
+        rowOfPixel[static_cast<std::size_t>(y)] = cellUnder(y, width);
+    return smallestPng(width, width, bitDepth, palette.colors, cellRows, rowOfPixel, filtersFor(width));
+}
+
+std::string boardPngOfBox(const BoardLook& look, CellBox box, int cellSize)
+{
+    if (cellSize < 1 || cellSize > kMaxBoxCellSize || box.columns() < 1 || box.rows() < 1)
+        return {};
+    Palette palette;
+    palette.entryIndex.fill(-1);
+    for (int row = box.top; row < box.top + box.rows(); ++row)
+        for (int column = box.left; column < box.left + box.columns(); ++column)
+            palette.entryIndex[look[static_cast<std::size_t>(indexOf(row, column))]] = 0;
+    for (int entry = 0; entry < 256; ++entry)
+        if (int& index = palette.entryIndex[static_cast<std::size_t>(entry)]; index >= 0) {
+            index = static_cast<int>(palette.colors.size());
+            const Rgb c = lookColor(static_cast<LookEntry>(entry));
+            palette.colors.push_back({c.r, c.g, c.b});
+        }
+    const int bitDepth = bitDepthFor(palette.colors.size());
+    const int width = box.columns() * cellSize, height = box.rows() * cellSize;
+    const std::size_t perByte = static_cast<std::size_t>(8 / bitDepth);
+    std::vector<std::vector<png_byte>> cellRows(static_cast<std::size_t>(box.rows()),
+                                                std::vector<png_byte>((static_cast<std::size_t>(width) + perByte - 1) / perByte));
+    for (int r = 0; r < box.rows(); ++r)
+        for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {
+            const int cell = indexOf(box.top + r, box.left + static_cast<int>(x) / cellSize);
+            const int value = palette.entryIndex[look[static_cast<std::size_t>(cell)]];
+            const auto shift = static_cast<unsigned>(8 - bitDepth * static_cast<int>(x % perByte + 1));
+            std::vector<png_byte>& line = cellRows[static_cast<std::size_t>(r)];
+            line[x / perByte] = static_cast<png_byte>(line[x / perByte] | static_cast<unsigned>(value) << shift);
+        }
+    std::vector<int> rowOfPixel(static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        rowOfPixel[static_cast<std::size_t>(y)] = y / cellSize;
+    return smallestPng(width, height, bitDepth, palette.colors, cellRows, rowOfPixel, filtersFor(kColumns * cellSize));
 }
 
 std::string boardPngOfWidth(const Grid& grid, int width, const std::vector<int>& routeCells)

@@ -41,6 +41,15 @@ std::string boardPngOfWidth(const Grid& grid, int width, const std::vector<int>&
 /// 8 bits per pixel once more than 16 colours show.
 std::string boardPngOfWidth(const BoardLook& look, int width);
 
+/// The largest cells of a cropped picture, in pixels, as render's --cell-size.
+inline constexpr int kMaxBoxCellSize = 64;
+
+/// The cells of `box` alone as a PNG file of box.width x cellSize by box.height x cellSize
+/// pixels, each cell a solid square in the lookColor of its entry, written as boardPngOfWidth
+/// writes (a palette of the colours shown). Empty when cellSize is not 1 ... kMaxBoxCellSize
+/// or libpng fails.
+std::string boardPngOfBox(const BoardLook& look, CellBox box, int cellSize);
+
 /// boardPngOfWidth at 85 x cellSize pixels: 85 x 85 solid squares of cellSize pixels. Empty when
 /// cellSize is below 1.
 std::string boardPng(const Grid& grid, int cellSize, const std::vector<int>& routeCells);

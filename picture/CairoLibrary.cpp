@@ -35,6 +35,7 @@ private:
 struct Loaded {
     std::optional<CairoLibrary> library;
     std::string lacking;
+    void* handle = nullptr; ///< the library's handle while it is loaded
 };
 
 Loaded load()
@@ -57,8 +58,21 @@ Loaded load()
     look("cairo_set_source_rgb", c.setSourceRgb);
     look("cairo_rectangle", c.rectangle);
     look("cairo_fill", c.fill);
+    look("cairo_show_page", c.showPage);
+    look("cairo_move_to", c.moveTo);
+    look("cairo_line_to", c.lineTo);
+    look("cairo_arc", c.arc);
+    look("cairo_new_sub_path", c.newSubPath);
+    look("cairo_stroke", c.stroke);
+    look("cairo_set_line_width", c.setLineWidth);
+    look("cairo_set_line_cap", c.setLineCap);
+    look("cairo_set_line_join", c.setLineJoin);
+    look("cairo_select_font_face", c.selectFontFace);
+    look("cairo_set_font_size", c.setFontSize);
+    look("cairo_text_extents", c.textExtents);
+    look("cairo_show_text", c.showText);
     if (look.lacking().empty())
-        return {c, {}};
+        return {c, {}, library};
     ::dlclose(library);
     return {std::nullopt, look.lacking()};
 }
@@ -86,6 +100,19 @@ std::string cairoMissingText()
     if (cairo.lacking.empty())
         return needed + ", sie wurde nicht gefunden";
     return needed + " ab Version 1.16, der gefundenen fehlt " + cairo.lacking;
+}
+
+void releaseCairoFonts()
+{
+    void* handle = loaded().handle;
+    if (!handle)
+        return;
+    // fontconfig comes with cairo, so its symbols are found through cairo's handle.
+    using Release = void (*)();
+    if (const auto reset = reinterpret_cast<Release>(::dlsym(handle, "cairo_debug_reset_static_data")))
+        reset();
+    if (const auto fini = reinterpret_cast<Release>(::dlsym(handle, "FcFini")))
+        fini();
 }
 
 } // namespace irrgarten

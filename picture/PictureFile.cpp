@@ -74,6 +74,16 @@ std::string encodingFailureText(PictureKind kind)
     return kind == PictureKind::Png ? std::string() : cairoMissingText();
 }
 
+std::string encodeBoxPicture(PictureKind kind, const BoardLook& look, CellBox box, int cellSize)
+{
+    switch (kind) {
+    case PictureKind::Svg: return boxSvg(look, box, cellSize);
+    case PictureKind::Pdf: return boxPdf(look, box, cellSize);
+    case PictureKind::Png: break;
+    }
+    return boardPngOfBox(look, box, cellSize);
+}
+
 bool startsAsPicture(std::string_view start, PictureKind kind)
 {
     switch (kind) {

@@ -34,6 +34,10 @@ std::string encodePicture(PictureKind kind, const BoardLook& look, int width);
 /// (cairoMissingText); empty when the cause is not known.
 std::string encodingFailureText(PictureKind kind);
 
+/// The cells of `box` alone as a picture of box.width x cellSize by box.height x cellSize
+/// pixels in a file of that kind (boardPngOfBox, boxSvg, boxPdf); empty when it cannot be encoded.
+std::string encodeBoxPicture(PictureKind kind, const BoardLook& look, CellBox box, int cellSize);
+
 /// How many of a file's first bytes tell whether it is of a kind.
 inline constexpr std::size_t kPictureSniffBytes = 4096;
 
