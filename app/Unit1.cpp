@@ -1,9 +1,11 @@
 #include "Unit1.h"
 
+#include "Announcer.h"
 #include "DialogUi.h"
 #include "Maze.h"
 #include "MazeDialogs.h"
 #include "PictureFile.h"
+#include "Route.h"
 #include "Printing.h"
 #include "Shell.h"
 #include "ui_Unit1.h"
@@ -107,6 +109,12 @@ QString undoText(const QString& command, const std::string& step)
     return command + u": "_s + QString::fromStdString(step).replace(u'&', u"&&"_s);
 }
 
+/// What a screen reader says after undo or redo: the command and the step it undid or redid.
+QString stepText(const QString& done, const std::string& step)
+{
+    return step.empty() ? done : done + u": "_s + QString::fromStdString(step);
+}
+
 /// What a click with this tool is called in the undo menu.
 QString clickStep(Tool tool)
 {
@@ -206,13 +214,26 @@ void TForm1::setUpBoard()
 void TForm1::chooseByLetter(int key)
 {
     auto& f = *mUi;
-    const std::pair<int, QRadioButton*> choices[] = {
-        {Qt::Key_W, f.RadioGroup1Item0}, {Qt::Key_M, f.RadioGroup1Item1}, {Qt::Key_S, f.RadioGroup1Item2},
-        {Qt::Key_Z, f.RadioGroup1Item3}, {Qt::Key_E, f.RadioGroup2Item0}, {Qt::Key_D, f.RadioGroup2Item1},
+    // The letter, its button, and the word a screen reader says before the choice it makes.
+    struct Choice {
+        int letter;
+        QRadioButton* button;
+        QString said;
     };
-    for (const auto& [letter, button] : choices)
-        if (letter == key)
-            button->click(); // a greyed-out button takes no click
+    const QString tool = u"Werkzeug"_s, mode = u"Modus"_s;
+    const Choice choices[] = {
+        {Qt::Key_W, f.RadioGroup1Item0, tool}, {Qt::Key_M, f.RadioGroup1Item1, tool},
+        {Qt::Key_S, f.RadioGroup1Item2, tool}, {Qt::Key_Z, f.RadioGroup1Item3, tool},
+        {Qt::Key_E, f.RadioGroup2Item0, mode}, {Qt::Key_D, f.RadioGroup2Item1, mode},
+    };
+    for (const Choice& choice : choices) {
+        if (choice.letter != key)
+            continue;
+        choice.button->click(); // a greyed-out button takes no click
+        // What is chosen now, which for a locked mode is not what the letter asked for.
+        const QAbstractButton* chosen = choice.button->group()->checkedButton();
+        announce(this, choice.said + u": "_s + (chosen ? chosen->text() : choice.button->text()));
+    }
 }
 
 void TForm1::setUpFileCommands(FileUi* ui)
@@ -432,6 +453,9 @@ void TForm1::FormCreate()
 void TForm1::Label1Click(int cell)
 {
     guarded([&] { clickCell(mGrid, tool(), mode(), cell); }, clickStep(tool()));
+    // The key's click: the focus stays on the cell, so only this says what it has become.
+    if (mUi->Board->hasFocus() && mUi->Board->cursor() == cell)
+        announce(this, mUi->Board->cellName(cell));
 }
 
 void TForm1::Label1MouseMove(int cell)
@@ -469,27 +493,41 @@ void TForm1::updateRadioFocus()
 void TForm1::Button1Click()
 {
     guarded([this] { PlaceRandomStart(mGrid, mRandom); }, u"Start zufällig setzen"_s);
+    announce(this, mGrid.StartIndex() >= 0 && mGrid.kind(mGrid.StartIndex()) == CellKind::Start
+                       ? u"Start: "_s + QString::fromUtf8(placeText(mGrid.StartIndex()))
+                       : u"Kein Weg frei für den Start"_s);
 }
 
 void TForm1::Button2Click()
 {
     guarded([this] { PlaceRandomGoal(mGrid, mRandom); }, u"Ziel zufällig setzen"_s);
+    announce(this, mGrid.GoalIndex() >= 0 && mGrid.kind(mGrid.GoalIndex()) == CellKind::Goal
+                       ? u"Ziel: "_s + QString::fromUtf8(placeText(mGrid.GoalIndex()))
+                       : u"Kein Weg frei für das Ziel"_s);
 }
 
 void TForm1::Button3Click()
 {
     guarded([this] { ScatterWalls(mGrid, mRandom, mUi->TrackBar1->value()); }, u"Mauern verstreuen"_s);
+    announceWalls(u"Mauern verstreut"_s);
 }
 
 void TForm1::Button4Click()
 {
     guarded([this] { ScatterOpenings(mGrid, mRandom, mUi->TrackBar2->value()); }, u"Öffnungen verstreuen"_s);
+    announceWalls(u"Öffnungen verstreut"_s);
 }
 
 void TForm1::Button5Click()
 {
     guarded([this] { DrawWallLines(mGrid, mRandom, mUi->TrackBar3->value(), mUi->TrackBar4->value()); },
             u"Mauerlinien ziehen"_s);
+    announceWalls(u"Mauerlinien gezogen"_s);
+}
+
+void TForm1::announceWalls(const QString& what)
+{
+    announce(this, what + u": %1 Mauern"_s.arg(mGrid.count(CellKind::Wall)));
 }
 
 void TForm1::TrackBar1Change()
@@ -514,7 +552,10 @@ void TForm1::TrackBar4Change()
 
 void TForm1::ffnen1Click()
 {
-    guarded([this] { mFiles->open(mGrid); }, u"Öffnen"_s);
+    bool opened = false;
+    guarded([&] { opened = mFiles->open(mGrid); }, u"Öffnen"_s);
+    if (opened)
+        announceBoard(u"Karte geöffnet"_s);
 }
 
 void TForm1::openFile(const QString& fileName)
@@ -522,7 +563,10 @@ void TForm1::openFile(const QString& fileName)
     // Not cleaned: "link/.." is not where the kernel goes for a link to a folder.
     const QString chosen = QDir::current().absoluteFilePath(fileName);
     mDialogs->offerOpenFile(chosen);
-    guarded([&] { mFiles->openFile(mGrid, chosen); }, u"Öffnen"_s);
+    bool opened = false;
+    guarded([&] { opened = mFiles->openFile(mGrid, chosen); }, u"Öffnen"_s);
+    if (opened)
+        announceBoard(u"Karte geöffnet"_s);
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event)
@@ -557,18 +601,23 @@ void TForm1::Beenden1Click()
 void TForm1::zurcksetzen1Click()
 {
     guarded([this] { mGrid.reset(); }, u"zurücksetzen"_s);
+    announce(this, u"Zurückgesetzt: alle Felder Weg"_s);
 }
 
 // Undo and redo end a sweep like any command but are no steps themselves; they change the
 // board only, never the files or the remembered file name.
 void TForm1::Rckgngig1Click()
 {
+    const std::string step = mSteps.menu(mGrid).undoLabel;
     run([this] { mSteps.history().undo(mGrid); }, Recording::None, {});
+    announce(this, stepText(u"Rückgängig"_s, step));
 }
 
 void TForm1::Wiederholen1Click()
 {
+    const std::string step = mSteps.menu(mGrid).redoLabel;
     run([this] { mSteps.history().redo(mGrid); }, Recording::None, {});
+    announce(this, stepText(u"Wiederholt"_s, step));
 }
 
 void TForm1::Wegprfen1Click()
@@ -579,16 +628,25 @@ void TForm1::Wegprfen1Click()
 void TForm1::Weganzeigen1Click()
 {
     guarded([this] { mUi->Board->setRouteShown(mUi->Weganzeigen1->isChecked()); });
+    if (!mUi->Weganzeigen1->isChecked())
+        announce(this, u"Weg ausgeblendet"_s);
+    else if (mUi->Board->routeCells().empty())
+        announce(this, u"Weg angezeigt: kein Weg zwischen Start und Ziel"_s);
+    else
+        announce(this, u"Weg angezeigt: %1 Felder zwischen Start und Ziel"_s.arg(mUi->Board->routeCells().size()));
 }
 
 void TForm1::Entfernungenanzeigen1Click()
 {
     guarded([this] { mUi->Board->setDistancesShown(mUi->Entfernungenanzeigen1->isChecked()); });
+    announce(this, mUi->Entfernungenanzeigen1->isChecked() ? u"Entfernungen angezeigt: jedes Feld nennt seine Schritte vom Start"_s
+                                                           : u"Entfernungen ausgeblendet"_s);
 }
 
 void TForm1::Irrgartenerzeugen1Click()
 {
-    guarded([this] {
+    bool made = false;
+    guarded([&] {
         // A new seed each time, from the system's source: the random tools' own sequence goes on
         // untouched, and the seed shown lets the user make the same maze again.
         // The kind of maze stays as last chosen, for the rest of the run.
@@ -596,8 +654,16 @@ void TForm1::Irrgartenerzeugen1Click()
                 askMaze(this, QRandomGenerator::system()->generate(), mMazeOptions)) {
             mMazeOptions = request->options;
             generateMaze(mGrid, request->seed, request->options);
+            made = true;
         }
     }, u"Irrgarten erzeugen"_s);
+    if (made)
+        announceBoard(u"Irrgarten erzeugt"_s);
+}
+
+void TForm1::announceBoard(const QString& what)
+{
+    announce(this, what + u": "_s + QString::fromUtf8(endsText(mGrid)));
 }
 
 void TForm1::BrettmitTastaturbedienen1Click()

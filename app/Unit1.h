@@ -144,6 +144,11 @@ private:
     void moveOver(int cell, Recording recording);
     /// A letter on the board: W, M, S, Z choose the tool, E, D the mode.
     void chooseByLetter(int key);
+    /// Says to a screen reader what happened to the whole board and where its start and goal
+    /// are now: "Irrgarten erzeugt: Start Zeile 1, Spalte 1, Ziel Zeile 85, Spalte 85".
+    void announceBoard(const QString& what);
+    /// Says what a random tool did and how many walls the board has now.
+    void announceWalls(const QString& what);
     /// Enables and names "Rückgängig" and "Wiederholen" after the board's history.
     void updateUndoActions();
 

@@ -124,6 +124,14 @@ std::string placeText(int index)
     return "Zeile " + std::to_string(rowOf(index) + 1) + ", Spalte " + std::to_string(columnOf(index) + 1);
 }
 
+std::string endsText(const Grid& grid)
+{
+    const RouteEnds ends = endsAsSaved(grid);
+    const std::string start = ends.start < 0 ? "kein Start" : "Start " + placeText(ends.start);
+    const std::string goal = ends.goal < 0 ? "kein Ziel" : "Ziel " + placeText(ends.goal);
+    return start + ", " + goal;
+}
+
 std::string whyNoRoute(int start, int goal)
 {
     if (start < 0 && goal < 0)

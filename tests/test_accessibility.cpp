@@ -35,8 +35,13 @@ QList<Event> gEvents;
 
 void record(QAccessibleEvent* event)
 {
-    if (event->type() != QAccessible::Focus && event->type() != QAccessible::NameChanged)
-        return;
+    switch (event->type()) {
+    case QAccessible::Focus:
+    case QAccessible::NameChanged:
+    case QAccessible::ObjectShow:
+    case QAccessible::TableModelChanged: break;
+    default: return;
+    }
     const QAccessibleInterface* about = event->accessibleInterface();
     gEvents.append({event->type(), event->object(), about ? about->text(QAccessible::Name) : QString()});
 }
@@ -50,6 +55,10 @@ QStringList names(QAccessible::Event type)
             result << event.name;
     return result;
 }
+
+/// The sentences said to a screen reader since the last clear: the names of the notifications
+/// shown.
+QStringList said() { return names(QAccessible::ObjectShow); }
 
 struct Fixture : testing::WindowFixture {
     Fixture()
@@ -199,18 +208,25 @@ private slots:
         QCOMPARE(got, expected);
     }
 
-    void wholeBoardChangeAnnouncesEachChangedCell()
+    // Thousands of name changes keep a screen reader busy for seconds; a whole-board change is
+    // one model change of the table, and one sentence says what happened.
+    void wholeBoardChangeIsOneModelChange()
     {
         Fixture fx;
-        for (int i = 0; i < kCellCount; i += 97)
+        for (int i = 0; i < kCellCount; i += 50) // more cells than a row
             fx.form.grid().setKind(i, CellKind::Wall);
         fx.form.guarded([] {});
-        const int walls = fx.form.grid().count(CellKind::Wall);
         gEvents.clear();
         fx.f.zurcksetzen1->trigger();
-        const QStringList got = names(QAccessible::NameChanged);
-        QCOMPARE(got.size(), walls);
-        QVERIFY(std::all_of(got.cbegin(), got.cend(), [](const QString& name) { return name.startsWith(u"Weg, "_s); }));
+        QVERIFY(names(QAccessible::NameChanged).isEmpty());
+        QCOMPARE(names(QAccessible::TableModelChanged), QStringList{u"Spielfeld"_s});
+        QCOMPARE(said(), QStringList{u"Zurückgesetzt: alle Felder Weg"_s});
+        // Afterwards single cells are renamed one by one again, as they change.
+        gEvents.clear();
+        fx.tool(ToolWall);
+        fx.mode(ModeSingle);
+        fx.clickCell(indexOf(1, 1));
+        QCOMPARE(names(QAccessible::NameChanged), QStringList{u"Mauer, Zeile 2, Spalte 2"_s});
     }
 };
 

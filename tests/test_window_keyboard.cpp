@@ -564,7 +564,9 @@ private slots:
         QCOMPARE(table->tableInterface()->columnCount(), 85);
         QCOMPARE(table->childCount(), kCellCount);
         QAccessibleInterface* cell = fx.cellAt(2, 4);
-        QCOMPARE(cell->role(), QAccessible::Cell);
+        // A list item, not a cell: a screen reader reads a whole row of a table on reaching a
+        // cell of another row (BoardAccessible.h), but one item.
+        QCOMPARE(cell->role(), QAccessible::ListItem);
         QCOMPARE(cell->text(QAccessible::Name), u"Weg, Zeile 3, Spalte 5"_s);
         QCOMPARE(cell->tableCellInterface()->rowIndex(), 2);
         QCOMPARE(cell->tableCellInterface()->columnIndex(), 4);

@@ -1,0 +1,138 @@
+#include "Announcer.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <deque>
+
+using namespace Qt::StringLiterals;
+
+namespace irrgarten {
+
+namespace {
+
+/// How long a sentence waits for its window to have the keyboard again.
+constexpr int kWaitMs = 1200;
+constexpr int kPollMs = 20;
+/// Notifications kept alive: a screen reader reads one some time after it appeared.
+constexpr std::size_t kKept = 8;
+
+/// An object of the window that assistive technology alone sees: the status bar the
+/// notifications appear in, or one notification. Neither is among the window's children, so a
+/// screen reader walking the window never meets them; each names its parent.
+class SpokenAccessible : public QAccessibleInterface {
+public:
+    SpokenAccessible(QWidget* window, QAccessible::Role role, QString name, QAccessible::Id parent)
+        : mWindow(window), mRole(role), mName(std::move(name)), mParent(parent)
+    {
+    }
+
+    bool isValid() const override { return !mWindow.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return mWindow ? mWindow->windowHandle() : nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override
+    {
+        if (mParent)
+            return QAccessible::accessibleInterface(mParent);
+        return mWindow ? QAccessible::queryAccessibleInterface(mWindow) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? mName : QString(); }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return mRole; }
+    QAccessible::State state() const override { return {}; }
+
+private:
+    QPointer<QWidget> mWindow;
+    QAccessible::Role mRole;
+    QString mName;
+    QAccessible::Id mParent;
+};
+
+/// The notifications of one run. Each sentence is a new object: a screen reader may keep an
+/// object's name, so one renamed object could be read with an old sentence.
+class Spoken {
+public:
+    void say(QWidget* window, const QString& text)
+    {
+        if (mWindow != window) {
+            forget();
+            mWindow = window;
+            mBar = QAccessible::registerAccessibleInterface(
+                new SpokenAccessible(window, QAccessible::StatusBar, QString(), 0));
+        }
+        auto* notification = new SpokenAccessible(window, QAccessible::Notification, text, mBar);
+        mNotes.push_back(QAccessible::registerAccessibleInterface(notification));
+        QAccessibleEvent shown(notification, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+        mSaid.push_back(text);
+        while (mNotes.size() > kKept) {
+            QAccessible::deleteAccessibleInterface(mNotes.front());
+            mNotes.pop_front();
+        }
+        while (mSaid.size() > kKept)
+            mSaid.pop_front();
+    }
+
+    QStringList said() const { return {mSaid.begin(), mSaid.end()}; }
+
+private:
+    void forget()
+    {
+        for (const QAccessible::Id id : mNotes)
+            QAccessible::deleteAccessibleInterface(id);
+        mNotes.clear();
+        if (mBar)
+            QAccessible::deleteAccessibleInterface(mBar);
+        mBar = 0;
+    }
+
+    QPointer<QWidget> mWindow;
+    QAccessible::Id mBar = 0;
+    std::deque<QAccessible::Id> mNotes;
+    std::deque<QString> mSaid;
+};
+
+Spoken& spoken()
+{
+    static Spoken instance;
+    return instance;
+}
+
+/// Whether the keyboard is back in the window: no dialog or menu of the program holds it.
+bool hasKeyboard(const QWidget* window)
+{
+    return window->isActiveWindow() && !QApplication::activePopupWidget() && !QApplication::activeModalWidget();
+}
+
+void sayWhenReady(QPointer<QWidget> window, QString text, int waited)
+{
+    if (!window || !QAccessible::isActive())
+        return;
+    if (hasKeyboard(window) || waited >= kWaitMs) {
+        spoken().say(window, text);
+        return;
+    }
+    QTimer::singleShot(kPollMs, window, [window, text, waited] { sayWhenReady(window, text, waited + kPollMs); });
+}
+
+} // namespace
+
+void announce(QWidget* window, const QString& text)
+{
+    if (!window || text.isEmpty() || !QAccessible::isActive())
+        return;
+    sayWhenReady(window->window(), text, 0);
+}
+
+QStringList announcements() { return spoken().said(); }
+
+} // namespace irrgarten
