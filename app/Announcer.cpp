@@ -21,9 +21,9 @@ constexpr int kPollMs = 20;
 /// Notifications kept alive: a screen reader reads one some time after it appeared.
 constexpr std::size_t kKept = 8;
 
-/// An object of the window that assistive technology alone sees: the status bar the
-/// notifications appear in, or one notification. Neither is among the window's children, so a
-/// screen reader walking the window never meets them; each names its parent.
+/// An object that assistive technology alone sees: the status bar the notifications appear in,
+/// or one notification. Neither is among its parent's children, so a screen reader walking the
+/// program never meets them; each names its parent. `window` is the window it speaks for.
 class SpokenAccessible : public QAccessibleInterface {
 public:
     SpokenAccessible(QWidget* window, QAccessible::Role role, QString name, QAccessible::Id parent)
@@ -37,9 +37,9 @@ public:
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QAccessibleInterface* parent() const override
     {
-        if (mParent)
-            return QAccessible::accessibleInterface(mParent);
-        return mWindow ? QAccessible::queryAccessibleInterface(mWindow) : nullptr;
+        // The status bar belongs to the application, not to the window: Orca speaks a
+        // dialog's title and text before anything inside the dialog that is not focused.
+        return mParent ? QAccessible::accessibleInterface(mParent) : QAccessible::queryAccessibleInterface(qApp);
     }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
@@ -110,7 +110,8 @@ Spoken& spoken()
 /// Whether the keyboard is back in the window: no dialog or menu of the program holds it.
 bool hasKeyboard(const QWidget* window)
 {
-    return window->isActiveWindow() && !QApplication::activePopupWidget() && !QApplication::activeModalWidget();
+    const QWidget* modal = QApplication::activeModalWidget();
+    return window->isActiveWindow() && !QApplication::activePopupWidget() && (!modal || modal == window);
 }
 
 void sayWhenReady(QPointer<QWidget> window, QString text, int waited)

@@ -142,14 +142,21 @@ void BoardAccessible::announceNames(BoardView* board, const QRect& cells)
         }
     }
     if (renamed.size() > std::size_t(kMostNameChanges)) {
-        QAccessibleTableModelChangeEvent reset(board, QAccessibleTableModelChangeEvent::ModelReset);
-        QAccessible::updateAccessibility(&reset);
+        renameAll(board);
         return;
     }
     for (const int index : renamed) {
         QAccessibleEvent event(table->cell(index), QAccessible::NameChanged);
         QAccessible::updateAccessibility(&event);
     }
+}
+
+void BoardAccessible::renameAll(BoardView* board)
+{
+    if (!listening(board))
+        return;
+    QAccessibleTableModelChangeEvent reset(board, QAccessibleTableModelChangeEvent::ModelReset);
+    QAccessible::updateAccessibility(&reset);
 }
 
 BoardView* BoardAccessible::board() const { return static_cast<BoardView*>(widget()); }

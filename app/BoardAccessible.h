@@ -55,6 +55,10 @@ public:
     /// kMostNameChanges such cells, one model change of the whole table instead.
     static void announceNames(BoardView* board, const QRect& cells);
 
+    /// While assistive technology listens: one model change of the whole table, for a change
+    /// of many cells' names that no single cell's change tells (the distances shown or hidden).
+    static void renameAll(BoardView* board);
+
     /// A cell's interface, made the first time it is needed; null for no cell.
     QAccessibleInterface* cell(int index) const;
 

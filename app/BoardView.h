@@ -3,6 +3,7 @@
 #include "BoardLook.h"
 #include "Grid.h"
 #include "MouseEditing.h"
+#include "StartSearch.h"
 
 #include <QColor>
 #include <QImage>
@@ -10,6 +11,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <vector>
 
@@ -73,8 +75,13 @@ public:
     /// Whether a cell is shown in routeColor.
     bool onRoute(int index) const { return look()[static_cast<std::size_t>(index)] == kRouteEntry; }
     /// The cell as assistive technology names it: its kind, row and column from 1, and whether
-    /// the route shown passes it: "Mauer, Zeile 3, Spalte 5", "Weg, Zeile 1, Spalte 2, auf dem Weg".
+    /// the route shown passes it, and while the distances are shown, how many steps from the
+    /// start it is (where the start reaches it): "Mauer, Zeile 3, Spalte 5", "Weg, Zeile 1,
+    /// Spalte 2, auf dem Weg", "Ziel, Zeile 9, Spalte 9, 16 Schritte vom Start".
     QString cellName(int index) const;
+    /// The steps from the start to a cell while the distances are shown; -1 where they are not
+    /// shown or the start does not reach it, 0 for the start itself.
+    int stepsFromStart(int index) const;
 
     /// Gives the board the keyboard focus, which shows the cursor: at the first cell the first
     /// time, later where it was left. The control that had the focus before gets it back when
@@ -137,6 +144,7 @@ private:
     PointerCapture mCapture;
     QImage mStrip; ///< one row of cells, composed before it is drawn
     ShownBoard mShown; ///< what each cell shows: its kind, or an overlay's colour
+    mutable std::optional<StartSearch> mDistances; ///< the search stepsFromStart asks, made when first asked
     int mCursor = 0;
     QPointer<QWidget> mFocusBefore; ///< the window's control that had the focus last, not the board
 };

@@ -150,6 +150,8 @@ TForm1::TForm1(FileUi* ui, QWidget* parent)
     // Set before the controls exist, so they are not laid out with another font first.
     setFont(layoutFont());
     mUi->setupUi(this);
+    // The title stays empty; assistive technology still needs the window's name.
+    setAccessibleName(u"Irrgarten"_s);
     setUpPanel();
     // The client area is exactly the panel; the window manager adds its frame around it.
     mClientSize = mUi->Panel1->minimumSize() + QSize(0, menuBar()->sizeHint().height());
