@@ -1,5 +1,6 @@
 #include "BoardView.h"
 
+#include "Announcer.h"
 #include "BoardAccessible.h"
 #include "BoardCursor.h"
 #include "Route.h"
@@ -90,6 +91,18 @@ bool isCursorKey(int key)
     case Qt::Key_PageDown: return true;
     default: return false;
     }
+}
+
+/// Alt+Pos1 (true) and Alt+Ende (false): the jumps to the start and to the goal.
+std::optional<bool> jumpKey(const QKeyEvent& event)
+{
+    if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier)
+        return std::nullopt;
+    if (event.key() == Qt::Key_Home)
+        return true;
+    if (event.key() == Qt::Key_End)
+        return false;
+    return std::nullopt;
 }
 
 bool clicksCursorCell(const QKeyEvent& event)
@@ -351,7 +364,9 @@ void BoardView::takeKeyboardFocus()
 void BoardView::keyPressEvent(QKeyEvent* event)
 {
     // Every cursor key is taken, also at the edge and with modifiers that move nothing.
-    if (const std::optional<CursorKey> key = cursorKey(*event))
+    if (const std::optional<bool> toStart = jumpKey(*event))
+        jumpToEnd(*toStart);
+    else if (const std::optional<CursorKey> key = cursorKey(*event))
         moveCursor(movedCursor(mCursor, key->move), key->sweep);
     else if (clicksCursorCell(*event))
         emit cellClicked(mCursor);
@@ -361,6 +376,19 @@ void BoardView::keyPressEvent(QKeyEvent* event)
         emit letterPressed(event->key());
     else if (!isCursorKey(event->key()))
         QWidget::keyPressEvent(event);
+}
+
+void BoardView::jumpToEnd(bool toStart)
+{
+    // The start and goal as shown and saved: the last cells of their colours.
+    const RouteEnds ends = endsAsSaved(shownGrid());
+    const int to = toStart ? ends.start : ends.goal;
+    if (to < 0)
+        announce(this, toStart ? u"Kein Start auf dem Brett"_s : u"Kein Ziel auf dem Brett"_s);
+    else if (to == mCursor)
+        announce(this, cellName(to)); // no move, so no focus change says it
+    else
+        moveCursor(to, false);
 }
 
 void BoardView::moveCursor(int to, bool sweep)

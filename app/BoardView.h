@@ -28,8 +28,9 @@ namespace irrgarten {
 /// focus. With the focus it shows a cell cursor, and its keys turn into the pointer's signals:
 /// Space and Return click the cursor's cell, an arrow key without Shift moves the cursor as the
 /// pointer moves over a cell (cursorEntered), Shift with an arrow key and the jumps (Pos1, Ende,
-/// Bild auf/ab, Strg+Pos1/Ende) only move it. Escape, Tab and Shift+Tab give the focus back; a
-/// plain letter is handed on (letterPressed).
+/// Bild auf/ab, Strg+Pos1/Ende) only move it; Alt+Pos1 and Alt+Ende move it to the start and to
+/// the goal (or say that there is none). Escape, Tab and Shift+Tab give the focus back; a plain
+/// letter is handed on (letterPressed).
 /// To assistive technology it is a table of named cells (BoardAccessible).
 class BoardView : public QWidget {
     Q_OBJECT
@@ -131,6 +132,8 @@ private:
     /// The colour a cell is shown in, the route's included.
     QRgb shownRgb(int index) const;
     void paintCursor(QPainter& painter) const;
+    /// Moves the cursor to the start (`toStart`) or the goal as saved, or says there is none.
+    void jumpToEnd(bool toStart);
     /// Moves the cursor, repainting the two cells; `sweep`: as the pointer moves (cursorEntered).
     void moveCursor(int to, bool sweep);
     /// Scrolls the window's panel, where it is smaller than the board, so the cursor shows.

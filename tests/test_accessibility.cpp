@@ -3,6 +3,7 @@
 // platform. Qt sends none unless its platform accessibility is active, so this runs under X11
 // with an AT-SPI bus (with_accessibility_bus.sh), not offscreen.
 #include "BoardView.h"
+#include "Route.h"
 #include "Unit1.h"
 #include "WindowFixture.h"
 #include "WindowTestMain.h"
@@ -206,6 +207,54 @@ private slots:
         std::sort(expected.begin(), expected.end());
         std::sort(got.begin(), got.end());
         QCOMPARE(got, expected);
+    }
+
+    // What a key does without moving the focus is said in one sentence: the cell a key
+    // painted, the tool or mode a letter chose, the step undone or redone, where a random start
+    // or goal went, where a jump finds nothing.
+    void keysAreSaid()
+    {
+        Fixture fx;
+        fx.key(Qt::Key_F6);
+        QCoreApplication::processEvents();
+        gEvents.clear();
+        fx.key(Qt::Key_M);
+        fx.key(Qt::Key_E);
+        fx.key(Qt::Key_Space);
+        fx.key(Qt::Key_S);
+        fx.key(Qt::Key_D); // Start locks the mode: it stays Einzelfeld
+        fx.key(Qt::Key_Z, Qt::ControlModifier);
+        fx.key(Qt::Key_Y, Qt::ControlModifier);
+        fx.key(Qt::Key_End, Qt::AltModifier);
+        QTRY_COMPARE(said(), (QStringList{u"Werkzeug: Mauer"_s, u"Modus: Einzelfeld"_s, u"Mauer, Zeile 1, Spalte 1"_s,
+                                          u"Werkzeug: Start"_s, u"Modus: Einzelfeld"_s,
+                                          u"Rückgängig: Mauer zeichnen"_s, u"Wiederholt: Mauer zeichnen"_s,
+                                          u"Kein Ziel auf dem Brett"_s}));
+        gEvents.clear();
+        fx.f.Button1->click();
+        const int start = fx.form.grid().StartIndex();
+        QVERIFY(start >= 0);
+        QTRY_COMPARE(said(), QStringList{u"Start: "_s + QString::fromUtf8(placeText(start))});
+    }
+
+    // While the distances show, each cell the start reaches says how far it is.
+    void distancesAreInTheNames()
+    {
+        Fixture fx;
+        fx.form.grid().markStart(indexOf(0, 0));
+        fx.form.grid().setKind(indexOf(0, 1), CellKind::Wall);
+        fx.form.guarded([] {});
+        fx.f.Entfernungenanzeigen1->trigger();
+        QCOMPARE(fx.nameOf(indexOf(0, 0)), u"Start, Zeile 1, Spalte 1"_s);
+        QCOMPARE(fx.nameOf(indexOf(1, 0)), u"Weg, Zeile 2, Spalte 1, 1 Schritt vom Start"_s);
+        QCOMPARE(fx.nameOf(indexOf(0, 2)), u"Weg, Zeile 1, Spalte 3, 4 Schritte vom Start"_s);
+        QCOMPARE(fx.nameOf(indexOf(0, 1)), u"Mauer, Zeile 1, Spalte 2"_s);
+        // An edit changes the steps at once.
+        fx.form.grid().setKind(indexOf(0, 1), CellKind::Path);
+        fx.form.guarded([] {});
+        QCOMPARE(fx.nameOf(indexOf(0, 2)), u"Weg, Zeile 1, Spalte 3, 2 Schritte vom Start"_s);
+        fx.f.Entfernungenanzeigen1->trigger();
+        QCOMPARE(fx.nameOf(indexOf(0, 2)), u"Weg, Zeile 1, Spalte 3"_s);
     }
 
     // Thousands of name changes keep a screen reader busy for seconds; a whole-board change is

@@ -4,6 +4,7 @@
 #include "BoardAccessible.h"
 #include "BoardView.h"
 #include "History.h"
+#include "MazeDialogs.h"
 #include "PaintCounter.h"
 #include "Unit1.h"
 #include "WindowFixture.h"
@@ -12,6 +13,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -331,6 +333,32 @@ private slots:
         QCOMPARE(fx.form.grid().count(CellKind::Path), kCellCount);
     }
 
+    // Alt+Pos1 and Alt+Ende go to the start and the goal as a saved map has them, wherever the
+    // cursor is, and paint nothing, also in Dauerfärben.
+    void jumpsToStartAndGoal()
+    {
+        Fixture fx;
+        fx.form.grid().markStart(indexOf(30, 7));
+        fx.form.grid().markGoal(indexOf(60, 70));
+        fx.form.guarded([] {});
+        fx.tool(ToolWall);
+        fx.mode(ModeSweep);
+        fx.cursorTo(2, 2);
+        fx.key(Qt::Key_Home, Qt::AltModifier);
+        QCOMPARE(fx.board()->cursor(), indexOf(30, 7));
+        fx.key(Qt::Key_End, Qt::AltModifier);
+        QCOMPARE(fx.board()->cursor(), indexOf(60, 70));
+        fx.key(Qt::Key_Home, Qt::AltModifier | Qt::KeypadModifier);
+        QCOMPARE(fx.board()->cursor(), indexOf(30, 7));
+        QCOMPARE(fx.form.grid().count(CellKind::Wall), 0);
+        QCOMPARE(fx.focused(), fx.board());
+        // A goal painted over is no goal: the cursor stays.
+        fx.form.grid().setKind(indexOf(60, 70), CellKind::Path);
+        fx.form.guarded([] {});
+        fx.key(Qt::Key_End, Qt::AltModifier);
+        QCOMPARE(fx.board()->cursor(), indexOf(30, 7));
+    }
+
     void cursorMoveRepaintsOnlyTheTwoCells()
     {
         Fixture fx;
@@ -592,6 +620,24 @@ private slots:
         QCOMPARE(fx.cellAt(1, 1)->text(QAccessible::Name), u"Weg, Zeile 2, Spalte 2"_s);
         fx.f.Weganzeigen1->trigger();
         QCOMPARE(fx.cellAt(0, 1)->text(QAccessible::Name), u"Weg, Zeile 1, Spalte 2"_s);
+    }
+
+    // The window has no title, yet a name for assistive technology; the board says how it is
+    // used; "Verfahren" carries its value where a screen reader looks for it.
+    void windowBoardAndAlgorithmAreDescribed()
+    {
+        Fixture fx;
+        QCOMPARE(fx.form.windowTitle(), QString());
+        QCOMPARE(QAccessible::queryAccessibleInterface(&fx.form)->text(QAccessible::Name), u"Irrgarten"_s);
+        const QString usage = fx.table()->text(QAccessible::Description);
+        for (const QString& key : {u"F6"_s, u"Pfeiltasten"_s, u"Alt+Pos1"_s, u"Alt+Ende"_s, u"W Weg"_s, u"D Dauerfärben"_s})
+            QVERIFY2(usage.contains(key), qPrintable(key));
+
+        SeedDialog dialog(7, {});
+        auto* algorithm = dialog.findChild<QComboBox*>(u"AlgorithmBox"_s);
+        QCOMPARE(algorithm->accessibleDescription(), algorithm->currentText());
+        algorithm->setCurrentIndex(algorithm->currentIndex() + 1);
+        QCOMPARE(algorithm->accessibleDescription(), algorithm->currentText());
     }
 
     void cursorCellIsTheFocusedOne()
