@@ -2,6 +2,7 @@
 
 #include "Announcer.h"
 #include "DialogUi.h"
+#include "LateAltFilter.h"
 #include "Maze.h"
 #include "MazeDialogs.h"
 #include "PictureFile.h"
@@ -282,6 +283,7 @@ void TForm1::setUpUndo()
     // A key ends a sweep's step. Keys reach the focused control or a shortcut, never the
     // window: watched before either.
     qApp->installEventFilter(this);
+    qApp->installEventFilter(new LateAltFilter(this));
 }
 
 // The board's signals run handlers on this window's members, which are gone before the board:

@@ -34,6 +34,41 @@ namespace {
 
 /// The shown, active window, keys sent through its window as the window system sends them
 /// (shortcuts first, then the focused control), and the board's cursor moved by keys.
+/// What Qt's AT-SPI bridge does with keys while a screen reader listens: each key press and
+/// release that reaches the program is held back, and a copy of it is posted later (replay()).
+class KeyReplayer : public QObject {
+public:
+    KeyReplayer() { qApp->installEventFilter(this); }
+    ~KeyReplayer() override { qApp->removeEventFilter(this); }
+    void replay()
+    {
+        for (const Held& held : mHeld)
+            if (held.target)
+                QCoreApplication::postEvent(held.target, new QKeyEvent(held.type, held.key, held.modifiers));
+        mHeld.clear();
+        QCoreApplication::processEvents();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if ((event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) || !event->spontaneous())
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        mHeld.push_back({watched, key->type(), key->key(), key->modifiers()});
+        return true;
+    }
+
+private:
+    struct Held {
+        QPointer<QObject> target;
+        QEvent::Type type;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    std::vector<Held> mHeld;
+};
+
 struct Fixture : testing::WindowFixture {
     Fixture()
     {
@@ -278,6 +313,29 @@ private slots:
         QSignalSpy triggered(fx.form.findChild<QAction*>(action), &QAction::triggered);
         QTest::keySequence(fx.window(), keys);
         QCOMPARE(triggered.count(), 1);
+    }
+
+    // A screen reader gets each key first: Qt's bridge swallows it and sends a copy once the
+    // screen reader has answered, while a shortcut fires at once. The late copy of Alt must not
+    // close the menu that Alt+M opened; an Alt pressed while the menu is open still closes it.
+    void lateAltCopyLeavesTheMenuOpen()
+    {
+        Fixture fx;
+        fx.key(Qt::Key_F6);
+        KeyReplayer replayer;
+        QWindow* window = fx.form.windowHandle();
+        QTest::keyPress(window, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyPress(window, Qt::Key_M, Qt::AltModifier);
+        QTest::keyRelease(window, Qt::Key_M, Qt::AltModifier);
+        QTest::keyRelease(window, Qt::Key_Alt);
+        QCOMPARE(QApplication::activePopupWidget(), fx.f.Map1);
+        replayer.replay();
+        QCOMPARE(QApplication::activePopupWidget(), fx.f.Map1);
+
+        QTest::keyPress(window, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(window, Qt::Key_Alt);
+        replayer.replay();
+        QTRY_COMPARE(QApplication::activePopupWidget(), nullptr);
     }
 
     // ---- the keys on the board ----
