@@ -2,6 +2,7 @@
 // cells and the name changes of the cells, caught where Qt hands its accessibility events to the
 // platform. Qt sends none unless its platform accessibility is active, so this runs under X11
 // with an AT-SPI bus (with_accessibility_bus.sh), not offscreen.
+#include "BoardAccessible.h"
 #include "BoardView.h"
 #include "Route.h"
 #include "Unit1.h"
@@ -270,12 +271,22 @@ private slots:
         QVERIFY(names(QAccessible::NameChanged).isEmpty());
         QCOMPARE(names(QAccessible::TableModelChanged), QStringList{u"Spielfeld"_s});
         QCOMPARE(said(), QStringList{u"Zurückgesetzt: alle Felder Weg"_s});
+
         // Afterwards single cells are renamed one by one again, as they change.
         gEvents.clear();
         fx.tool(ToolWall);
         fx.mode(ModeSingle);
         fx.clickCell(indexOf(1, 1));
         QCOMPARE(names(QAccessible::NameChanged), QStringList{u"Mauer, Zeile 2, Spalte 2"_s});
+
+        // A map opened: the same, with where its start and goal are.
+        gEvents.clear();
+        fx.form.openFile(QStringLiteral(IRRGARTEN_TEST_DATA "/maze_seed_0.map"));
+        QVERIFY(fx.form.grid().count(CellKind::Wall) > BoardAccessible::kMostNameChanges);
+        QVERIFY(names(QAccessible::NameChanged).isEmpty());
+        QCOMPARE(names(QAccessible::TableModelChanged), QStringList{u"Spielfeld"_s});
+        QCOMPARE(said(), QStringList{u"Karte geöffnet: "_s + QString::fromUtf8(endsText(fx.form.grid()))});
+        QVERIFY(said().front().contains(u"Start Zeile"_s));
     }
 };
 
