@@ -31,7 +31,8 @@ public:
     {
     }
 
-    bool isValid() const override { return !mWindow.isNull(); }
+    // The status bar speaks for no one window and lives as long as the program.
+    bool isValid() const override { return mRole == QAccessible::StatusBar || !mWindow.isNull(); }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return mWindow ? mWindow->windowHandle() : nullptr; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
@@ -63,12 +64,8 @@ class Spoken {
 public:
     void say(QWidget* window, const QString& text)
     {
-        if (mWindow != window) {
-            forget();
-            mWindow = window;
-            mBar = QAccessible::registerAccessibleInterface(
-                new SpokenAccessible(window, QAccessible::StatusBar, QString(), 0));
-        }
+        if (!mBar)
+            mBar = QAccessible::registerAccessibleInterface(new SpokenAccessible(nullptr, QAccessible::StatusBar, {}, 0));
         auto* notification = new SpokenAccessible(window, QAccessible::Notification, text, mBar);
         mNotes.push_back(QAccessible::registerAccessibleInterface(notification));
         QAccessibleEvent shown(notification, QAccessible::ObjectShow);
@@ -85,17 +82,6 @@ public:
     QStringList said() const { return {mSaid.begin(), mSaid.end()}; }
 
 private:
-    void forget()
-    {
-        for (const QAccessible::Id id : mNotes)
-            QAccessible::deleteAccessibleInterface(id);
-        mNotes.clear();
-        if (mBar)
-            QAccessible::deleteAccessibleInterface(mBar);
-        mBar = 0;
-    }
-
-    QPointer<QWidget> mWindow;
     QAccessible::Id mBar = 0;
     std::deque<QAccessible::Id> mNotes;
     std::deque<QString> mSaid;

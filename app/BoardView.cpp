@@ -93,14 +93,16 @@ bool isCursorKey(int key)
     }
 }
 
-/// Alt+Pos1 (true) and Alt+Ende (false): the jumps to the start and to the goal.
+/// F7 (true) and F8 (false): the jumps to the start and to the goal, beside F6 that brings the
+/// keyboard to the board. Keys without Alt: an Alt held with a key on the board can reach the
+/// menu bar as Alt pressed alone while a screen reader holds the keys back.
 std::optional<bool> jumpKey(const QKeyEvent& event)
 {
-    if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier)
+    if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return std::nullopt;
-    if (event.key() == Qt::Key_Home)
+    if (event.key() == Qt::Key_F7)
         return true;
-    if (event.key() == Qt::Key_End)
+    if (event.key() == Qt::Key_F8)
         return false;
     return std::nullopt;
 }

@@ -28,7 +28,7 @@ namespace irrgarten {
 /// focus. With the focus it shows a cell cursor, and its keys turn into the pointer's signals:
 /// Space and Return click the cursor's cell, an arrow key without Shift moves the cursor as the
 /// pointer moves over a cell (cursorEntered), Shift with an arrow key and the jumps (Pos1, Ende,
-/// Bild auf/ab, Strg+Pos1/Ende) only move it; Alt+Pos1 and Alt+Ende move it to the start and to
+/// Bild auf/ab, Strg+Pos1/Ende) only move it; F7 and F8 move it to the start and to
 /// the goal (or say that there is none). Escape, Tab and Shift+Tab give the focus back; a plain
 /// letter is handed on (letterPressed).
 /// To assistive technology it is a table of named cells (BoardAccessible).

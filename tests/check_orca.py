@@ -169,7 +169,7 @@ def drive(session):
 
     for key, sentence in (("m", "Werkzeug: Mauer"), ("e", "Modus: Einzelfeld"), ("space", "Mauer, Zeile 12, Spalte 85"),
                           ("ctrl+z", "Rückgängig: Mauer zeichnen"), ("ctrl+y", "Wiederholt: Mauer zeichnen"),
-                          ("d", "Modus: Dauerfärben"), ("alt+End", "Kein Ziel auf dem Brett")):
+                          ("d", "Modus: Dauerfärben"), ("F8", "Kein Ziel auf dem Brett")):
         _, words = press(session, key)
         check(any(sentence in w for w in words), f"{key}: {sentence!r} not spoken, but {words!r}")
 
@@ -199,8 +199,8 @@ def drive(session):
     check(bool(made), f"no sentence after the new maze: {words!r}")
     if made:
         print(f"new maze: its sentence {(made[0] - t_ok) * 1000:.0f} ms after Return")
-    _, words = press(session, "alt+Home")
-    check(any(w.startswith("Start, Zeile") for w in words), f"Alt+Pos1 does not reach the start: {words!r}")
+    _, words = press(session, "F7")
+    check(any(w.startswith("Start, Zeile") for w in words), f"F7 does not reach the start: {words!r}")
 
     if moves:
         print(f"moves: first words after {statistics.median(moves):.0f} ms (median of {len(moves)}), "

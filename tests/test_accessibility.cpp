@@ -226,7 +226,7 @@ private slots:
         fx.key(Qt::Key_D); // Start locks the mode: it stays Einzelfeld
         fx.key(Qt::Key_Z, Qt::ControlModifier);
         fx.key(Qt::Key_Y, Qt::ControlModifier);
-        fx.key(Qt::Key_End, Qt::AltModifier);
+        fx.key(Qt::Key_F8);
         QTRY_COMPARE(said(), (QStringList{u"Werkzeug: Mauer"_s, u"Modus: Einzelfeld"_s, u"Mauer, Zeile 1, Spalte 1"_s,
                                           u"Werkzeug: Start"_s, u"Modus: Einzelfeld"_s,
                                           u"Rückgängig: Mauer zeichnen"_s, u"Wiederholt: Mauer zeichnen"_s,

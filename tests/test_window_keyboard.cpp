@@ -391,7 +391,7 @@ private slots:
         QCOMPARE(fx.form.grid().count(CellKind::Path), kCellCount);
     }
 
-    // Alt+Pos1 and Alt+Ende go to the start and the goal as a saved map has them, wherever the
+    // F7 and F8 go to the start and the goal as a saved map has them, wherever the
     // cursor is, and paint nothing, also in Dauerfärben.
     void jumpsToStartAndGoal()
     {
@@ -402,18 +402,20 @@ private slots:
         fx.tool(ToolWall);
         fx.mode(ModeSweep);
         fx.cursorTo(2, 2);
-        fx.key(Qt::Key_Home, Qt::AltModifier);
+        fx.key(Qt::Key_F7);
         QCOMPARE(fx.board()->cursor(), indexOf(30, 7));
-        fx.key(Qt::Key_End, Qt::AltModifier);
+        fx.key(Qt::Key_F8);
         QCOMPARE(fx.board()->cursor(), indexOf(60, 70));
-        fx.key(Qt::Key_Home, Qt::AltModifier | Qt::KeypadModifier);
+        fx.key(Qt::Key_F7);
+        QCOMPARE(fx.board()->cursor(), indexOf(30, 7));
+        fx.key(Qt::Key_F8, Qt::ControlModifier); // not a jump
         QCOMPARE(fx.board()->cursor(), indexOf(30, 7));
         QCOMPARE(fx.form.grid().count(CellKind::Wall), 0);
         QCOMPARE(fx.focused(), fx.board());
         // A goal painted over is no goal: the cursor stays.
         fx.form.grid().setKind(indexOf(60, 70), CellKind::Path);
         fx.form.guarded([] {});
-        fx.key(Qt::Key_End, Qt::AltModifier);
+        fx.key(Qt::Key_F8);
         QCOMPARE(fx.board()->cursor(), indexOf(30, 7));
     }
 
@@ -688,7 +690,7 @@ private slots:
         QCOMPARE(fx.form.windowTitle(), QString());
         QCOMPARE(QAccessible::queryAccessibleInterface(&fx.form)->text(QAccessible::Name), u"Irrgarten"_s);
         const QString usage = fx.table()->text(QAccessible::Description);
-        for (const QString& key : {u"F6"_s, u"Pfeiltasten"_s, u"Alt+Pos1"_s, u"Alt+Ende"_s, u"W Weg"_s, u"D Dauerfärben"_s})
+        for (const QString& key : {u"F6"_s, u"Pfeiltasten"_s, u"F7: zum Start"_s, u"F8: zum Ziel"_s, u"W Weg"_s, u"D Dauerfärben"_s})
             QVERIFY2(usage.contains(key), qPrintable(key));
 
         SeedDialog dialog(7, {});
