@@ -18,6 +18,8 @@ namespace {
 /// How long a sentence waits for its window to have the keyboard again.
 constexpr int kWaitMs = 1200;
 constexpr int kPollMs = 20;
+/// How long after its window has the keyboard again a sentence that waited is said.
+constexpr int kSettleMs = 60;
 /// Notifications kept alive: a screen reader reads one some time after it appeared.
 constexpr std::size_t kKept = 8;
 
@@ -70,21 +72,15 @@ public:
         mNotes.push_back(QAccessible::registerAccessibleInterface(notification));
         QAccessibleEvent shown(notification, QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&shown);
-        mSaid.push_back(text);
         while (mNotes.size() > kKept) {
             QAccessible::deleteAccessibleInterface(mNotes.front());
             mNotes.pop_front();
         }
-        while (mSaid.size() > kKept)
-            mSaid.pop_front();
     }
-
-    QStringList said() const { return {mSaid.begin(), mSaid.end()}; }
 
 private:
     QAccessible::Id mBar = 0;
     std::deque<QAccessible::Id> mNotes;
-    std::deque<QString> mSaid;
 };
 
 Spoken& spoken()
@@ -104,8 +100,17 @@ void sayWhenReady(QPointer<QWidget> window, QString text, int waited)
 {
     if (!window || !QAccessible::isActive())
         return;
-    if (hasKeyboard(window) || waited >= kWaitMs) {
+    if (waited >= kWaitMs || (hasKeyboard(window) && waited == 0)) {
         spoken().say(window, text);
+        return;
+    }
+    if (hasKeyboard(window)) {
+        // Back in the window: once the focus it returns to has been told (the board tells its
+        // cursor's cell a turn of the event loop later), so that the sentence is heard last.
+        QTimer::singleShot(kSettleMs, window, [window, text] {
+            if (window && QAccessible::isActive())
+                spoken().say(window, text);
+        });
         return;
     }
     QTimer::singleShot(kPollMs, window, [window, text, waited] { sayWhenReady(window, text, waited + kPollMs); });
@@ -119,7 +124,5 @@ void announce(QWidget* window, const QString& text)
         return;
     sayWhenReady(window->window(), text, 0);
 }
-
-QStringList announcements() { return spoken().said(); }
 
 } // namespace irrgarten

@@ -234,7 +234,8 @@ void TForm1::chooseByLetter(int key)
             continue;
         choice.button->click(); // a greyed-out button takes no click
         // What is chosen now, which for a locked mode is not what the letter asked for.
-        const QAbstractButton* chosen = choice.button->group()->checkedButton();
+        const QButtonGroup* group = choice.button->group();
+        const QAbstractButton* chosen = group ? group->checkedButton() : choice.button;
         announce(this, choice.said + u": "_s + (chosen ? chosen->text() : choice.button->text()));
     }
 }
