@@ -7,7 +7,8 @@ Inside the private X server and D-Bus session that with_accessibility_bus.sh set
 openbox, speech-dispatcher (espeak-ng, to ALSA's null device) and Orca with a fresh settings
 folder and --debug-file, then the editor, and drives it by keys alone (xdotool), as a user
 does: F6, moves within a row and to another row, a tool by its letter, a painted cell, undo, the
-jump to the start, "Irrgarten erzeugen…" with its "Verfahren", and Alt+M on the board. After each
+jump to the start, "Irrgarten erzeugen…" with its "Verfahren", Alt+M on the board, "Weg
+prüfen" and saving the maze through the save dialog. After each
 key it reads what Orca spoke from the debug file ("SPEECH OUTPUT") and checks it: one cell per
 move, never a row; every change said. Prints, for each key, how long after it Orca's first
 words came, and the median over the moves (measured, not checked). Exit status 0 when all
@@ -23,7 +24,8 @@ import sys
 import tempfile
 import time
 
-SPEECH = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*)'\{", re.M)
+# An utterance may run over several lines; a key's echo ("'tab ' {") is none.
+SPEECH = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '((?:[^']|'(?! ?\{))*)'\{", re.M)
 SPEECHD_CONF = ('LogDir "{log}"\nAudioOutputMethod "alsa"\nAudioALSADevice "null"\n'
                 'AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\nDefaultModule espeak-ng\n'
                 'DefaultLanguage "de"\n')
@@ -125,10 +127,14 @@ class Session:
 
 
 def press(session, key, settle=0.5, patience=2.5):
-    """Presses one key (an xdotool name) and returns (ms to the first words or None, words)."""
+    """Presses one key (an xdotool name; "type:TEXT" types TEXT) and returns (ms to the first
+    words or None, words)."""
     session.spoken_since_last()
     t0 = now()
-    subprocess.run(["xdotool", "key", "--clearmodifiers", key], env=session.env, check=True)
+    if key.startswith("type:"):
+        subprocess.run(["xdotool", "type", "--delay", "30", key[5:]], env=session.env, check=True)
+    else:
+        subprocess.run(["xdotool", "key", "--clearmodifiers", key], env=session.env, check=True)
     said, end, last = [], time.monotonic() + patience, None
     while time.monotonic() < end:
         time.sleep(0.05)
@@ -141,7 +147,8 @@ def press(session, key, settle=0.5, patience=2.5):
     first = (said[0][0] - t0) * 1000 if said else None
     words = [w for _, w in said]
     late = "    -" if first is None else f"{first:5.0f}"
-    print(f"{key:>12} {late} ms  " + (" | ".join(words) or "(nothing)"))
+    shown = " | ".join(w.replace("\n", " / ") for w in words)
+    print(f"{key[:12]:>12} {late} ms  " + (shown or "(nothing)"))
     press.said = said
     return first, words
 
@@ -150,7 +157,7 @@ def said_once(words, text):
     return sum(text in w for w in words) == 1
 
 
-def drive(session):
+def drive(session, saved):
     moves = []
 
     first, words = press(session, "F6")
@@ -202,6 +209,17 @@ def drive(session):
     _, words = press(session, "F7")
     check(any(w.startswith("Start, Zeile") for w in words), f"F7 does not reach the start: {words!r}")
 
+    # The route checked, then the maze saved, all by keys.
+    press(session, "alt+m")
+    _, words = press(session, "p")
+    check(any(w.startswith("Lösbar:") for w in words), f"the route check is not spoken: {words!r}")
+    press(session, "Return")
+    _, words = press(session, "ctrl+s", patience=4)
+    check(any("Speichern unter" in w for w in words), f"the save dialog is not spoken: {words!r}")
+    press(session, "type:" + saved, settle=0.3)
+    press(session, "Return", patience=4)
+    check(os.path.exists(saved) and len(open(saved).read().splitlines()) == 85 * 85, "the maze was not saved")
+
     if moves:
         print(f"moves: first words after {statistics.median(moves):.0f} ms (median of {len(moves)}), "
               f"{max(moves):.0f} ms at most")
@@ -239,7 +257,7 @@ def main(argv):
         print("start: " + " | ".join(words))
         check(any(w.startswith("Irrgarten frame") for w in words), "the window is not named Irrgarten")
         time.sleep(1)
-        drive(session)
+        drive(session, os.path.join(root, "neu.map"))
         check(editor.poll() is None, "the editor ended")
     finally:
         if editor and editor.poll() is None:
