@@ -67,7 +67,8 @@ public:
     void say(QWidget* window, const QString& text)
     {
         if (!mBar)
-            mBar = QAccessible::registerAccessibleInterface(new SpokenAccessible(nullptr, QAccessible::StatusBar, {}, 0));
+            mBar = QAccessible::registerAccessibleInterface(
+                new SpokenAccessible(nullptr, QAccessible::StatusBar, {}, 0));
         auto* notification = new SpokenAccessible(window, QAccessible::Notification, text, mBar);
         mNotes.push_back(QAccessible::registerAccessibleInterface(notification));
         QAccessibleEvent shown(notification, QAccessible::ObjectShow);

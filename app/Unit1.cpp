@@ -644,8 +644,9 @@ void TForm1::Weganzeigen1Click()
 void TForm1::Entfernungenanzeigen1Click()
 {
     guarded([this] { mUi->Board->setDistancesShown(mUi->Entfernungenanzeigen1->isChecked()); });
-    announce(this, mUi->Entfernungenanzeigen1->isChecked() ? u"Entfernungen angezeigt: jedes Feld nennt seine Schritte vom Start"_s
-                                                           : u"Entfernungen ausgeblendet"_s);
+    announce(this, mUi->Entfernungenanzeigen1->isChecked()
+                       ? u"Entfernungen angezeigt: jedes Feld nennt seine Schritte vom Start"_s
+                       : u"Entfernungen ausgeblendet"_s);
 }
 
 void TForm1::Irrgartenerzeugen1Click()

@@ -690,7 +690,8 @@ private slots:
         QCOMPARE(fx.form.windowTitle(), QString());
         QCOMPARE(QAccessible::queryAccessibleInterface(&fx.form)->text(QAccessible::Name), u"Irrgarten"_s);
         const QString usage = fx.table()->text(QAccessible::Description);
-        for (const QString& key : {u"F6"_s, u"Pfeiltasten"_s, u"F7: zum Start"_s, u"F8: zum Ziel"_s, u"W Weg"_s, u"D Dauerfärben"_s})
+        const QStringList keys{u"F6"_s, u"Pfeiltasten"_s, u"F7: zum Start"_s, u"F8: zum Ziel"_s, u"W Weg"_s, u"D Dauerfärben"_s};
+        for (const QString& key : keys)
             QVERIFY2(usage.contains(key), qPrintable(key));
 
         SeedDialog dialog(7, {});
