@@ -44,7 +44,7 @@ public:
         const QRect cell = BoardView::cellRect(mIndex);
         return {mBoard->mapToGlobal(cell.topLeft()), cell.size()};
     }
-    QAccessible::Role role() const override { return QAccessible::Cell; }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override
     {
         QAccessible::State state;
@@ -137,18 +137,34 @@ void BoardAccessible::announceNames(BoardView* board, const QRect& cells)
     BoardAccessible* table = box.isEmpty() ? nullptr : listening(board);
     if (!table)
         return;
+    std::vector<int> renamed;
     for (int row = box.top(); row <= box.bottom(); ++row) {
         for (int column = box.left(); column <= box.right(); ++column) {
             const int index = indexOf(row, column);
             std::uint8_t& announced = table->mAnnounced[static_cast<std::size_t>(index)];
             const std::uint8_t now = table->nameState(index);
-            if (now == announced)
-                continue;
-            announced = now;
-            QAccessibleEvent event(table->cell(index), QAccessible::NameChanged);
-            QAccessible::updateAccessibility(&event);
+            if (now != announced) {
+                announced = now;
+                renamed.push_back(index);
+            }
         }
     }
+    if (renamed.size() > std::size_t(kMostNameChanges)) {
+        renameAll(board);
+        return;
+    }
+    for (const int index : renamed) {
+        QAccessibleEvent event(table->cell(index), QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void BoardAccessible::renameAll(BoardView* board)
+{
+    if (!listening(board))
+        return;
+    QAccessibleTableModelChangeEvent reset(board, QAccessibleTableModelChangeEvent::ModelReset);
+    QAccessible::updateAccessibility(&reset);
 }
 
 void BoardAccessible::announceSelection(BoardView* board)

@@ -14,6 +14,19 @@ class BoardView;
 /// AT-SPI on Linux): a table of 85 rows and 85 columns whose cells are named as
 /// BoardView::cellName says, the cursor's cell focused while the board has the focus.
 ///
+/// The cells are list items of the table, not table cells. Orca (with its defaults) reads the
+/// whole row, all 85 cells, whenever the focus reaches a table cell of another row, in every
+/// table but a spreadsheet's, which Qt 6.4's AT-SPI bridge cannot name; and it builds its
+/// braille line from the same row, which made each key 400-900 ms late. It reads a list item
+/// alone, as its name. The table itself stays a table, with its rows and columns, so an
+/// assistive technology can still ask it for the cell at a row and column (Table.GetAccessibleAt)
+/// and for a cell's row and column; and it is what the focus enters on F6, spoken as
+/// "Spielfeld, table with 85 rows 85 columns" without looking at its cells.
+///
+/// A change of many cells at once (a new maze, "zurücksetzen", a map opened) sends one model
+/// change instead of thousands of name changes, which would keep a screen reader busy for
+/// seconds; the window says in one sentence what happened (announce()).
+///
 /// Qt makes this interface the first time something asks for the board's; each cell's is made
 /// the first time it is asked for, so start-up and a session without assistive technology pay
 /// nothing for the 7,225 cells. The cells are held by their QAccessible::Id, never by pointer:
@@ -27,6 +40,9 @@ class BoardView;
 /// nothing (an empty description, no cell, false).
 class BoardAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
+    /// The most cells whose new names are sent one by one.
+    static constexpr int kMostNameChanges = 85;
+
     explicit BoardAccessible(BoardView* board);
     ~BoardAccessible() override;
 
@@ -38,11 +54,15 @@ public:
     /// While assistive technology listens: the focus event of the board's cursor cell.
     static void announceCursor(BoardView* board);
     /// While assistive technology listens: a name-change event for each cell within `cells`
-    /// (columns and rows) whose name differs from the one it had when last announced.
+    /// (columns and rows) whose name differs from the one it had when last announced; past
+    /// kMostNameChanges such cells, one model change of the whole table instead.
     static void announceNames(BoardView* board, const QRect& cells);
 
     /// While assistive technology listens: the selection within the table changed.
     static void announceSelection(BoardView* board);
+    /// While assistive technology listens: one model change of the whole table, for a change
+    /// of many cells' names that no single cell's change tells (the distances shown or hidden).
+    static void renameAll(BoardView* board);
 
     /// A cell's interface, made the first time it is needed; null for no cell.
     QAccessibleInterface* cell(int index) const;

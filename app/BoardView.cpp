@@ -1,5 +1,6 @@
 #include "BoardView.h"
 
+#include "Announcer.h"
 #include "BoardAccessible.h"
 #include "BoardCursor.h"
 #include "Route.h"
@@ -91,6 +92,20 @@ bool isCursorKey(int key)
     }
 }
 
+/// F7 (true) and F8 (false): the jumps to the start and to the goal, beside F6 that brings the
+/// keyboard to the board. Keys without Alt: an Alt held with a key on the board can reach the
+/// menu bar as Alt pressed alone while a screen reader holds the keys back.
+std::optional<bool> jumpKey(const QKeyEvent& event)
+{
+    if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return std::nullopt;
+    if (event.key() == Qt::Key_F7)
+        return true;
+    if (event.key() == Qt::Key_F8)
+        return false;
+    return std::nullopt;
+}
+
 bool clicksCursorCell(const QKeyEvent& event)
 {
     const int key = event.key();
@@ -124,6 +139,7 @@ BoardView::BoardView(QWidget* parent)
 void BoardView::setGrid(Grid* grid)
 {
     mGrid = grid;
+    mDistances.reset();
     if (mGrid)
         mGrid->takeChanges();
     update();
@@ -147,7 +163,19 @@ QString BoardView::cellName(int index) const
         + QString::fromUtf8(placeText(index));
     if (onRoute(index))
         name += u", auf dem Weg"_s;
+    if (const int steps = stepsFromStart(index); steps > 0)
+        name += steps == 1 ? u", 1 Schritt vom Start"_s : u", %1 Schritte vom Start"_s.arg(steps);
     return name;
+}
+
+int BoardView::stepsFromStart(int index) const
+{
+    if (!distancesShown() || kindAt(index) == CellKind::Wall)
+        return -1;
+    // One search serves every name until the board or the overlay changes.
+    if (!mDistances)
+        mDistances.emplace(shownGrid(), endsAsSaved(shownGrid()).start);
+    return mDistances->steps(index);
 }
 
 QRect BoardView::cellRect(int index)
@@ -175,6 +203,7 @@ void BoardView::refresh()
     const ChangedCells changes = mGrid->takeChanges();
     if (changes.empty())
         return;
+    mDistances.reset();
     const QRect edited(QPoint(changes.minColumn, changes.minRow), QPoint(changes.maxColumn, changes.maxRow));
     BoardAccessible::announceNames(this, edited | repaintCells(mShown.follow(*mGrid, changes)));
 }
@@ -194,7 +223,10 @@ void BoardView::setDistancesShown(bool shown)
         return;
     Overlays overlays = mShown.overlays();
     overlays.distances = shown;
+    mDistances.reset();
     repaintCells(mShown.show(shownGrid(), overlays));
+    // Every reachable cell's name gains or loses its steps.
+    BoardAccessible::renameAll(this);
 }
 
 const Grid& BoardView::shownGrid() const
@@ -430,7 +462,9 @@ void BoardView::keyPressEvent(QKeyEvent* event)
     if (gestureKey(*event))
         return;
     // Every cursor key is taken, also at the edge and with modifiers that move nothing.
-    if (const std::optional<CursorKey> key = cursorKey(*event))
+    if (const std::optional<bool> toStart = jumpKey(*event))
+        jumpToEnd(*toStart);
+    else if (const std::optional<CursorKey> key = cursorKey(*event))
         moveCursor(movedCursor(mCursor, key->move), key->sweep);
     else if (clicksCursorCell(*event))
         emit cellClicked(mCursor);
@@ -440,6 +474,19 @@ void BoardView::keyPressEvent(QKeyEvent* event)
         emit letterPressed(event->key());
     else if (!isCursorKey(event->key()))
         QWidget::keyPressEvent(event);
+}
+
+void BoardView::jumpToEnd(bool toStart)
+{
+    // The start and goal as shown and saved: the last cells of their colours.
+    const RouteEnds ends = endsAsSaved(shownGrid());
+    const int to = toStart ? ends.start : ends.goal;
+    if (to < 0)
+        announce(this, toStart ? u"Kein Start auf dem Brett"_s : u"Kein Ziel auf dem Brett"_s);
+    else if (to == mCursor)
+        announce(this, cellName(to)); // no move, so no focus change says it
+    else
+        moveCursor(to, false);
 }
 
 void BoardView::moveCursor(int to, bool sweep)

@@ -4,6 +4,7 @@
 #include "BoardLook.h"
 #include "Grid.h"
 #include "MouseEditing.h"
+#include "StartSearch.h"
 
 #include <QColor>
 #include <QImage>
@@ -11,6 +12,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -28,8 +30,9 @@ namespace irrgarten {
 /// focus. With the focus it shows a cell cursor, and its keys turn into the pointer's signals:
 /// Space and Return click the cursor's cell, an arrow key without Shift moves the cursor as the
 /// pointer moves over a cell (cursorEntered), Shift with an arrow key and the jumps (Pos1, Ende,
-/// Bild auf/ab, Strg+Pos1/Ende) only move it. Escape, Tab and Shift+Tab give the focus back; a
-/// plain letter is handed on (letterPressed).
+/// Bild auf/ab, Strg+Pos1/Ende) only move it; F7 and F8 move it to the start and to
+/// the goal (or say that there is none). Escape, Tab and Shift+Tab give the focus back; a plain
+/// letter is handed on (letterPressed).
 ///
 /// With a shape or the selection as its gesture (setGesture), a left press on cell A and a
 /// release on cell B draw the shape (shapeDrawn) or select the box; while the button is down the
@@ -90,8 +93,13 @@ public:
     /// Whether a cell is shown in routeColor.
     bool onRoute(int index) const { return look()[static_cast<std::size_t>(index)] == kRouteEntry; }
     /// The cell as assistive technology names it: its kind, row and column from 1, and whether
-    /// the route shown passes it: "Mauer, Zeile 3, Spalte 5", "Weg, Zeile 1, Spalte 2, auf dem Weg".
+    /// the route shown passes it, and while the distances are shown, how many steps from the
+    /// start it is (where the start reaches it): "Mauer, Zeile 3, Spalte 5", "Weg, Zeile 1,
+    /// Spalte 2, auf dem Weg", "Ziel, Zeile 9, Spalte 9, 16 Schritte vom Start".
     QString cellName(int index) const;
+    /// The steps from the start to a cell while the distances are shown; -1 where they are not
+    /// shown or the start does not reach it, 0 for the start itself.
+    int stepsFromStart(int index) const;
 
     /// Gives the board the keyboard focus, which shows the cursor: at the first cell the first
     /// time, later where it was left. The control that had the focus before gets it back when
@@ -179,6 +187,8 @@ private:
     bool gestureKey(const QKeyEvent& event);
     /// Repaints a box of cells.
     void updateBox(const CellBox& box);
+    /// Moves the cursor to the start (`toStart`) or the goal as saved, or says there is none.
+    void jumpToEnd(bool toStart);
     /// Moves the cursor, repainting the two cells; `sweep`: as the pointer moves (cursorEntered).
     void moveCursor(int to, bool sweep);
     /// Scrolls the window's panel, where it is smaller than the board, so the cursor shows.
@@ -192,6 +202,7 @@ private:
     PointerCapture mCapture;
     QImage mStrip; ///< one row of cells, composed before it is drawn
     ShownBoard mShown; ///< what each cell shows: its kind, or an overlay's colour
+    mutable std::optional<StartSearch> mDistances; ///< the search stepsFromStart asks, made when first asked
     int mCursor = 0;
     int mPointed = -1;
     Gesture mGesture = Gesture::Click;

@@ -1,5 +1,7 @@
 #include "MazeDialogs.h"
 
+#include "Announcer.h"
+
 #include "Maze.h"
 #include "WholeNumber.h"
 
@@ -120,6 +122,14 @@ void SeedDialog::addKindFields(QFormLayout* form, const MazeOptions& options)
     for (const MazeAlgorithm algorithm : kMazeAlgorithms)
         mAlgorithm->addItem(algorithmText(algorithm), int(algorithm));
     mAlgorithm->setCurrentIndex(mAlgorithm->findData(int(options.algorithm)));
+    // Orca finds no value in a Qt 6.4 combo box (it offers no selection) and takes no note of
+    // its changes: the value is its description, which Orca speaks with its label on focus, and
+    // each change is said.
+    mAlgorithm->setAccessibleDescription(mAlgorithm->currentText());
+    connect(mAlgorithm, &QComboBox::currentIndexChanged, this, [this] {
+        mAlgorithm->setAccessibleDescription(mAlgorithm->currentText());
+        announce(this, mAlgorithm->currentText());
+    });
     auto* algorithmLabel = new QLabel(u"&Verfahren"_s, this);
     algorithmLabel->setBuddy(mAlgorithm);
     form->addRow(algorithmLabel, mAlgorithm);

@@ -1,9 +1,12 @@
 #include "Unit1.h"
 
+#include "Announcer.h"
 #include "DialogUi.h"
+#include "LateAltFilter.h"
 #include "Maze.h"
 #include "MazeDialogs.h"
 #include "PictureFile.h"
+#include "Figures.h"
 #include "Printing.h"
 #include "Route.h"
 #include "Shell.h"
@@ -137,6 +140,12 @@ QString undoText(const QString& command, const std::string& step)
     return command + u": "_s + QString::fromStdString(step).replace(u'&', u"&&"_s);
 }
 
+/// What a screen reader says after undo or redo: the command and the step it undid or redid.
+QString stepText(const QString& done, const std::string& step)
+{
+    return step.empty() ? done : done + u": "_s + QString::fromStdString(step);
+}
+
 /// What a click with this tool is called in the undo menu.
 QString clickStep(Tool tool)
 {
@@ -172,6 +181,8 @@ TForm1::TForm1(FileUi* ui, QWidget* parent)
     // Set before the controls exist, so they are not laid out with another font first.
     setFont(layoutFont());
     mUi->setupUi(this);
+    // The title stays empty; assistive technology still needs the window's name.
+    setAccessibleName(u"Irrgarten"_s);
     setUpPanel();
     // The client area is exactly the panel; the window manager adds its frame around it.
     mClientSize = mUi->Panel1->minimumSize() + QSize(0, menuBar()->sizeHint().height());
@@ -265,15 +276,30 @@ void TForm1::setUpBoard()
 void TForm1::chooseByLetter(int key)
 {
     auto& f = *mUi;
-    const std::pair<int, QRadioButton*> choices[] = {
-        {Qt::Key_W, f.RadioGroup1Item0}, {Qt::Key_M, f.RadioGroup1Item1}, {Qt::Key_S, f.RadioGroup1Item2},
-        {Qt::Key_Z, f.RadioGroup1Item3}, {Qt::Key_E, f.RadioGroup2Item0}, {Qt::Key_D, f.RadioGroup2Item1},
-        {Qt::Key_L, f.RadioGroup3Item0}, {Qt::Key_R, f.RadioGroup3Item1}, {Qt::Key_H, f.RadioGroup3Item2},
-        {Qt::Key_F, f.RadioGroup3Item3}, {Qt::Key_A, f.RadioGroup3Item4},
+    // The letter, its button, and the word a screen reader says before the choice it makes.
+    struct Choice {
+        int letter;
+        QRadioButton* button;
+        QString said;
     };
-    for (const auto& [letter, button] : choices)
-        if (letter == key)
-            button->click(); // a greyed-out button takes no click
+    const QString tool = u"Werkzeug"_s, mode = u"Modus"_s;
+    const Choice choices[] = {
+        {Qt::Key_W, f.RadioGroup1Item0, tool}, {Qt::Key_M, f.RadioGroup1Item1, tool},
+        {Qt::Key_S, f.RadioGroup1Item2, tool}, {Qt::Key_Z, f.RadioGroup1Item3, tool},
+        {Qt::Key_E, f.RadioGroup2Item0, mode}, {Qt::Key_D, f.RadioGroup2Item1, mode},
+        {Qt::Key_L, f.RadioGroup3Item0, mode}, {Qt::Key_R, f.RadioGroup3Item1, mode},
+        {Qt::Key_H, f.RadioGroup3Item2, mode}, {Qt::Key_F, f.RadioGroup3Item3, mode},
+        {Qt::Key_A, f.RadioGroup3Item4, mode},
+    };
+    for (const Choice& choice : choices) {
+        if (choice.letter != key)
+            continue;
+        choice.button->click(); // a greyed-out button takes no click
+        // What is chosen now, which for a locked mode is not what the letter asked for.
+        const QButtonGroup* group = choice.button->group();
+        const QAbstractButton* chosen = group ? group->checkedButton() : choice.button;
+        announce(this, choice.said + u": "_s + (chosen ? chosen->text() : choice.button->text()));
+    }
 }
 
 void TForm1::setUpFileCommands(FileUi* ui)
@@ -321,6 +347,7 @@ void TForm1::setUpUndo()
     // A key ends a sweep's step. Keys reach the focused control or a shortcut, never the
     // window: watched before either.
     qApp->installEventFilter(this);
+    qApp->installEventFilter(new LateAltFilter(this));
 }
 
 void TForm1::setUpAreas()
@@ -582,6 +609,9 @@ void TForm1::Label1Click(int cell)
         return;
     }
     guarded([&] { clickCell(mGrid, tool(), mode(), cell); }, clickStep(tool()));
+    // The key's click: the focus stays on the cell, so only this says what it has become.
+    if (mUi->Board->hasFocus() && mUi->Board->cursor() == cell)
+        announce(this, mUi->Board->cellName(cell));
 }
 
 void TForm1::Label1MouseMove(int cell)
@@ -635,13 +665,24 @@ void TForm1::drawShape(int a, int b)
     const std::optional<Shape> shape = shapeOf(areaTool());
     const std::optional<CellKind> kind = paintedKind(tool());
     if (shape && kind)
-        guarded([&] { paintCells(mGrid, shapeCells(*shape, a, b), *kind); }, mAreaGroup->checkedButton()->text());
+        changeArea(mAreaGroup->checkedButton()->text(), *kind, [&] { paintCells(mGrid, shapeCells(*shape, a, b), *kind); });
 }
 
 void TForm1::fillAt(int cell)
 {
     if (const std::optional<CellKind> kind = paintedKind(tool()))
-        guarded([&] { fillRegion(mGrid, cell, *kind); }, mAreaGroup->checkedButton()->text());
+        changeArea(mAreaGroup->checkedButton()->text(), *kind, [&] { fillRegion(mGrid, cell, *kind); });
+}
+
+void TForm1::changeArea(const QString& step, CellKind kind, const std::function<void()>& work)
+{
+    // Every cell an area changes becomes this kind, so the count of that kind tells how many.
+    const int before = mGrid.count(kind);
+    guarded(work, step);
+    const int changed = mGrid.count(kind) - before;
+    announce(this, step + u": "_s
+                       + (changed == 0 ? u"nichts geändert"_s
+                                       : QString::fromUtf8(cellCountText(changed)) + u' ' + QString::fromUtf8(kindName(kind))));
 }
 
 void TForm1::updateAreaActions()
@@ -668,24 +709,25 @@ void TForm1::Kopieren1Click()
 
 void TForm1::Ausschneiden1Click()
 {
-    guarded([this] {
+    changeArea(u"Ausschneiden"_s, CellKind::Path, [this] {
         copySelection();
         if (const std::optional<CellBox>& selection = mUi->Board->selection())
             clearBox(mGrid, *selection);
-    }, u"Ausschneiden"_s);
+    });
 }
 
 void TForm1::Auswahllschen1Click()
 {
-    guarded([this] {
+    changeArea(u"Auswahl löschen"_s, CellKind::Path, [this] {
         if (const std::optional<CellBox>& selection = mUi->Board->selection())
             clearBox(mGrid, *selection);
-    }, u"Auswahl löschen"_s);
+    });
 }
 
 void TForm1::Einfgen1Click()
 {
-    guarded([this] {
+    bool pasted = false;
+    guarded([&] {
         const std::optional<CellBlock> block = clipboardBlock();
         if (!block) {
             mFileUi->showError(u"Die Zwischenablage hält keinen Ausschnitt einer Karte"_s);
@@ -694,7 +736,10 @@ void TForm1::Einfgen1Click()
         const std::optional<CellBox>& selection = mUi->Board->selection();
         const int topLeft = selection ? indexOf(selection->top, selection->left) : mUi->Board->cursor();
         mUi->Board->setSelection(pasteBlock(mGrid, *block, topLeft));
+        pasted = true;
     }, u"Einfügen"_s);
+    if (pasted)
+        announceBoard(u"Eingefügt"_s);
 }
 
 void TForm1::Allesauswhlen1Click()
@@ -713,27 +758,41 @@ void TForm1::updateRadioFocus()
 void TForm1::Button1Click()
 {
     guarded([this] { PlaceRandomStart(mGrid, mRandom); }, u"Start zufällig setzen"_s);
+    announce(this, mGrid.StartIndex() >= 0 && mGrid.kind(mGrid.StartIndex()) == CellKind::Start
+                       ? u"Start: "_s + QString::fromUtf8(placeText(mGrid.StartIndex()))
+                       : u"Kein Weg frei für den Start"_s);
 }
 
 void TForm1::Button2Click()
 {
     guarded([this] { PlaceRandomGoal(mGrid, mRandom); }, u"Ziel zufällig setzen"_s);
+    announce(this, mGrid.GoalIndex() >= 0 && mGrid.kind(mGrid.GoalIndex()) == CellKind::Goal
+                       ? u"Ziel: "_s + QString::fromUtf8(placeText(mGrid.GoalIndex()))
+                       : u"Kein Weg frei für das Ziel"_s);
 }
 
 void TForm1::Button3Click()
 {
     guarded([this] { ScatterWalls(mGrid, mRandom, mUi->TrackBar1->value()); }, u"Mauern verstreuen"_s);
+    announceWalls(u"Mauern verstreut"_s);
 }
 
 void TForm1::Button4Click()
 {
     guarded([this] { ScatterOpenings(mGrid, mRandom, mUi->TrackBar2->value()); }, u"Öffnungen verstreuen"_s);
+    announceWalls(u"Öffnungen verstreut"_s);
 }
 
 void TForm1::Button5Click()
 {
     guarded([this] { DrawWallLines(mGrid, mRandom, mUi->TrackBar3->value(), mUi->TrackBar4->value()); },
             u"Mauerlinien ziehen"_s);
+    announceWalls(u"Mauerlinien gezogen"_s);
+}
+
+void TForm1::announceWalls(const QString& what)
+{
+    announce(this, what + u": %1 Mauern"_s.arg(mGrid.count(CellKind::Wall)));
 }
 
 void TForm1::TrackBar1Change()
@@ -760,8 +819,10 @@ void TForm1::ffnen1Click()
 {
     bool opened = false;
     guarded([&] { opened = mFiles->open(mGrid); }, u"Öffnen"_s);
-    if (opened)
+    if (opened) {
         markSaved();
+        announceBoard(u"Karte geöffnet"_s);
+    }
 }
 
 void TForm1::openFile(const QString& fileName)
@@ -771,8 +832,10 @@ void TForm1::openFile(const QString& fileName)
     mDialogs->offerOpenFile(chosen);
     bool opened = false;
     guarded([&] { opened = mFiles->openFile(mGrid, chosen); }, u"Öffnen"_s);
-    if (opened)
+    if (opened) {
         markSaved();
+        announceBoard(u"Karte geöffnet"_s);
+    }
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event)
@@ -813,18 +876,23 @@ void TForm1::Beenden1Click()
 void TForm1::zurcksetzen1Click()
 {
     guarded([this] { mGrid.reset(); }, u"zurücksetzen"_s);
+    announce(this, u"Zurückgesetzt: alle Felder Weg"_s);
 }
 
 // Undo and redo end a sweep like any command but are no steps themselves; they change the
 // board only, never the files or the remembered file name.
 void TForm1::Rckgngig1Click()
 {
+    const std::string step = mSteps.menu(mGrid).undoLabel;
     run([this] { mSteps.history().undo(mGrid); }, Recording::None, {});
+    announce(this, stepText(u"Rückgängig"_s, step));
 }
 
 void TForm1::Wiederholen1Click()
 {
+    const std::string step = mSteps.menu(mGrid).redoLabel;
     run([this] { mSteps.history().redo(mGrid); }, Recording::None, {});
+    announce(this, stepText(u"Wiederholt"_s, step));
 }
 
 void TForm1::Wegprfen1Click()
@@ -835,16 +903,26 @@ void TForm1::Wegprfen1Click()
 void TForm1::Weganzeigen1Click()
 {
     guarded([this] { mUi->Board->setRouteShown(mUi->Weganzeigen1->isChecked()); });
+    if (!mUi->Weganzeigen1->isChecked())
+        announce(this, u"Weg ausgeblendet"_s);
+    else if (mUi->Board->routeCells().empty())
+        announce(this, u"Weg angezeigt: kein Weg zwischen Start und Ziel"_s);
+    else
+        announce(this, u"Weg angezeigt: %1 Felder zwischen Start und Ziel"_s.arg(mUi->Board->routeCells().size()));
 }
 
 void TForm1::Entfernungenanzeigen1Click()
 {
     guarded([this] { mUi->Board->setDistancesShown(mUi->Entfernungenanzeigen1->isChecked()); });
+    announce(this, mUi->Entfernungenanzeigen1->isChecked()
+                       ? u"Entfernungen angezeigt: jedes Feld nennt seine Schritte vom Start"_s
+                       : u"Entfernungen ausgeblendet"_s);
 }
 
 void TForm1::Irrgartenerzeugen1Click()
 {
-    guarded([this] {
+    bool made = false;
+    guarded([&] {
         // A new seed each time, from the system's source: the random tools' own sequence goes on
         // untouched, and the seed shown lets the user make the same maze again.
         // The kind of maze stays as last chosen, for the rest of the run.
@@ -853,8 +931,16 @@ void TForm1::Irrgartenerzeugen1Click()
             mMazeOptions = request->options;
             mMazeSize = request->size;
             generateMaze(mGrid, request->seed, request->options, request->box());
+            made = true;
         }
     }, u"Irrgarten erzeugen"_s);
+    if (made)
+        announceBoard(u"Irrgarten erzeugt"_s);
+}
+
+void TForm1::announceBoard(const QString& what)
+{
+    announce(this, what + u": "_s + QString::fromUtf8(endsText(mGrid)));
 }
 
 void TForm1::BrettmitTastaturbedienen1Click()

@@ -160,12 +160,20 @@ private:
     void drawShape(int a, int b);
     /// Füllen at a cell: one step.
     void fillAt(int cell);
+    /// Runs an area's work as one step named `step`, then says how many cells it made `kind`:
+    /// "Rechteck: 12 Felder Mauer".
+    void changeArea(const QString& step, CellKind kind, const std::function<void()>& work);
     /// Tells the board what a press and release make, after the tool and the area tool.
     void updateGesture();
     /// Enables the clipboard commands that can act now.
     void updateAreaActions();
     /// Puts the selection on the clipboard as text.
     void copySelection();
+    /// Says to a screen reader what happened to the whole board and where its start and goal
+    /// are now: "Irrgarten erzeugt: Start Zeile 1, Spalte 1, Ziel Zeile 85, Spalte 85".
+    void announceBoard(const QString& what);
+    /// Says what a random tool did and how many walls the board has now.
+    void announceWalls(const QString& what);
     /// Enables and names "Rückgängig" and "Wiederholen" after the board's history.
     void updateUndoActions();
     /// Sets the status lines in GroupBox3 from what they show: the pointed cell, the tool and

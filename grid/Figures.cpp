@@ -210,4 +210,9 @@ std::string figureClauses(const MazeFigures& figures)
     return clauses;
 }
 
+std::string cellCountText(int cells)
+{
+    return counted(cells, Word{"Feld", "Felder"});
+}
+
 } // namespace irrgarten

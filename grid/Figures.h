@@ -56,4 +56,7 @@ std::string routeReport(const Grid& grid);
 /// difficulty, as figureLines words them.
 std::string figureClauses(const MazeFigures& figures);
 
+/// "1 Feld", "12 Felder" (UTF-8).
+std::string cellCountText(int cells);
+
 } // namespace irrgarten

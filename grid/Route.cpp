@@ -137,6 +137,14 @@ std::string cellStatusText(int index, CellKind kind, int steps)
     return text;
 }
 
+std::string endsText(const Grid& grid)
+{
+    const RouteEnds ends = endsAsSaved(grid);
+    const std::string start = ends.start < 0 ? "kein Start" : "Start " + placeText(ends.start);
+    const std::string goal = ends.goal < 0 ? "kein Ziel" : "Ziel " + placeText(ends.goal);
+    return start + ", " + goal;
+}
+
 std::string whyNoRoute(int start, int goal)
 {
     if (start < 0 && goal < 0)

@@ -46,6 +46,11 @@ std::string stepsFromStartText(int steps);
 /// Start" after it (UTF-8).
 std::string cellStatusText(int index, CellKind kind, int steps = -1);
 
+/// Where the start and the goal of a board are, as a screen reader says it after a change of
+/// the whole board (UTF-8): "Start Zeile 1, Spalte 1, Ziel Zeile 85, Spalte 85", with "kein
+/// Start" / "kein Ziel" for one that is missing; the ends are those of endsAsSaved.
+std::string endsText(const Grid& grid);
+
 /// Why there is no route between a start and a goal, -1 for none (UTF-8): "weder Start noch
 /// Ziel", "kein Start", "kein Ziel" or "Mauern trennen Start (…) und Ziel (…)".
 std::string whyNoRoute(int start, int goal);

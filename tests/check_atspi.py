@@ -137,7 +137,8 @@ def check_table(table):
     check(table.get_child_count() == 85 * 85, "not 7,225 cells")
     cell = table.get_accessible_at(2, 4)
     check(cell.get_name() == "Weg, Zeile 3, Spalte 5", f"cell (3, 5) named {cell.get_name()!r}")
-    check(cell.get_role() == Atspi.Role.TABLE_CELL, "a cell is no table cell")
+    # A list item in the table, so that a screen reader speaks one cell, not its whole row.
+    check(cell.get_role() == Atspi.Role.LIST_ITEM, "a cell is no list item")
     check(cell.get_index_in_parent() == 2 * 85 + 4, "a cell's index in the table")
 
 

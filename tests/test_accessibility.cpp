@@ -3,7 +3,9 @@
 // platform. Qt sends none unless its platform accessibility is active, so this runs under X11
 // with an AT-SPI bus (with_accessibility_bus.sh), not offscreen.
 #include "Areas.h"
+#include "BoardAccessible.h"
 #include "BoardView.h"
+#include "Route.h"
 #include "Unit1.h"
 #include "WindowFixture.h"
 #include "WindowTestMain.h"
@@ -36,9 +38,14 @@ QList<Event> gEvents;
 
 void record(QAccessibleEvent* event)
 {
-    if (event->type() != QAccessible::Focus && event->type() != QAccessible::NameChanged
-        && event->type() != QAccessible::SelectionWithin)
-        return;
+    switch (event->type()) {
+    case QAccessible::Focus:
+    case QAccessible::NameChanged:
+    case QAccessible::ObjectShow:
+    case QAccessible::SelectionWithin:
+    case QAccessible::TableModelChanged: break;
+    default: return;
+    }
     // The status lines' labels name their own changes; these tests listen to the board.
     if (event->object() && event->object()->parent() && event->object()->parent()->inherits("irrgarten::StatusLines"))
         return;
@@ -55,6 +62,10 @@ QStringList names(QAccessible::Event type)
             result << event.name;
     return result;
 }
+
+/// The sentences said to a screen reader since the last clear: the names of the notifications
+/// shown.
+QStringList said() { return names(QAccessible::ObjectShow); }
 
 struct Fixture : testing::WindowFixture {
     Fixture()
@@ -204,18 +215,83 @@ private slots:
         QCOMPARE(got, expected);
     }
 
-    void wholeBoardChangeAnnouncesEachChangedCell()
+    // What a key does without moving the focus is said in one sentence: the cell a key
+    // painted, the tool or mode a letter chose, the step undone or redone, where a random start
+    // or goal went, where a jump finds nothing.
+    void keysAreSaid()
     {
         Fixture fx;
-        for (int i = 0; i < kCellCount; i += 97)
+        fx.key(Qt::Key_F6);
+        QCoreApplication::processEvents();
+        gEvents.clear();
+        fx.key(Qt::Key_M);
+        fx.key(Qt::Key_E);
+        fx.key(Qt::Key_Space);
+        fx.key(Qt::Key_S);
+        fx.key(Qt::Key_D); // Start locks the mode: it stays Einzelfeld
+        fx.key(Qt::Key_Z, Qt::ControlModifier);
+        fx.key(Qt::Key_Y, Qt::ControlModifier);
+        fx.key(Qt::Key_F8);
+        QTRY_COMPARE(said(), (QStringList{u"Werkzeug: Mauer"_s, u"Modus: Einzelfeld"_s, u"Mauer, Zeile 1, Spalte 1"_s,
+                                          u"Werkzeug: Start"_s, u"Modus: Einzelfeld"_s,
+                                          u"Rückgängig: Mauer zeichnen"_s, u"Wiederholt: Mauer zeichnen"_s,
+                                          u"Kein Ziel auf dem Brett"_s}));
+        gEvents.clear();
+        fx.f.Button1->click();
+        const int start = fx.form.grid().StartIndex();
+        QVERIFY(start >= 0);
+        QTRY_COMPARE(said(), QStringList{u"Start: "_s + QString::fromUtf8(placeText(start))});
+    }
+
+    // While the distances show, each cell the start reaches says how far it is.
+    void distancesAreInTheNames()
+    {
+        Fixture fx;
+        fx.form.grid().markStart(indexOf(0, 0));
+        fx.form.grid().setKind(indexOf(0, 1), CellKind::Wall);
+        fx.form.guarded([] {});
+        fx.f.Entfernungenanzeigen1->trigger();
+        QCOMPARE(fx.nameOf(indexOf(0, 0)), u"Start, Zeile 1, Spalte 1"_s);
+        QCOMPARE(fx.nameOf(indexOf(1, 0)), u"Weg, Zeile 2, Spalte 1, 1 Schritt vom Start"_s);
+        QCOMPARE(fx.nameOf(indexOf(0, 2)), u"Weg, Zeile 1, Spalte 3, 4 Schritte vom Start"_s);
+        QCOMPARE(fx.nameOf(indexOf(0, 1)), u"Mauer, Zeile 1, Spalte 2"_s);
+        // An edit changes the steps at once.
+        fx.form.grid().setKind(indexOf(0, 1), CellKind::Path);
+        fx.form.guarded([] {});
+        QCOMPARE(fx.nameOf(indexOf(0, 2)), u"Weg, Zeile 1, Spalte 3, 2 Schritte vom Start"_s);
+        fx.f.Entfernungenanzeigen1->trigger();
+        QCOMPARE(fx.nameOf(indexOf(0, 2)), u"Weg, Zeile 1, Spalte 3"_s);
+    }
+
+    // Thousands of name changes keep a screen reader busy for seconds; a whole-board change is
+    // one model change of the table, and one sentence says what happened.
+    void wholeBoardChangeIsOneModelChange()
+    {
+        Fixture fx;
+        for (int i = 0; i < kCellCount; i += 50) // more cells than a row
             fx.form.grid().setKind(i, CellKind::Wall);
         fx.form.guarded([] {});
-        const int walls = fx.form.grid().count(CellKind::Wall);
         gEvents.clear();
         fx.f.zurcksetzen1->trigger();
-        const QStringList got = names(QAccessible::NameChanged);
-        QCOMPARE(got.size(), walls);
-        QVERIFY(std::all_of(got.cbegin(), got.cend(), [](const QString& name) { return name.startsWith(u"Weg, "_s); }));
+        QVERIFY(names(QAccessible::NameChanged).isEmpty());
+        QCOMPARE(names(QAccessible::TableModelChanged), QStringList{u"Spielfeld"_s});
+        QCOMPARE(said(), QStringList{u"Zurückgesetzt: alle Felder Weg"_s});
+
+        // Afterwards single cells are renamed one by one again, as they change.
+        gEvents.clear();
+        fx.tool(ToolWall);
+        fx.mode(ModeSingle);
+        fx.clickCell(indexOf(1, 1));
+        QCOMPARE(names(QAccessible::NameChanged), QStringList{u"Mauer, Zeile 2, Spalte 2"_s});
+
+        // A map opened: the same, with where its start and goal are.
+        gEvents.clear();
+        fx.form.openFile(QStringLiteral(IRRGARTEN_TEST_DATA "/maze_seed_0.map"));
+        QVERIFY(fx.form.grid().count(CellKind::Wall) > BoardAccessible::kMostNameChanges);
+        QVERIFY(names(QAccessible::NameChanged).isEmpty());
+        QCOMPARE(names(QAccessible::TableModelChanged), QStringList{u"Spielfeld"_s});
+        QCOMPARE(said(), QStringList{u"Karte geöffnet: "_s + QString::fromUtf8(endsText(fx.form.grid()))});
+        QVERIFY(said().front().contains(u"Start Zeile"_s));
     }
 
     // An area is many cells at once: each changed one is renamed, as after a click, and a new
@@ -238,6 +314,12 @@ private slots:
         std::sort(expected.begin(), expected.end());
         std::sort(got.begin(), got.end());
         QCOMPARE(got, expected);
+        // One sentence says what the area did: a frame of 4 x 5 cells has 14 on its border.
+        QTRY_COMPARE(said(), QStringList{u"Rahmen: 14 Felder Mauer"_s});
+        gEvents.clear();
+        fx.choose(fx.f.RadioGroup3Item3); // Füllen, inside the frame: already walls there
+        fx.clickCell(a);
+        QTRY_COMPARE(said(), QStringList{u"Füllen: nichts geändert"_s});
 
         fx.choose(fx.f.RadioGroup3Item4); // Auswahl
         QCoreApplication::processEvents();

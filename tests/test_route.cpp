@@ -224,6 +224,36 @@ private slots:
         ReadMap("2\r\n1\r\n3\r\n", grid);
         QCOMPARE(shortestRoute(grid, 0, 2), (std::vector<int>{0, 85, 86, 87, 2}));
     }
+
+    // The sentence after a whole-board change names the ends a saved map would have: a start
+    // painted over is no start, the last start-coloured cell is the start.
+    void endsTextNamesTheSavedEnds_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("goal");
+        QTest::addColumn<int>("paintedOver");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("both") << 0 << 7224 << -1 << u"Start Zeile 1, Spalte 1, Ziel Zeile 85, Spalte 85"_s;
+        QTest::newRow("no start") << -1 << 86 << -1 << u"kein Start, Ziel Zeile 2, Spalte 2"_s;
+        QTest::newRow("no goal") << 85 << -1 << -1 << u"Start Zeile 2, Spalte 1, kein Ziel"_s;
+        QTest::newRow("neither") << -1 << -1 << -1 << u"kein Start, kein Ziel"_s;
+        QTest::newRow("start painted over") << 3 << 4 << 3 << u"kein Start, Ziel Zeile 1, Spalte 5"_s;
+    }
+    void endsTextNamesTheSavedEnds()
+    {
+        QFETCH(int, start);
+        QFETCH(int, goal);
+        QFETCH(int, paintedOver);
+        QFETCH(QString, said);
+        Grid grid;
+        if (start >= 0)
+            grid.markStart(start);
+        if (goal >= 0)
+            grid.markGoal(goal);
+        if (paintedOver >= 0)
+            grid.setKind(paintedOver, CellKind::Wall);
+        QCOMPARE(QString::fromStdString(endsText(grid)), said);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestRoute)

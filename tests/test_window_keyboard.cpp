@@ -4,6 +4,7 @@
 #include "BoardAccessible.h"
 #include "BoardView.h"
 #include "History.h"
+#include "MazeDialogs.h"
 #include "PaintCounter.h"
 #include "Route.h"
 #include "Unit1.h"
@@ -13,6 +14,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -35,6 +37,41 @@ namespace {
 
 /// The shown, active window, keys sent through its window as the window system sends them
 /// (shortcuts first, then the focused control), and the board's cursor moved by keys.
+/// What Qt's AT-SPI bridge does with keys while a screen reader listens: each key press and
+/// release that reaches the program is held back, and a copy of it is posted later (replay()).
+class KeyReplayer : public QObject {
+public:
+    KeyReplayer() { qApp->installEventFilter(this); }
+    ~KeyReplayer() override { qApp->removeEventFilter(this); }
+    void replay()
+    {
+        for (const Held& held : mHeld)
+            if (held.target)
+                QCoreApplication::postEvent(held.target, new QKeyEvent(held.type, held.key, held.modifiers));
+        mHeld.clear();
+        QCoreApplication::processEvents();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if ((event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) || !event->spontaneous())
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        mHeld.push_back({watched, key->type(), key->key(), key->modifiers()});
+        return true;
+    }
+
+private:
+    struct Held {
+        QPointer<QObject> target;
+        QEvent::Type type;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    std::vector<Held> mHeld;
+};
+
 struct Fixture : testing::WindowFixture {
     Fixture()
     {
@@ -281,6 +318,29 @@ private slots:
         QCOMPARE(triggered.count(), 1);
     }
 
+    // A screen reader gets each key first: Qt's bridge swallows it and sends a copy once the
+    // screen reader has answered, while a shortcut fires at once. The late copy of Alt must not
+    // close the menu that Alt+M opened; an Alt pressed while the menu is open still closes it.
+    void lateAltCopyLeavesTheMenuOpen()
+    {
+        Fixture fx;
+        fx.key(Qt::Key_F6);
+        KeyReplayer replayer;
+        QWindow* window = fx.form.windowHandle();
+        QTest::keyPress(window, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyPress(window, Qt::Key_M, Qt::AltModifier);
+        QTest::keyRelease(window, Qt::Key_M, Qt::AltModifier);
+        QTest::keyRelease(window, Qt::Key_Alt);
+        QCOMPARE(QApplication::activePopupWidget(), fx.f.Map1);
+        replayer.replay();
+        QCOMPARE(QApplication::activePopupWidget(), fx.f.Map1);
+
+        QTest::keyPress(window, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(window, Qt::Key_Alt);
+        replayer.replay();
+        QTRY_COMPARE(QApplication::activePopupWidget(), nullptr);
+    }
+
     // ---- the keys on the board ----
 
     void cursorKeys_data()
@@ -332,6 +392,34 @@ private slots:
             QVERIFY(allOf(fx.cellImage(indexOf(row, column)), QRect(0, 0, kCellSize, kCellSize),
                           BoardView::colorOf(CellKind::Path)));
         QCOMPARE(fx.form.grid().count(CellKind::Path), kCellCount);
+    }
+
+    // F7 and F8 go to the start and the goal as a saved map has them, wherever the
+    // cursor is, and paint nothing, also in Dauerfärben.
+    void jumpsToStartAndGoal()
+    {
+        Fixture fx;
+        fx.form.grid().markStart(indexOf(30, 7));
+        fx.form.grid().markGoal(indexOf(60, 70));
+        fx.form.guarded([] {});
+        fx.tool(ToolWall);
+        fx.mode(ModeSweep);
+        fx.cursorTo(2, 2);
+        fx.key(Qt::Key_F7);
+        QCOMPARE(fx.board()->cursor(), indexOf(30, 7));
+        fx.key(Qt::Key_F8);
+        QCOMPARE(fx.board()->cursor(), indexOf(60, 70));
+        fx.key(Qt::Key_F7);
+        QCOMPARE(fx.board()->cursor(), indexOf(30, 7));
+        fx.key(Qt::Key_F8, Qt::ControlModifier); // not a jump
+        QCOMPARE(fx.board()->cursor(), indexOf(30, 7));
+        QCOMPARE(fx.form.grid().count(CellKind::Wall), 0);
+        QCOMPARE(fx.focused(), fx.board());
+        // A goal painted over is no goal: the cursor stays.
+        fx.form.grid().setKind(indexOf(60, 70), CellKind::Path);
+        fx.form.guarded([] {});
+        fx.key(Qt::Key_F8);
+        QCOMPARE(fx.board()->cursor(), indexOf(30, 7));
     }
 
     void cursorMoveRepaintsOnlyTheTwoCells()
@@ -567,7 +655,9 @@ private slots:
         QCOMPARE(table->tableInterface()->columnCount(), 85);
         QCOMPARE(table->childCount(), kCellCount);
         QAccessibleInterface* cell = fx.cellAt(2, 4);
-        QCOMPARE(cell->role(), QAccessible::Cell);
+        // A list item, not a cell: a screen reader reads a whole row of a table on reaching a
+        // cell of another row (BoardAccessible.h), but one item.
+        QCOMPARE(cell->role(), QAccessible::ListItem);
         QCOMPARE(cell->text(QAccessible::Name), u"Weg, Zeile 3, Spalte 5"_s);
         QCOMPARE(cell->tableCellInterface()->rowIndex(), 2);
         QCOMPARE(cell->tableCellInterface()->columnIndex(), 4);
@@ -593,6 +683,25 @@ private slots:
         QCOMPARE(fx.cellAt(1, 1)->text(QAccessible::Name), u"Weg, Zeile 2, Spalte 2"_s);
         fx.f.Weganzeigen1->trigger();
         QCOMPARE(fx.cellAt(0, 1)->text(QAccessible::Name), u"Weg, Zeile 1, Spalte 2"_s);
+    }
+
+    // The window has no title, yet a name for assistive technology; the board says how it is
+    // used; "Verfahren" carries its value where a screen reader looks for it.
+    void windowBoardAndAlgorithmAreDescribed()
+    {
+        Fixture fx;
+        QCOMPARE(fx.form.windowTitle(), QString());
+        QCOMPARE(QAccessible::queryAccessibleInterface(&fx.form)->text(QAccessible::Name), u"Irrgarten"_s);
+        const QString usage = fx.table()->text(QAccessible::Description);
+        const QStringList keys{u"F6"_s, u"Pfeiltasten"_s, u"F7: zum Start"_s, u"F8: zum Ziel"_s, u"W Weg"_s, u"D Dauerfärben"_s};
+        for (const QString& key : keys)
+            QVERIFY2(usage.contains(key), qPrintable(key));
+
+        SeedDialog dialog(7, {});
+        auto* algorithm = dialog.findChild<QComboBox*>(u"AlgorithmBox"_s);
+        QCOMPARE(algorithm->accessibleDescription(), algorithm->currentText());
+        algorithm->setCurrentIndex(algorithm->currentIndex() + 1);
+        QCOMPARE(algorithm->accessibleDescription(), algorithm->currentText());
     }
 
     void cursorCellIsTheFocusedOne()
