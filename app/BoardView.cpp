@@ -623,12 +623,14 @@ bool BoardView::gestureKey(const QKeyEvent& event)
 {
     const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
     if (event.key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
-        if (dragging())
+        if (dragging()) {
             cancelGesture();
-        else if (mSelection)
+        } else if (mSelection) {
             setSelection(std::nullopt);
-        else
+            announce(window(), u"Auswahl aufgehoben"_s);
+        } else {
             return false;
+        }
         return true;
     }
     if (!gestures())
@@ -636,10 +638,13 @@ bool BoardView::gestureKey(const QKeyEvent& event)
     if (clicksCursorCell(event)) {
         if (dragging()) {
             finishGesture(mCursor);
+            if (mGesture == Gesture::Select)
+                announceSelection();
         } else {
             mAnchor = mCursor;
             mByPointer = false;
             showGestureTo(mCursor);
+            announce(window(), u"Von "_s + QString::fromUtf8(placeText(mCursor)));
         }
         return true;
     }
@@ -654,7 +659,20 @@ bool BoardView::gestureKey(const QKeyEvent& event)
         mSelectFrom = mCursor;
     moveCursor(movedCursor(mCursor, key->move), false);
     setSelection(CellBox::spanning(mSelectFrom, mCursor));
+    announceSelection();
     return true;
+}
+
+void BoardView::announceSelection()
+{
+    if (!mSelection)
+        return;
+    const CellBox& box = *mSelection;
+    const int first = indexOf(box.top, box.left), last = indexOf(box.bottom, box.right);
+    QString text = u"Auswahl: "_s + QString::fromUtf8(placeText(first));
+    if (last != first)
+        text += u" bis "_s + QString::fromUtf8(placeText(last));
+    announce(window(), text);
 }
 
 bool BoardView::focusNextPrevChild(bool next)

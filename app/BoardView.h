@@ -185,6 +185,8 @@ private:
     void finishGesture(int b);
     /// Space or Return, Escape and Shift with an arrow in a gesture; whether the key was taken.
     bool gestureKey(const QKeyEvent& event);
+    /// Says the selection's corners to a screen reader, after a key made it.
+    void announceSelection();
     /// Repaints a box of cells.
     void updateBox(const CellBox& box);
     /// Moves the cursor to the start (`toStart`) or the goal as saved, or says there is none.

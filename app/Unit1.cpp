@@ -584,6 +584,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && mUi->Board->dragging()
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         mUi->Board->cancelGesture();
+        announce(this, u"Verworfen"_s);
         return true;
     }
     if (event->type() == QEvent::Show && qobject_cast<QMenu*>(watched))

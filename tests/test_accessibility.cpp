@@ -243,6 +243,31 @@ private slots:
         QTRY_COMPARE(said(), QStringList{u"Start: "_s + QString::fromUtf8(placeText(start))});
     }
 
+    // An area drawn by keys says where it begins, what it drew, what Escape dropped and which
+    // cells a selection spans.
+    void areaKeysAreSaid()
+    {
+        Fixture fx;
+        fx.key(Qt::Key_F6);
+        fx.key(Qt::Key_M);
+        fx.key(Qt::Key_L);
+        QCoreApplication::processEvents();
+        gEvents.clear();
+        fx.key(Qt::Key_Space);
+        fx.key(Qt::Key_Right, Qt::ShiftModifier);
+        fx.key(Qt::Key_Escape);
+        fx.key(Qt::Key_Space);
+        fx.key(Qt::Key_Down, Qt::ShiftModifier);
+        fx.key(Qt::Key_Space);
+        fx.key(Qt::Key_A);
+        fx.key(Qt::Key_Right, Qt::ShiftModifier);
+        fx.key(Qt::Key_Escape);
+        QTRY_COMPARE(said(), (QStringList{u"Von Zeile 1, Spalte 1"_s, u"Verworfen"_s, u"Von Zeile 1, Spalte 2"_s,
+                                          u"Linie: 2 Felder Mauer"_s, u"Modus: Auswahl"_s,
+                                          u"Auswahl: Zeile 2, Spalte 2 bis Zeile 2, Spalte 3"_s,
+                                          u"Auswahl aufgehoben"_s}));
+    }
+
     // While the distances show, each cell the start reaches says how far it is.
     void distancesAreInTheNames()
     {
