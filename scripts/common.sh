@@ -15,12 +15,12 @@ RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libpng-dev q
 # links, for the writer's fallbacks; libglib2.0-bin: gio, which guesses a file's type as a file
 # manager does; the AT-SPI bus, D-Bus and libatspi's Python binding: the board as a screen
 # reader sees it; librsvg2-bin and poppler-utils draw the SVG and PDF pictures and the print
-# as pixels, to compare them with the PNG).
+# as pixels, to compare them with the PNG; groff prints the manual pages' section titles).
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" clang libclang-rt-14-dev libbenchmark-dev fonts-dejavu-core
                desktop-file-utils dpkg-dev xvfb xdotool x11-utils
                lintian appstream weston shared-mime-info libglib2.0-bin strace acl attr openbox
                exfat-fuse exfatprogs at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0
-               librsvg2-bin poppler-utils)
+               librsvg2-bin poppler-utils groff-base)
 
 # ensure_packages PKG...: installs those of the given packages that are not installed yet.
 ensure_packages() {
