@@ -39,8 +39,6 @@ const std::array<QRgb, 256> kRgb = [] {
 /// The most pieces of an update region that are painted piece by piece.
 constexpr std::size_t kMostPieces = 256;
 
-/// What assistive technology calls each kind, as the tools name them.
-
 /// A cursor key: where it moves the cursor, and whether as the pointer moves over a cell.
 struct CursorKey {
     CursorMove move;

@@ -131,7 +131,7 @@ private slots:
         QVERIFY(fx.f.RadioGroup3->isEnabled());
     }
 
-    void tabReachesTheAreaToolsAfterTheSpecifiedControls()
+    void tabReachesTheAreaToolsAfterTheOtherControls()
     {
         Fixture fx;
         auto chain = [&](int steps) {
