@@ -585,6 +585,10 @@ bool BoardView::gestureKey(const QKeyEvent& event)
     if (!gestures())
         return false;
     if (clicksCursorCell(event)) {
+        // A held key repeats its press: A and B are each one press, as a button's press and
+        // release are, or a held Space would draw and set A again and again.
+        if (event.isAutoRepeat())
+            return true;
         if (dragging()) {
             finishGesture(mCursor);
         } else {
