@@ -40,8 +40,6 @@ const std::array<QRgb, 256> kRgb = [] {
 /// The most pieces of an update region that are painted piece by piece.
 constexpr std::size_t kMostPieces = 256;
 
-/// What assistive technology calls each kind, as the tools name them.
-
 /// A cursor key: where it moves the cursor, and whether as the pointer moves over a cell.
 struct CursorKey {
     CursorMove move;
@@ -636,6 +634,10 @@ bool BoardView::gestureKey(const QKeyEvent& event)
     if (!gestures())
         return false;
     if (clicksCursorCell(event)) {
+        // A held key repeats its press: A and B are each one press, as a button's press and
+        // release are, or a held Space would draw and set A again and again.
+        if (event.isAutoRepeat())
+            return true;
         if (dragging()) {
             finishGesture(mCursor);
             if (mGesture == Gesture::Select)

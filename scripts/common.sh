@@ -16,12 +16,13 @@ RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libpng-dev q
 # manager does; the AT-SPI bus, D-Bus and libatspi's Python binding: the board as a screen
 # reader sees it; orca, speech-dispatcher and its espeak-ng module: the board as the screen
 # reader most Linux users have speaks it; librsvg2-bin and poppler-utils draw the SVG and PDF
-# pictures and the print as pixels, to compare them with the PNG).
+# pictures and the print as pixels, to compare them with the PNG; groff prints the manual
+# pages' section titles).
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" clang libclang-rt-14-dev libbenchmark-dev fonts-dejavu-core
                desktop-file-utils dpkg-dev xvfb xdotool x11-utils
                lintian appstream weston shared-mime-info libglib2.0-bin strace acl attr openbox
                exfat-fuse exfatprogs at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0
-               librsvg2-bin poppler-utils orca speech-dispatcher speech-dispatcher-espeak-ng)
+               librsvg2-bin poppler-utils orca speech-dispatcher speech-dispatcher-espeak-ng groff-base)
 
 # ensure_packages PKG...: installs those of the given packages that are not installed yet.
 ensure_packages() {

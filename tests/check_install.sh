@@ -28,7 +28,8 @@ for program in "$prefix"/bin/*; do
     [ -z "$warnings" ] || { echo "$page:"; echo "$warnings"; fail=1; }
   done
   # The English page is English down to its section titles: none is one of the German page's.
-  titles() { zcat "$prefix/$1" | sed -n 's/^\.S[HS] //p' | tr -d '"'; }
+  # Compared as groff prints them, so that "Fl\(:achen" is the "Flächen" it shows.
+  titles() { zcat "$prefix/$1" | sed -n 's/^\.S[HS] //p' | tr -d '"' | sed 's/$/\n.br/' | groff -Kutf-8 -Tutf8 | sed '/^$/d'; }
   english=share/man/man1/${program##*/}.1.gz german=share/man/de/man1/${program##*/}.1.gz
   if [ -e "$prefix/$english" ] && [ -e "$prefix/$german" ]; then
     shared=$(grep -Fxf <(titles "$german") <(titles "$english") || true)

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QStyleHints>
@@ -131,7 +132,7 @@ private slots:
         QVERIFY(fx.f.RadioGroup3->isEnabled());
     }
 
-    void tabReachesTheAreaToolsAfterTheSpecifiedControls()
+    void tabReachesTheAreaToolsAfterTheOtherControls()
     {
         Fixture fx;
         auto chain = [&](int steps) {
@@ -500,6 +501,32 @@ private slots:
         fx.key(Qt::Key_Escape);
         fx.key(Qt::Key_Escape);
         QVERIFY(!fx.f.Board->hasFocus());
+    }
+
+    // Space held down repeats: the repeats neither draw nor set A again, whichever press began it.
+    void aHeldSpaceIsOnePress()
+    {
+        Fixture fx;
+        const auto repeatSpace = [&] {
+            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, u" "_s, true);
+            QApplication::sendEvent(fx.f.Board, &repeat);
+        };
+        fx.key(Qt::Key_F6);
+        fx.key(Qt::Key_M);
+        fx.key(Qt::Key_R);
+        fx.key(Qt::Key_Space);
+        repeatSpace();
+        repeatSpace();
+        QVERIFY(fx.f.Board->dragging());
+        QCOMPARE(fx.form.grid().count(CellKind::Wall), 0);
+        QCOMPARE(fx.steps(), 0);
+        fx.key(Qt::Key_Right);
+        fx.key(Qt::Key_Down);
+        fx.key(Qt::Key_Space);
+        repeatSpace();
+        QVERIFY(!fx.f.Board->dragging());
+        QCOMPARE(fx.walls(), boxCells(at(0, 0), at(1, 1)));
+        QCOMPARE(fx.steps(), 1);
     }
 
     void shiftWithArrowsGrowsTheSelection()
