@@ -495,9 +495,10 @@ std::optional<QString> failureOf(const std::function<void()>& work)
 
 void TForm1::run(const std::function<void()>& work, Recording recording, const QString& step)
 {
-    // Any other work of its own ends a drag unfinished: a shape drawn later would be drawn on a
-    // board changed under it (a map opened, a paste) or belong to no step.
-    if (recording == Recording::Step && !mSteps.busy())
+    // Any other work of its own, and undo and redo, end a drag unfinished: a shape drawn later
+    // would be drawn on a board changed under it (a map opened, a paste, a step undone) or
+    // belong to no step.
+    if ((recording == Recording::Step || recording == Recording::None) && !mSteps.busy())
         mUi->Board->cancelGesture();
     mSteps.start(mGrid, recording, step.toStdString());
     const std::optional<QString> failure = failureOf(work);

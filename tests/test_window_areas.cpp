@@ -319,6 +319,28 @@ private slots:
         QCOMPARE(fx.undoText(), opensMap ? u"&Rückgängig: Öffnen"_s : u"&Rückgängig: Mauern"_s);
     }
 
+    // Undo and redo change the board under a shape being drawn: the shape is dropped, and what
+    // can be redone stays.
+    void undoDuringADragDropsTheShape()
+    {
+        Fixture fx;
+        fx.tool(ToolWall);
+        fx.choose(fx.area(AreaBox));
+        fx.form.guarded([&] { fx.form.grid().setKind(0, CellKind::Wall); }, u"Mauer"_s);
+        fx.dragTo(at(20, 20), at(30, 30));
+        fx.key(Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(!fx.f.Board->dragging());
+        fx.release(fx.cellCentre(at(30, 30)));
+        QCOMPARE(fx.form.grid().count(CellKind::Wall), 0);
+        QVERIFY(fx.f.Wiederholen1->isEnabled());
+
+        fx.dragTo(at(20, 20), at(30, 30));
+        fx.key(Qt::Key_Y, Qt::ControlModifier);
+        QVERIFY(!fx.f.Board->dragging());
+        fx.release(fx.cellCentre(at(30, 30)));
+        QCOMPARE(fx.form.grid().count(CellKind::Wall), 1);
+    }
+
     void aReleaseOffTheBoardDrawsNothing()
     {
         Fixture fx;
