@@ -96,29 +96,37 @@ expect "generate under ulimit -f 4: an error, not SIGXFSZ" \
 cmp -s alt.map old.map && pass "under ulimit -f: the old map whole" || fail "under ulimit -f the old map changed"
 
 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && start_xvfb 1920x1200 /dev/null; then
-  (trap - XFSZ; ulimit -f 10; exec env QT_QPA_PLATFORM=xcb "$editor" >/dev/null 2>&1) & app=$!
-  window=
-  for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --pid $app 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-    sleep 0.1
-  done
-  windows() { xdotool search --onlyvisible --pid $app 2>/dev/null | wc -l; }
-  waitfor() { for _ in $(seq 100); do [ "$(windows)" -eq "$1" ] && return 0; kill -0 $app 2>/dev/null || return 1; sleep 0.1; done; return 1; }
+  (trap - XFSZ; ulimit -f 10; exec env QT_QPA_PLATFORM=xcb "$editor" >editor.log 2>&1) & app=$!
+  # The editor's visible windows but those named. The waits give up together after 40 s, or
+  # as soon as the editor has ended, so a load that slows it down does not decide the outcome.
+  others() { xdotool search --onlyvisible --pid $app 2>/dev/null | grep -vxF -e "${1:-none}" -e "${2:-none}"; }
+  deadline=$((SECONDS + 40))
+  appear() {
+    local found
+    while [ $SECONDS -lt $deadline ] && kill -0 $app 2>/dev/null; do
+      found=$(others "$@" | head -n 1) && [ -n "$found" ] && { echo "$found"; return 0; }
+      sleep 0.1
+    done
+    return 1
+  }
+  gone() { while [ $SECONDS -lt $deadline ]; do others | grep -qxF "$1" || return 0; sleep 0.1; done; return 1; }
+  window=$(appear)
   if [ -z "$window" ]; then
-    fail "the editor under ulimit -f: no window appeared"
+    fail "the editor under ulimit -f: no window appeared: $(cat editor.log)"
   else
-    xdotool windowfocus --sync "$window"; xdotool key ctrl+s
-    if waitfor 2; then
-      xdotool type --delay 5 "$scratch/gross.map"; xdotool key Return
-    fi
+    # Each key goes to a window that has the focus already, never to the one before it.
+    timeout 10 xdotool windowfocus --sync "$window"; xdotool key ctrl+s
+    dialog=$(appear "$window") && timeout 10 xdotool windowfocus --sync "$dialog" \
+      && xdotool type --delay 5 "$scratch/gross.map" && xdotool key Return
     # The save dialog goes and the error box comes, beside the window; the editor lives on.
-    sleep 1.5
-    if kill -0 $app 2>/dev/null && [ "$(windows)" -eq 2 ] && [ ! -e gross.map ]; then
+    box=
+    [ -n "$dialog" ] && gone "$dialog" && box=$(appear "$window" "$dialog")
+    if kill -0 $app 2>/dev/null && [ -n "$box" ] && [ ! -e gross.map ]; then
       pass "the editor's Save under ulimit -f 10: an error box, the editor alive, no file"
     elif kill -0 $app 2>/dev/null; then
-      fail "the editor's Save under ulimit -f 10: $(windows) windows"
+      fail "the editor's Save under ulimit -f 10: dialog ${dialog:-none}, box ${box:-none}, windows $(others | tr '\n' ' ')"
     else
-      wait $app; fail "the editor's Save under ulimit -f 10: the editor died (status $?)"
+      wait $app; fail "the editor's Save under ulimit -f 10: the editor died (status $?): $(cat editor.log)"
     fi
   fi
   kill $app 2>/dev/null; wait $app 2>/dev/null; app=
