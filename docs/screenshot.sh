@@ -2,7 +2,8 @@
 # Makes docs/irrgarten.png, the picture at the top of README.md: starts the editor under its
 # own Xvfb (1920 × 1200, a screen on which the window keeps its place and size), opens
 # docs/beispiel.map through the real open dialog and takes a picture of the window. Needs a
-# build (scripts/run or scripts/test); installs xvfb, xdotool and imagemagick where missing.
+# build: build/irrgarten from scripts/run, or the program given (build-werror/irrgarten from
+# scripts/test); installs xvfb, xdotool and imagemagick where missing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 program=${1:-$root/build/irrgarten}

@@ -50,11 +50,13 @@ configure() {
 # start_xvfb WxH LOG: starts a private X server of that screen size and exports its DISPLAY;
 # XVFB_PID is its process, which the caller ends. The server picks a free display itself and
 # writes its number to the given descriptor once it takes connections, so two at once never
-# race for one. Its output goes to LOG.
+# race for one. Its output goes to LOG. -noreset: a server resets whenever its last client
+# leaves, and refuses whoever connects meanwhile; a short-lived xdotool polling for the window
+# while the editor starts would make the editor's connection fail now and then.
 start_xvfb() {
   local number
   number=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$number" >"$2" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$number" >"$2" 2>&1 &
   XVFB_PID=$!
   local i
   for ((i = 0; i < 500; ++i)); do

@@ -142,14 +142,21 @@ def check_table(table):
     check(cell.get_index_in_parent() == 2 * 85 + 4, "a cell's index in the table")
 
 
-def check_keys(editor, table):
-    """F6, Right and Space with the wall tool in Einzelfeld, as a screen reader hears them."""
+def listen():
+    """Listens for the events check_keys reads. Qt's bridge sends only the events someone listens
+    for and learns of a new listener through a signal it handles later; registered before the
+    editor starts, they are known to it from the first event on."""
     listener = Atspi.EventListener.new(on_event)
     listener.register("object:state-changed:focused")
     listener.register("object:property-change:accessible-name")
-    window = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(editor.process.pid)],
-                            capture_output=True, text=True, check=True).stdout.split()[0]
-    subprocess.run(["xdotool", "windowfocus", window], check=True)
+    return listener
+
+
+def check_keys(editor, table):
+    """F6, Right and Space with the wall tool in Einzelfeld, as a screen reader hears them."""
+    window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(editor.process.pid)],
+                            capture_output=True, text=True, check=True, timeout=30).stdout.split()[0]
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True, timeout=30)
     pump(0.3)
     keys("F6")
     check(wait_for(lambda: "Weg, Zeile 1, Spalte 1" in focused_names()), f"F6: focus events {focused_names()}")
@@ -215,6 +222,7 @@ def main():
     if shutil.which("xdotool") is None:
         print("skipped: xdotool is not installed")
         return 77
+    listener = listen()
     editor = Editor(sys.argv[1])
     try:
         app = wait_for(lambda: editor.check_alive() or application(editor.process.pid), 60)

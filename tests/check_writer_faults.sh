@@ -60,6 +60,19 @@ else
   cmp -s alt.map neu.map && pass "the folder sync fails: the file holds the new map" || fail "the new map is not there"
   cp old.map alt.map
 
+  # A map put at the name after generate looked and before it writes, as by a second
+  # generate that got there first: the look is told the name is free, so only the writer,
+  # told to refuse a taken name, keeps the map.
+  cp old.map frisch.map
+  err=$(ASAN_OPTIONS=$traced_asan strace -f -qq -o look.log -P "$scratch/frisch.map" -e trace=access,statx,openat \
+          -e inject=access,statx:error=ENOENT "$karte" generate --seed 2 "$scratch/frisch.map" 2>&1 >/dev/null); status=$?
+  expect "generate onto a name taken after it looked: refused" \
+    "2 irrgarten-karte: Datei $scratch/frisch.map gibt es schon; mit --force wird sie ersetzt." "$status $err"
+  cmp -s frisch.map old.map && grep -q 'INJECTED' look.log && grep -q 'O_PATH' look.log \
+    && pass "the name taken after generate looked keeps its map" \
+    || fail "the name taken after generate looked: the map changed, or the writer never saw it ($(cat look.log))"
+  rm -f frisch.map look.log
+
   box() { SAVEBOX_NAME=$scratch/$1 SAVEBOX_TEXT=$2 SAVEBOX_DETAIL=$3 SAVEBOX_KEEPS=$4 \
             ASAN_OPTIONS=$traced_asan strace -f -qq -o /dev/null -e trace="$5" -e inject="$5:error=EIO" "$savebox" >"$scratch/box.log" 2>&1; }
   if box editor1.map "Stream-Schreibfehler." "$eio" 0 fdatasync && [ ! -e editor1.map ]; then
@@ -83,29 +96,37 @@ expect "generate under ulimit -f 4: an error, not SIGXFSZ" \
 cmp -s alt.map old.map && pass "under ulimit -f: the old map whole" || fail "under ulimit -f the old map changed"
 
 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && start_xvfb 1920x1200 /dev/null; then
-  (trap - XFSZ; ulimit -f 10; exec env QT_QPA_PLATFORM=xcb "$editor" >/dev/null 2>&1) & app=$!
-  window=
-  for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --pid $app 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-    sleep 0.1
-  done
-  windows() { xdotool search --onlyvisible --pid $app 2>/dev/null | wc -l; }
-  waitfor() { for _ in $(seq 100); do [ "$(windows)" -eq "$1" ] && return 0; kill -0 $app 2>/dev/null || return 1; sleep 0.1; done; return 1; }
+  (trap - XFSZ; ulimit -f 10; exec env QT_QPA_PLATFORM=xcb "$editor" >editor.log 2>&1) & app=$!
+  # The editor's visible windows but those named. The waits give up together after 40 s, or
+  # as soon as the editor has ended, so a load that slows it down does not decide the outcome.
+  others() { xdotool search --onlyvisible --pid $app 2>/dev/null | grep -vxF -e "${1:-none}" -e "${2:-none}"; }
+  deadline=$((SECONDS + 40))
+  appear() {
+    local found
+    while [ $SECONDS -lt $deadline ] && kill -0 $app 2>/dev/null; do
+      found=$(others "$@" | head -n 1) && [ -n "$found" ] && { echo "$found"; return 0; }
+      sleep 0.1
+    done
+    return 1
+  }
+  gone() { while [ $SECONDS -lt $deadline ]; do others | grep -qxF "$1" || return 0; sleep 0.1; done; return 1; }
+  window=$(appear)
   if [ -z "$window" ]; then
-    fail "the editor under ulimit -f: no window appeared"
+    fail "the editor under ulimit -f: no window appeared: $(cat editor.log)"
   else
-    xdotool windowfocus --sync "$window"; xdotool key ctrl+s
-    if waitfor 2; then
-      xdotool type --delay 5 "$scratch/gross.map"; xdotool key Return
-    fi
+    # Each key goes to a window that has the focus already, never to the one before it.
+    timeout 10 xdotool windowfocus --sync "$window"; xdotool key ctrl+s
+    dialog=$(appear "$window") && timeout 10 xdotool windowfocus --sync "$dialog" \
+      && xdotool type --delay 5 "$scratch/gross.map" && xdotool key Return
     # The save dialog goes and the error box comes, beside the window; the editor lives on.
-    sleep 1.5
-    if kill -0 $app 2>/dev/null && [ "$(windows)" -eq 2 ] && [ ! -e gross.map ]; then
+    box=
+    [ -n "$dialog" ] && gone "$dialog" && box=$(appear "$window" "$dialog")
+    if kill -0 $app 2>/dev/null && [ -n "$box" ] && [ ! -e gross.map ]; then
       pass "the editor's Save under ulimit -f 10: an error box, the editor alive, no file"
     elif kill -0 $app 2>/dev/null; then
-      fail "the editor's Save under ulimit -f 10: $(windows) windows"
+      fail "the editor's Save under ulimit -f 10: dialog ${dialog:-none}, box ${box:-none}, windows $(others | tr '\n' ' ')"
     else
-      wait $app; fail "the editor's Save under ulimit -f 10: the editor died (status $?)"
+      wait $app; fail "the editor's Save under ulimit -f 10: the editor died (status $?): $(cat editor.log)"
     fi
   fi
   kill $app 2>/dev/null; wait $app 2>/dev/null; app=
@@ -140,16 +161,26 @@ expect "generate --force onto a dangling link" \
 [ -L leer.map ] && [ ! -e nirgends.map ] && pass "the dangling link stays, nothing created" || fail "the dangling link was replaced"
 rm -f leer.map
 
-# --- a file the user may not write ----------------------------------------------------
+# --- a file the user may not write, or not read -----------------------------------------
+# What the second user runs is a copy in the scratch folder: the build folder may lie where
+# only its owner can enter (a checkout in a home folder of mode 0700, a mktemp -d folder).
+# setpriv keeps root's rights until it starts the program, so the program would start from
+# there, but a relative name would then lead through a folder the user cannot enter.
+other_user=
+if [ "$(id -u)" -eq 0 ]; then
+  chmod 0755 "$scratch" && mkdir -m 0755 bin && cp "$karte" bin/irrgarten-karte \
+    && setpriv --reuid=65534 --regid=65534 --clear-groups test -x "$scratch/bin/irrgarten-karte" && other_user=ok
+fi
+# as_nobody ARGS...: irrgarten-karte ARGS as uid 65534, in the scratch folder; its stderr.
+as_nobody() { setpriv --reuid=65534 --regid=65534 --clear-groups "$scratch/bin/irrgarten-karte" "$@" 2>&1 >/dev/null; }
 if [ "$(id -u)" -ne 0 ]; then
   skip "acting as uid 65534 needs root"
-elif ! setpriv --reuid=65534 --regid=65534 --clear-groups test -x "$karte" 2>/dev/null; then
-  skip "uid 65534 cannot run $karte from here"
+elif [ -z "$other_user" ]; then
+  skip "uid 65534 cannot reach the scratch folder $scratch (TMPDIR=${TMPDIR:-})"
 else
-  mkdir nobody && cp alt.map nobody/karte.map && cp alt.map nobody/frei.map
+  mkdir nobody && cp alt.map nobody/karte.map && cp alt.map nobody/frei.map && cp alt.map nobody/geheim.png
   "$karte" render alt.map nobody/bild.png >/dev/null
-  chown -R 65534:65534 nobody && chmod 0444 nobody/karte.map nobody/bild.png && chmod 0755 "$scratch"
-  as_nobody() { setpriv --reuid=65534 --regid=65534 --clear-groups "$karte" "$@" 2>&1 >/dev/null; }
+  chown -R 65534:65534 nobody && chmod 0444 nobody/karte.map nobody/bild.png && chmod 0200 nobody/geheim.png
   err=$(as_nobody generate --force nobody/karte.map); status=$?
   expect "generate --force onto a map of mode 0444" \
     "2 irrgarten-karte: Datei nobody/karte.map kann nicht erstellt werden. Keine Berechtigung (EACCES)." "$status $err"
@@ -157,6 +188,13 @@ else
   expect "render onto a picture of mode 0444" \
     "2 irrgarten-karte: Datei nobody/bild.png kann nicht erstellt werden. Keine Berechtigung (EACCES)." "$status $err"
   cmp -s nobody/karte.map old.map && pass "the write-protected map whole" || fail "the write-protected map changed"
+  # Root reads any file, so only another user sees the open of a file he may write but not
+  # read fail: with no telling what it holds, render keeps it.
+  err=$(as_nobody render neu.map nobody/geheim.png); status=$?
+  expect "render onto a map of mode 0200 that its user may write but not read" \
+    "2 irrgarten-karte: Datei nobody/geheim.png kann nicht erstellt werden. Ob sie leer oder ein PNG-Bild ist, lässt sich nicht lesen: Keine Berechtigung (EACCES); render ersetzt sie nur mit --force." \
+    "$status $err"
+  cmp -s nobody/geheim.png old.map && pass "the map of mode 0200 whole" || fail "the map of mode 0200 changed"
   err=$(as_nobody generate --force --seed 2 nobody/frei.map); status=$?
   cmp -s nobody/frei.map neu.map && [ $status -eq 0 ] && pass "a map of mode 0644 in the same folder is replaced" \
     || fail "the writable map was not replaced: $err"
@@ -212,9 +250,10 @@ else
     umount exfat
     # Mounted for one user, every file is that user's with one mode: another user who may write
     # there takes nothing from anyone by replacing a map, and there is no mode to set.
-    if mount.exfat-fuse -o uid=65533,gid=65533 "$loop" exfat >/dev/null 2>&1; then
-      err=$(setpriv --reuid=65534 --regid=65534 --clear-groups "$karte" generate --force --seed 1 exfat/neu.map 2>&1 >/dev/null)
-      status=$?
+    if [ -z "$other_user" ]; then
+      skip "exFAT mounted for one user: uid 65534 cannot reach the scratch folder $scratch"
+    elif mount.exfat-fuse -o uid=65533,gid=65533 "$loop" exfat >/dev/null 2>&1; then
+      err=$(as_nobody generate --force --seed 1 exfat/neu.map); status=$?
       cmp -s exfat/neu.map old.map && expect "exFAT mounted for one user: another user replaces a map" "0 " "$status $err" \
         || fail "exFAT mounted for one user: the map was not replaced ($status $err)"
       umount exfat

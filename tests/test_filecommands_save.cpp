@@ -515,6 +515,50 @@ private slots:
             QCOMPARE(fileBytes(name), intruder);
     }
 
+    // Told to refuse a taken name (generate without --force), the writer refuses whatever
+    // stands at the name when it starts and writes nothing anywhere: a caller's own look
+    // comes earlier, and another program may have saved there in between.
+    void refusingWriterKeepsATakenName_data()
+    {
+        QTest::addColumn<QString>("taken"); // "-> TARGET": a link to TARGET, else the content
+        QTest::newRow("a map") << QString::fromLatin1(mapBytes(wallBoard()));
+        QTest::newRow("an empty file") << QString();
+        QTest::newRow("a link to a map") << u"-> alt.txt"_s;
+        QTest::newRow("a dangling link") << u"-> nirgends.txt"_s;
+    }
+    void refusingWriterKeepsATakenName()
+    {
+        QFETCH(QString, taken);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString name = dir.filePath(u"neu.txt"_s);
+        QVERIFY(writeBytes(dir.filePath(u"alt.txt"_s), mapBytes(wallBoard())));
+        if (taken.startsWith(u"-> "_s))
+            QVERIFY(QFile::link(taken.mid(3), name));
+        else
+            QVERIFY(writeBytes(name, taken.toLatin1()));
+        const QStringList before = tree(dir.path());
+        QList<FileStep> steps;
+        std::optional<SaveFailure> failure;
+        {
+            const InjectedFault watch([&](FileStep step) {
+                steps << step;
+                return 0;
+            });
+            failure = replaceFileAtomically(name, WriteMap(variedBoard()), IfExists::Refuse);
+        }
+        QVERIFY(failure);
+        QVERIFY(failure->exists);
+        QCOMPARE(failure->line(), u"Datei "_s + name + u" kann nicht erstellt werden. Die Datei gibt es schon (EEXIST)."_s);
+        QCOMPARE(stepNames(steps), QStringList());
+        QCOMPARE(tree(dir.path()), before);
+        QCOMPARE(fileBytes(dir.filePath(u"alt.txt"_s)), mapBytes(wallBoard()));
+        if (!taken.startsWith(u"-> "_s))
+            QCOMPARE(fileBytes(name), taken.toLatin1());
+        else
+            QCOMPARE(QFileInfo(name).symLinkTarget(), dir.filePath(taken.mid(3)));
+    }
+
     // Where the file system keeps no modes (fusefat's fchmod answers ENOSYS) there is nothing
     // to keep; any other failure to keep the mode fails the save, and so does an ACL that
     // cannot be read, rather than a map saved with more access than the old one gave.

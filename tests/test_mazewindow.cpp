@@ -9,6 +9,7 @@
 #include "Unit1.h"
 #include "ui_Unit1.h"
 
+#include "Guards.h"
 #include "MapText.h"
 #include "Maze.h"
 #include "ModalDialogs.h"
@@ -47,6 +48,9 @@
 #include <functional>
 #include <utility>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace irrgarten;
 using irrgarten::testing::PaintCounter;
@@ -1161,6 +1165,34 @@ private slots:
         const QByteArray picture =
             QByteArray::fromStdString(encodePicture(kind, boardLook(fx.form.grid(), {}), 850));
         QCOMPARE(fileBytes(path), yes ? picture : old);
+    }
+
+    // Root reads any file, so only another user meets a file at the name that he may write but
+    // not read (mode 0200): with no telling what it holds, the picture keeps it.
+    void pictureKeepsAFileItsUserMayNotRead()
+    {
+        if (::geteuid() != 0)
+            QSKIP("acting as another user (uid 65534) needs root; run as root for this check");
+        Fixture fx;
+        fx.show(mazeOfSeed(7));
+        const QString path = fx.path(u"bild.png"_s);
+        const QByteArray map = mapBytes(testing::variedBoard());
+        QVERIFY(testing::writeBytes(path, map));
+        for (const QString& name : {fx.folder.path(), path})
+            QVERIFY(::chown(QFile::encodeName(name).constData(), 65534, 65534) == 0);
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0200) == 0);
+        fx.ui.overwriteAnswers.push_back(true);
+        fx.ui.takeLog();
+        {
+            const testing::EffectiveUser nobody(65534);
+            QVERIFY(nobody.active());
+            QVERIFY(fx.savePicture(path));
+        }
+        QCOMPARE(fx.ui.takeLog(), QStringList{u"error: Datei "_s + path + u" kann nicht erstellt werden"_s});
+        QCOMPARE(fx.ui.causes().back(),
+                 u"Ob sie leer oder ein PNG-Bild ist, lässt sich nicht lesen: Keine Berechtigung (EACCES)"_s);
+        QCOMPARE(fileBytes(path), map);
+        QCOMPARE(QDir(fx.folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"bild.png"_s});
     }
 
     void cancelledPictureDialogWritesNothing()

@@ -248,25 +248,39 @@ private slots:
         QCOMPARE(fx.focused(), fx.f.Button2);
     }
 
-    // Where the control that had the focus cannot take it back, the first of the tab order
-    // gets it: with nothing chosen that is Button1, once a tool is chosen its item.
+    // Where the control that had the focus cannot take it back, hidden or disabled while the
+    // board had it, the first of the tab order gets it: with nothing chosen that is Button1,
+    // once a tool is chosen its item.
     void focusGoesToTheFirstControlWhereNoneCanTakeItBack_data()
     {
-        QTest::addColumn<bool>("toolChosen");
+        QTest::addColumn<Action>("before"); // gives a control the focus
+        QTest::addColumn<Action>("meanwhile"); // on the board, after F6
         QTest::addColumn<QString>("first");
-        QTest::newRow("nothing chosen") << false << u"Button1"_s;
-        QTest::newRow("a tool chosen") << true << u"RadioGroup1Item1"_s;
+        const Action onButton3 = [](Fixture& fx) { fx.f.Button3->setFocus(); };
+        const Action hideButton3 = [](Fixture& fx) { fx.f.Button3->hide(); };
+        QTest::newRow("hidden, nothing chosen") << onButton3 << hideButton3 << u"Button1"_s;
+        QTest::newRow("hidden, a tool chosen") << Action([onButton3](Fixture& fx) {
+            fx.f.RadioGroup1Item1->setChecked(true);
+            onButton3(fx);
+        }) << hideButton3 << u"RadioGroup1Item1"_s;
+        // Ziel locks the mode, which disables the group that "Dauerfärben" lies in.
+        QTest::newRow("Dauerfärben, disabled by Ziel")
+            << Action([](Fixture& fx) { fx.mode(ModeSweep); }) << Action([](Fixture& fx) { fx.key(Qt::Key_Z); })
+            << u"RadioGroup1Item3"_s;
     }
     void focusGoesToTheFirstControlWhereNoneCanTakeItBack()
     {
-        QFETCH(bool, toolChosen);
+        QFETCH(Action, before);
+        QFETCH(Action, meanwhile);
         QFETCH(QString, first);
         Fixture fx;
-        if (toolChosen)
-            fx.f.RadioGroup1Item1->setChecked(true);
-        fx.f.Button3->setFocus();
+        before(fx);
+        QWidget* had = fx.focused();
+        QVERIFY(had);
         fx.key(Qt::Key_F6);
-        fx.f.Button3->hide();
+        QCOMPARE(fx.focused(), fx.board());
+        meanwhile(fx);
+        QVERIFY(!had->isVisible() || !had->isEnabled());
         fx.key(Qt::Key_Escape);
         QVERIFY(fx.focused());
         QCOMPARE(fx.focused()->objectName(), first);

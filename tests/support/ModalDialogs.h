@@ -34,7 +34,11 @@ inline void answerModal(std::function<void(QWidget*)> answer)
         }
         poll->stop();
         poll->deleteLater();
-        if (!QTest::qWaitForWindowActive(modal))
+        // Active for the widgets, not only for the window system: the window before may take
+        // the activation back for a moment (a late answer to its own request, until Qt hands
+        // it to the modal dialog again), and a Tab then moves the focus without a focus event,
+        // so the field it reaches is not selected and a typed value lands before the old one.
+        if (!QTest::qWaitFor([modal] { return QApplication::activeWindow() == modal; }))
             qWarning("modal dialog not active");
         answer(modal);
         QTimer::singleShot(5000, modal, [modal] {
