@@ -66,6 +66,8 @@ constexpr std::array kSwitches{
 
 /// generate's one option that takes a name, of an algorithm.
 constexpr QStringView kAlgorithmKey = u"--algorithm";
+/// render's one option that takes a name, of a palette.
+constexpr QStringView kPaletteKey = u"--palette";
 
 /// The option of that sub-command with that key in one of the tables, if there is one.
 template <typename Option, std::size_t Size>
@@ -96,6 +98,18 @@ QString algorithmError(const std::optional<QString>& value)
     const QString last = names.takeLast();
     const QString what = value ? u"Unbekanntes Verfahren "_s + quoted(*value)
                                : u"Nach %1 fehlt das Verfahren"_s.arg(kAlgorithmKey);
+    return what + u": erlaubt sind "_s + names.join(u", "_s) + u" und "_s + last + u'.';
+}
+
+/// Why the palette's name (none: it is missing) was refused, in German, with the four names.
+QString paletteError(const std::optional<QString>& value)
+{
+    QStringList names;
+    for (const PaletteName name : kPaletteNames)
+        names << QString::fromUtf8(paletteKey(name));
+    const QString last = names.takeLast();
+    const QString what = value ? u"Unbekannte Farbgebung "_s + quoted(*value)
+                               : u"Nach %1 fehlt die Farbgebung"_s.arg(kPaletteKey);
     return what + u": erlaubt sind "_s + names.join(u", "_s) + u" und "_s + last + u'.';
 }
 
@@ -186,6 +200,17 @@ QString readAlgorithm(const QStringList& arguments, qsizetype& at, Invocation& i
     return {};
 }
 
+/// Reads --palette's value into the invocation, else says in German why not.
+QString readPalette(const QStringList& arguments, qsizetype& at, Invocation& inv)
+{
+    const std::optional<QString> value = optionValue(arguments, at);
+    const std::optional<PaletteName> name = value ? paletteNamed(value->toStdString()) : std::nullopt;
+    if (!name)
+        return paletteError(value);
+    inv.palette = *name;
+    return {};
+}
+
 /// Reads the option at arguments[at] (and its value), else says in German what is wrong with
 /// it. An option is known by its exact key, so "-json" is no --json and "-xh" no -h.
 QString readOption(const QStringList& arguments, qsizetype& at, Invocation& inv, Numbers& numbers)
@@ -203,6 +228,8 @@ QString readOption(const QStringList& arguments, qsizetype& at, Invocation& inv,
         return readNumber(*option, arguments, at, numbers);
     if (inv.command == Command::Generate && key == kAlgorithmKey)
         return readAlgorithm(arguments, at, inv);
+    if (inv.command == Command::Render && key == kPaletteKey)
+        return readPalette(arguments, at, inv);
     return u"Unbekannte Option "_s + quoted(argument) + u" für "_s + commandName(inv.command) + u'.';
 }
 
@@ -299,8 +326,8 @@ QString helpTemplate()
 {
     return uR"(Aufruf:
   irrgarten-karte check [--json] KARTE...
-  irrgarten-karte render [--cell-size N | --size N] [--solution] [--distances] [--force]
-                         KARTE BILD
+  irrgarten-karte render [--cell-size N | --size N] [--solution] [--distances]
+                         [--palette NAME] [--force] KARTE BILD
   irrgarten-karte generate [--seed N] [--algorithm NAME] [--braid P]
                            [--farthest-goal] [--force] KARTE
   irrgarten-karte --help | --version
@@ -342,6 +369,12 @@ Befehle:
               Färbt jedes Wegfeld, das der Start erreicht, grau nach seiner
               Entfernung vom Start: je weiter, desto dunkler (wie „Entfernungen
               anzeigen“ im Editor); eine Route mit --solution liegt darüber.
+    --palette NAME
+              Die Farbgebung: standard (Vorgabe; die Farben des Editors),
+              farbfehlsichtig oder kontrast (wie unter „Ansicht“ → „Farben“ im
+              Editor), oder schwarzweiss für den Druck: Mauern schwarz, Wege
+              weiß, der Start ein Ring, das Ziel ein Kreuz, die Route Punkte,
+              keine Entfernungen.
     --force   Ersetzt BILD, auch wenn es keine Datei dieser Art ist, nie aber die
               KARTE selbst; eine Datei, die keine Karte ist, zeichnet es auch so
               nicht.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Maze.h"
+#include "Palette.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,7 @@ struct Invocation {
     int width = 850;                    ///< render: the picture's side in pixels (--cell-size, --size)
     bool solution = false;              ///< render --solution
     bool distances = false;             ///< render --distances
+    PaletteName palette = PaletteName::Standard; ///< render --palette
     std::optional<std::uint32_t> seed;  ///< generate --seed; none: taken from the clock
     MazeAlgorithm algorithm = MazeAlgorithm::Wilson; ///< generate --algorithm
     int braid = 0;                      ///< generate --braid, 0 ... kMaxBraid

@@ -88,7 +88,7 @@ int runRender(const Invocation& invocation, Console& console)
     const bool routeMissing = invocation.solution && !yellow;
 
     const PictureKind kind = pictureKindOf(QFile::encodeName(pictureName).toStdString());
-    const std::string picture = encodePicture(kind, look, invocation.width);
+    const std::string picture = encodePicture(kind, look, invocation.width, paletteOf(invocation.palette));
     if (picture.empty()) {
         console.err(u"Bild "_s + pictureName + u" kann nicht als "_s + QString::fromUtf8(pictureSuffix(kind)).toUpper()
                     + u" kodiert werden."_s);
@@ -101,13 +101,21 @@ int runRender(const Invocation& invocation, Console& console)
 
     const int side = invocation.width;
     QString line = u"Bild %1 × %2 Pixel nach "_s.arg(side).arg(side) + pictureName + u" geschrieben"_s;
+    // The colours are named only where they are the editor's own.
+    const bool standard = invocation.palette == PaletteName::Standard;
     if (invocation.solution && !routeMissing)
-        line += yellow->empty()       ? u", mit einer kürzesten Route (Start und Ziel liegen nebeneinander)"_s
-                : yellow->size() == 1 ? u", mit einer kürzesten Route (1 gelbes Feld)"_s
-                                      : u", mit einer kürzesten Route (%1 gelbe Felder)"_s.arg(yellow->size());
+        line += yellow->empty() ? u", mit einer kürzesten Route (Start und Ziel liegen nebeneinander)"_s
+                : yellow->size() == 1
+                    ? (standard ? u", mit einer kürzesten Route (1 gelbes Feld)"_s : u", mit einer kürzesten Route (1 Feld)"_s)
+                    : (standard ? u", mit einer kürzesten Route (%1 gelbe Felder)"_s : u", mit einer kürzesten Route (%1 Felder)"_s)
+                          .arg(yellow->size());
     if (invocation.distances)
-        line += grid.StartIndex() >= 0 ? u", mit den Entfernungen vom Start in Grau"_s
-                                       : u", ohne Entfernungen (kein Start)"_s;
+        line += grid.StartIndex() < 0 ? u", ohne Entfernungen (kein Start)"_s
+                : invocation.palette == PaletteName::BlackWhite ? u", ohne Entfernungen (schwarzweiss)"_s
+                : standard ? u", mit den Entfernungen vom Start in Grau"_s
+                           : u", mit den Entfernungen vom Start"_s;
+    if (!standard)
+        line += u", Farbgebung "_s + QString::fromUtf8(paletteKey(invocation.palette));
     console.out(line + u'.');
     if (routeMissing) {
         console.err(mapName + u" ist nicht lösbar ("_s + QString::fromUtf8(whyNoRoute(grid.StartIndex(), grid.GoalIndex()))

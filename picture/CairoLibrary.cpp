@@ -29,7 +29,10 @@ std::optional<CairoLibrary> load()
         && look(library, "cairo_surface_destroy", c.surfaceDestroy) && look(library, "cairo_create", c.create)
         && look(library, "cairo_destroy", c.destroy) && look(library, "cairo_status", c.status)
         && look(library, "cairo_set_source_rgb", c.setSourceRgb) && look(library, "cairo_rectangle", c.rectangle)
-        && look(library, "cairo_fill", c.fill))
+        && look(library, "cairo_fill", c.fill) && look(library, "cairo_new_sub_path", c.newSubPath)
+        && look(library, "cairo_arc", c.arc) && look(library, "cairo_move_to", c.moveTo)
+        && look(library, "cairo_line_to", c.lineTo) && look(library, "cairo_set_line_width", c.setLineWidth)
+        && look(library, "cairo_stroke", c.stroke))
         return c;
     ::dlclose(library);
     return std::nullopt;

@@ -25,6 +25,12 @@ struct CairoLibrary {
     decltype(&::cairo_set_source_rgb) setSourceRgb;
     decltype(&::cairo_rectangle) rectangle;
     decltype(&::cairo_fill) fill;
+    decltype(&::cairo_new_sub_path) newSubPath;
+    decltype(&::cairo_arc) arc;
+    decltype(&::cairo_move_to) moveTo;
+    decltype(&::cairo_line_to) lineTo;
+    decltype(&::cairo_set_line_width) setLineWidth;
+    decltype(&::cairo_stroke) stroke;
 };
 
 /// cairo, loaded on the first call and kept for the process's life; nullptr when libcairo.so.2

@@ -58,14 +58,14 @@ std::string unreadableSlotText(PictureKind kind)
     return "Ob sie leer oder ein " + std::string(pictureKindName(kind)) + " ist, lässt sich nicht lesen";
 }
 
-std::string encodePicture(PictureKind kind, const BoardLook& look, int width)
+std::string encodePicture(PictureKind kind, const BoardLook& look, int width, const Palette& palette)
 {
     switch (kind) {
-    case PictureKind::Svg: return boardSvg(look, width);
-    case PictureKind::Pdf: return boardPdf(look, width);
+    case PictureKind::Svg: return boardSvg(look, width, palette);
+    case PictureKind::Pdf: return boardPdf(look, width, palette);
     case PictureKind::Png: break;
     }
-    return boardPngOfWidth(look, width);
+    return boardPngOfWidth(look, width, palette);
 }
 
 bool startsAsPicture(std::string_view start, PictureKind kind)

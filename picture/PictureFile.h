@@ -26,8 +26,9 @@ std::string_view pictureKindName(PictureKind kind);
 std::string unreadableSlotText(PictureKind kind);
 
 /// The look as a picture of width x width pixels in a file of that kind (boardPngOfWidth,
-/// boardSvg, boardPdf); empty when it cannot be encoded.
-std::string encodePicture(PictureKind kind, const BoardLook& look, int width);
+/// boardSvg, boardPdf) in that palette; empty when it cannot be encoded.
+std::string encodePicture(PictureKind kind, const BoardLook& look, int width,
+                          const Palette& palette = paletteOf(PaletteName::Standard));
 
 /// How many of a file's first bytes tell whether it is of a kind.
 inline constexpr std::size_t kPictureSniffBytes = 4096;

@@ -1,6 +1,7 @@
 // irrgarten-karte as a user runs it: the built program in a process of its own.
 #include "MapText.h"
 #include "Maze.h"
+#include "Palette.h"
 #include "Route.h"
 #include "EditorColours.h"
 #include "Processes.h"
@@ -163,6 +164,17 @@ QString popplerSays(const QString& tool, const QString& file)
 {
     const QStringList arguments = tool == u"pdfimages"_s ? QStringList{u"-list"_s, file} : QStringList{file};
     return QString::fromUtf8(runProcess(tool, arguments).out);
+}
+
+/// The centre of the first cell of that kind off the shortest route, in a picture at 10 pixels
+/// per cell.
+QPoint cellCentre(const Grid& grid, CellKind kind)
+{
+    const std::vector<int> route = routeBetween(grid, grid.StartIndex(), grid.GoalIndex()).value_or(std::vector<int>{});
+    for (int i = 0; i < kCellCount; ++i)
+        if (grid.kind(i) == kind && std::find(route.begin(), route.end(), i) == route.end())
+            return {columnOf(i) * 10 + 5, rowOf(i) * 10 + 5};
+    return {};
 }
 
 constexpr qint64 kTooLarge = 16777217; // 16 MiB + 1: the first size Open refuses
@@ -421,6 +433,15 @@ private slots:
         row("distances for check", {u"check"_s, u"--distances"_s, u"loesbar.map"_s}, 2, {},
             u"irrgarten-karte: Unbekannte Option „--distances“ für check."_s);
 
+        const QString palettes = u": erlaubt sind standard, farbfehlsichtig, kontrast und schwarzweiss."_s;
+        row("unknown palette", {u"render"_s, u"--palette"_s, u"grau"_s, u"loesbar.map"_s, u"bild.png"_s}, 2, {},
+            u"irrgarten-karte: Unbekannte Farbgebung „grau“"_s + palettes);
+        row("palette in capitals", {u"render"_s, u"--palette=Standard"_s, u"loesbar.map"_s, u"bild.png"_s}, 2, {},
+            u"irrgarten-karte: Unbekannte Farbgebung „Standard“"_s + palettes);
+        row("palette missing", {u"render"_s, u"loesbar.map"_s, u"bild.png"_s, u"--palette"_s}, 2, {},
+            u"irrgarten-karte: Nach --palette fehlt die Farbgebung"_s + palettes);
+        row("palette for check", {u"check"_s, u"--palette=kontrast"_s, u"loesbar.map"_s}, 2, {},
+            u"irrgarten-karte: Unbekannte Option „--palette=kontrast“ für check."_s);
         row("unknown option", {u"check"_s, u"--bogus"_s, u"loesbar.map"_s}, 2, {},
             u"irrgarten-karte: Unbekannte Option „--bogus“ für check."_s);
         row("option of another command", {u"check"_s, u"--force"_s, u"loesbar.map"_s}, 2, {},
@@ -1080,6 +1101,44 @@ private slots:
         QCOMPARE(lines[0], u"Bild 850 × 850 Pixel nach bild.png geschrieben."_s);
         QVERIFY2(lines[1].startsWith(u"irrgarten-karte: "_s + input(u"mauer.map"_s) + u" ist nicht lösbar"_s),
                  qPrintable(lines[1]));
+    }
+
+    // --palette draws in that palette; standard is the default, byte for byte, in each kind.
+    void renderPalette_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("png") << u"bild.png"_s;
+        QTest::newRow("svg") << u"bild.svg"_s;
+        QTest::newRow("pdf") << u"bild.pdf"_s;
+    }
+    void renderPalette()
+    {
+        QFETCH(QString, picture);
+        QTemporaryDir folder;
+        const Grid board = mazeOfSeed(1);
+        QVERIFY(writeBytes(folder.filePath(u"karte.map"_s), mapBytes(board)));
+        const auto render = [&](const QStringList& options) {
+            QFile::remove(folder.filePath(picture));
+            const Run run = karte(QStringList{u"render"_s, u"--solution"_s} + options + QStringList{u"karte.map"_s, picture},
+                                  folder.path());
+            return std::pair(run, fileBytes(folder.filePath(picture)));
+        };
+        const auto [plain, plainBytes] = render({});
+        const auto [standard, standardBytes] = render({u"--palette=standard"_s});
+        QCOMPARE(standard.status, 0);
+        QCOMPARE(standardBytes, plainBytes);
+        QCOMPARE(standard.out, plain.out);
+        for (const QString& name : {u"farbfehlsichtig"_s, u"kontrast"_s, u"schwarzweiss"_s}) {
+            const auto [run, bytes] = render({u"--palette"_s, name});
+            QCOMPARE(run.status, 0);
+            QVERIFY2(run.out.endsWith(u", Farbgebung "_s + name + u".\n"_s), qPrintable(run.out));
+            QVERIFY(!bytes.isEmpty() && bytes != plainBytes);
+            const QImage image = rasterised(folder.filePath(picture));
+            const QPoint wall = cellCentre(board, CellKind::Wall), path = cellCentre(board, CellKind::Path);
+            const Rgb wallColour = paletteOf(*paletteNamed(name.toStdString())).kinds[1];
+            QCOMPARE(image.pixel(wall), qRgb(wallColour.r, wallColour.g, wallColour.b));
+            QVERIFY(image.pixel(path) != image.pixel(wall));
+        }
     }
 
     void renderPixels_data()
