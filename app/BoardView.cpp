@@ -3,6 +3,7 @@
 #include "BoardAccessible.h"
 #include "BoardCursor.h"
 #include "Route.h"
+#include "Zoom.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -13,6 +14,8 @@
 #include <QPainter>
 #include <QRegion>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <array>
@@ -27,14 +30,20 @@ namespace irrgarten {
 namespace {
 
 // Looked up once per cell painted, so kept as ready pixel values: one per entry of the look.
-const std::array<QRgb, 256> kRgb = [] {
+std::array<QRgb, 256> pixelValues(const Palette& palette)
+{
     std::array<QRgb, 256> colors;
     for (int entry = 0; entry < 256; ++entry) {
-        const Rgb c = lookColor(static_cast<LookEntry>(entry));
+        const Rgb c = lookColor(static_cast<LookEntry>(entry), palette);
         colors[static_cast<std::size_t>(entry)] = qRgb(c.r, c.g, c.b);
     }
     return colors;
-}();
+}
+
+QColor qColor(Rgb c) { return QColor(c.r, c.g, c.b); }
+
+/// One notch of a common mouse wheel, in eighths of a degree.
+constexpr int kNotch = 120;
 
 /// The most pieces of an update region that are painted piece by piece.
 constexpr std::size_t kMostPieces = 256;
@@ -109,7 +118,7 @@ bool isControlOf(const QWidget* widget, const QWidget* board)
 } // namespace
 
 BoardView::BoardView(QWidget* parent)
-    : QWidget(parent), mStrip(kBoardWidth, kCellSize, QImage::Format_RGB32)
+    : QWidget(parent), mStrip(kBoardWidth, kCellSize, QImage::Format_RGB32), mRgb(pixelValues(paletteOf(mColours)))
 {
     // Every pixel is painted by the cells, so Qt need not clear or paint the parent beneath.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -132,7 +141,7 @@ void BoardView::setGrid(Grid* grid)
     BoardAccessible::announceNames(this, QRect(0, 0, kColumns, kRows));
 }
 
-QColor BoardView::routeColor() { return QColor(kRouteColor.r, kRouteColor.g, kRouteColor.b); }
+QColor BoardView::routeColor() { return qColor(kRouteColor); }
 
 QColor BoardView::colorOf(CellKind kind)
 {
@@ -140,7 +149,61 @@ QColor BoardView::colorOf(CellKind kind)
     return QColor(c.r, c.g, c.b);
 }
 
-QSize BoardView::sizeHint() const { return {kBoardWidth, kBoardHeight}; }
+QSize BoardView::sizeHint() const { return {kColumns * mCellSize, kRows * mCellSize}; }
+
+void BoardView::setColours(PaletteName name)
+{
+    if (name == mColours)
+        return;
+    mColours = name;
+    mRgb = pixelValues(paletteOf(name));
+    update();
+}
+
+QScrollArea* BoardView::boardArea() const
+{
+    auto* area = parentWidget() ? qobject_cast<QScrollArea*>(parentWidget()->parentWidget()) : nullptr;
+    return area && area->widget() == this ? area : nullptr;
+}
+
+void BoardView::setCellSize(int size, std::optional<QPointF> anchor)
+{
+    if (!isZoomSize(size) || size == mCellSize)
+        return;
+    QScrollArea* area = boardArea();
+    // Where the anchor is in the area's viewport now, and where on the board it is, in cells.
+    const QPointF shown = area ? QPointF(area->viewport()->rect().center()) : QPointF();
+    const QPointF before = anchor.value_or(area ? QPointF(mapFrom(area->viewport(), shown.toPoint())) : QPointF());
+    const QPointF inViewport = area ? QPointF(mapTo(area->viewport(), before.toPoint())) : QPointF();
+    const QPointF inCells = before / mCellSize;
+    mCellSize = size;
+    mStrip = QImage(kColumns * size, size, QImage::Format_RGB32);
+    resize(sizeHint());
+    if (area) {
+        const QPointF after = inCells * size;
+        area->horizontalScrollBar()->setValue(qRound(after.x() - inViewport.x()));
+        area->verticalScrollBar()->setValue(qRound(after.y() - inViewport.y()));
+    }
+    update();
+    BoardAccessible::announceNames(this, QRect(0, 0, kColumns, kRows));
+    emit cellSizeChanged(size);
+}
+
+void BoardView::wheelEvent(QWheelEvent* event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    event->accept();
+    // A fine-grained wheel or touchpad sends parts of a notch: a step per whole notch.
+    mWheelAngle += event->angleDelta().y();
+    while (std::abs(mWheelAngle) >= kNotch) {
+        const bool in = mWheelAngle > 0;
+        mWheelAngle -= in ? kNotch : -kNotch;
+        setCellSize(in ? zoomedIn(mCellSize) : zoomedOut(mCellSize), event->position() * 1.0);
+    }
+}
 
 QString BoardView::cellName(int index) const
 {
@@ -151,13 +214,13 @@ QString BoardView::cellName(int index) const
     return name;
 }
 
-QRect BoardView::cellRect(int index)
+QRect BoardView::cellRect(int index) const
 {
-    const PixelRect r = irrgarten::cellRect(index);
+    const PixelRect r = irrgarten::cellRect(index, mCellSize);
     return {r.left, r.top, r.width, r.height};
 }
 
-int BoardView::cellAt(QPointF pos)
+int BoardView::cellAt(QPointF pos) const
 {
     // The cell the point lies in. Under a scale factor a position has a fraction, and rounding
     // it would hand a cell's last pixel row or column to its neighbour.
@@ -166,7 +229,7 @@ int BoardView::cellAt(QPointF pos)
     // Outside the int range is outside the board too; the core checks the bounds.
     if (!(std::abs(x) < 1e6 && std::abs(y) < 1e6))
         return -1;
-    return irrgarten::cellAt(int(x), int(y));
+    return irrgarten::cellAt(int(x), int(y), mCellSize);
 }
 
 void BoardView::refresh()
@@ -232,55 +295,58 @@ QRect BoardView::repaintCells(const std::vector<int>& changed)
         region.setRects(runs.data(), static_cast<int>(runs.size()));
         update(region);
     }
-    return {QPoint(box.left() / kCellSize, box.top() / kCellSize),
-            QPoint(box.right() / kCellSize, box.bottom() / kCellSize)};
+    return {QPoint(cellAt(box.topLeft()) % kColumns, cellAt(box.topLeft()) / kColumns),
+            QPoint(cellAt(box.bottomRight()) % kColumns, cellAt(box.bottomRight()) / kColumns)};
 }
 
 QRgb BoardView::shownRgb(int index) const
 {
-    return kRgb[mShown.look()[static_cast<std::size_t>(index)]];
+    return mRgb[mShown.look()[static_cast<std::size_t>(index)]];
 }
 
 void BoardView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     if (!mGrid) {
-        painter.fillRect(event->rect(), QColor::fromRgb(kRgb[0]));
+        painter.fillRect(event->rect(), QColor::fromRgb(mRgb[0]));
         return;
     }
     // Each exposed rectangle (a few cells after an edit, the whole board after a reset) row by
     // row: a row of cells is composed in a strip image and drawn at once. A fill per cell or
     // per run of cells costs far more than writing the pixels once a board gets busy.
-    const QRect board(0, 0, kBoardWidth, kBoardHeight);
+    const QRect board(QPoint(0, 0), sizeHint());
+    const int side = mCellSize;
     for (const QRect& rect : event->region()) {
         const QRect area = rect & board;
         if (area.isEmpty())
             continue;
-        const int c0 = area.left() / kCellSize, c1 = area.right() / kCellSize;
-        const int r0 = area.top() / kCellSize, r1 = area.bottom() / kCellSize;
-        const int width = (c1 - c0 + 1) * kCellSize;
+        const int c0 = area.left() / side, c1 = area.right() / side;
+        const int r0 = area.top() / side, r1 = area.bottom() / side;
+        const int width = (c1 - c0 + 1) * side;
         auto* first = reinterpret_cast<QRgb*>(mStrip.scanLine(0));
         for (int r = r0; r <= r1; ++r) {
             for (int c = c0; c <= c1; ++c)
-                std::fill_n(first + (c - c0) * kCellSize, kCellSize, shownRgb(indexOf(r, c)));
-            for (int y = 1; y < kCellSize; ++y)
+                std::fill_n(first + (c - c0) * side, side, shownRgb(indexOf(r, c)));
+            for (int y = 1; y < side; ++y)
                 std::memcpy(mStrip.scanLine(y), first, static_cast<std::size_t>(width) * sizeof(QRgb));
-            painter.drawImage(QPoint(c0 * kCellSize, r * kCellSize), mStrip, QRect(0, 0, width, kCellSize));
+            painter.drawImage(QPoint(c0 * side, r * side), mStrip, QRect(0, 0, width, side));
         }
     }
     if (hasFocus() && event->region().intersects(cellRect(mCursor)))
         paintCursor(painter);
 }
 
-// A black ring and a white one inside it: on each of the five colours one of them stands out
-// clearly (black on yellow and red, white on blue, purple and green). The centre keeps the
-// cell's colour.
+// A dark ring and a light one inside it (black and white in every palette): on each colour one
+// of them stands out clearly (black on yellow and red, white on blue, purple and green). Each
+// ring is a tenth of the cell wide, at least a pixel; the centre keeps the cell's colour.
 void BoardView::paintCursor(QPainter& painter) const
 {
+    const Palette& palette = paletteOf(mColours);
     const QRect cell = cellRect(mCursor);
-    painter.fillRect(cell, Qt::black);
-    painter.fillRect(cell.adjusted(1, 1, -1, -1), Qt::white);
-    painter.fillRect(cell.adjusted(2, 2, -2, -2), QColor::fromRgb(shownRgb(mCursor)));
+    const int ring = std::max(1, mCellSize / 10);
+    painter.fillRect(cell, qColor(palette.cursorOuter));
+    painter.fillRect(cell.adjusted(ring, ring, -ring, -ring), qColor(palette.cursorInner));
+    painter.fillRect(cell.adjusted(2 * ring, 2 * ring, -2 * ring, -2 * ring), QColor::fromRgb(shownRgb(mCursor)));
 }
 
 void BoardView::press(QMouseEvent* event, bool doubleClick)
@@ -359,14 +425,16 @@ void BoardView::moveCursor(int to, bool sweep)
     BoardAccessible::announceCursor(this);
 }
 
+// Innermost first: the board's own area brings the cell into its viewport, then the window's
+// panel brings that place into the window.
 void BoardView::scrollToCursor()
 {
+    const QRect cell = cellRect(mCursor);
     for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
         auto* area = qobject_cast<QScrollArea*>(up);
         if (area && area->widget() && area->widget()->isAncestorOf(this)) {
-            const QPoint centre = mapTo(area->widget(), cellRect(mCursor).center());
-            area->ensureVisible(centre.x(), centre.y(), kCellSize, kCellSize);
-            return;
+            const QPoint centre = mapTo(area->widget(), cell.center());
+            area->ensureVisible(centre.x(), centre.y(), cell.width(), cell.height());
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "BoardLook.h"
 #include "Grid.h"
 #include "MouseEditing.h"
+#include "Palette.h"
 
 #include <QColor>
 #include <QImage>
@@ -11,9 +12,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class QKeyEvent;
+class QScrollArea;
 class QPainter;
 
 namespace irrgarten {
@@ -58,15 +61,30 @@ public:
     const std::vector<int>& routeCells() const { return mShown.route(); }
     /// What every cell shows, overlays included: the picture of the board as it is shown.
     const BoardLook& look() const { return mShown.look(); }
-    /// Pure yellow, the colour of the route's cells, as in a picture of the route.
+    /// Pure yellow, the colour of the route's cells in the standard palette.
     static QColor routeColor();
 
-    /// The rectangle of a cell in this widget's coordinates.
-    static QRect cellRect(int index);
+    /// The rectangle of a cell in this widget's coordinates, at the size cells are shown.
+    /// Every piece of the board's geometry goes through this and cellAt.
+    QRect cellRect(int index) const;
     /// The cell under a point in this widget's coordinates, or -1.
-    static int cellAt(QPointF pos);
-    /// The colour a cell of this kind is shown in.
+    int cellAt(QPointF pos) const;
+    /// The colour a cell of this kind is shown in, in the standard palette.
     static QColor colorOf(CellKind kind);
+
+    /// The palette the cells are drawn in; the standard one at first. Changes only the look:
+    /// nothing reads a cell's kind back from its colour. Repaints all.
+    void setColours(PaletteName name);
+    PaletteName colours() const { return mColours; }
+
+    /// The side of a cell on screen, in pixels: one of kZoomSizes, kCellSize at first.
+    int cellSize() const { return mCellSize; }
+    /// Shows cells at that size (one of kZoomSizes; others are ignored), resizing the board.
+    /// The point `anchor` (the board's coordinates before) stays where it is in the scroll area
+    /// around the board as far as its scroll bars reach; by default the centre of what shows.
+    void setCellSize(int size, std::optional<QPointF> anchor = std::nullopt);
+    /// The cursor's cell, scrolled into view in every scroll area around the board.
+    void scrollToCursor();
 
     /// The kind of a cell as shown; a path while there is no grid.
     CellKind kindAt(int index) const { return mGrid ? mGrid->kind(index) : CellKind::Path; }
@@ -89,6 +107,8 @@ public:
     QSize sizeHint() const override;
 
 signals:
+    /// The cells are shown at another size, by setCellSize or Strg with the wheel.
+    void cellSizeChanged(int size);
     /// A left press and release on the same cell, or Space or Return on the cursor's cell.
     void cellClicked(int index);
     /// The pointer moved over a cell, or, while a button is held, anywhere after pressing on it.
@@ -109,6 +129,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    /// Strg with the wheel zooms in or out a step per notch, keeping the cell under the pointer.
+    void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -126,8 +148,8 @@ private:
     void paintCursor(QPainter& painter) const;
     /// Moves the cursor, repainting the two cells; `sweep`: as the pointer moves (cursorEntered).
     void moveCursor(int to, bool sweep);
-    /// Scrolls the window's panel, where it is smaller than the board, so the cursor shows.
-    void scrollToCursor();
+    /// The scroll area that shows the board itself, if there is one.
+    QScrollArea* boardArea() const;
     /// The focus goes back to the control that had it before the board, or, where there is
     /// none that could take it, to the first control of the tab order.
     void giveFocusBack();
@@ -136,6 +158,10 @@ private:
     Grid* mGrid = nullptr;
     PointerCapture mCapture;
     QImage mStrip; ///< one row of cells, composed before it is drawn
+    int mCellSize = kCellSize;
+    PaletteName mColours = PaletteName::Standard;
+    std::array<QRgb, 256> mRgb{}; ///< each look entry's pixel value in the palette
+    int mWheelAngle = 0;          ///< what the wheel turned short of a notch
     ShownBoard mShown; ///< what each cell shows: its kind, or an overlay's colour
     int mCursor = 0;
     QPointer<QWidget> mFocusBefore; ///< the window's control that had the focus last, not the board

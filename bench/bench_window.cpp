@@ -1,5 +1,6 @@
 // Costs of the window's work per user event, on the real TForm1 shown offscreen: the handler
 // and the repaint it causes, as the event loop would paint it after the handler returns.
+#include "CellRects.h"
 #include "BoardView.h"
 #include "Maze.h"
 #include "PaintCounter.h"
@@ -19,6 +20,7 @@
 #include <vector>
 
 using namespace irrgarten;
+using irrgarten::testing::unzoomedCellRect;
 using irrgarten::testing::PaintCounter;
 
 namespace {
@@ -35,7 +37,7 @@ struct Window {
             qFatal("window not exposed");
         QCoreApplication::processEvents();
     }
-    QPoint cellCentre(int index) const { return f.Board->mapTo(&form, BoardView::cellRect(index).center()); }
+    QPoint cellCentre(int index) const { return f.Board->mapTo(&form, unzoomedCellRect(index).center()); }
     /// Paints whatever the handlers asked to be repainted, as the event loop does next.
     static void paintPending() { QCoreApplication::processEvents(); }
     /// Sets the whole board without painting: the timed step paints what it changes itself.

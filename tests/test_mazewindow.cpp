@@ -1,5 +1,6 @@
 // The maze commands of the "Map" menu, through the real window and its real dialogs, checked
 // against what irrgarten-karte says, draws and writes for the same map.
+#include "CellRects.h"
 #include "BoardLook.h"
 #include "BoardPicture.h"
 #include "BoardView.h"
@@ -49,6 +50,7 @@
 #include <vector>
 
 using namespace irrgarten;
+using irrgarten::testing::unzoomedCellRect;
 using irrgarten::testing::PaintCounter;
 using irrgarten::testing::ScriptedUi;
 using irrgarten::testing::answerModal;
@@ -105,7 +107,7 @@ QImage expectedBoard(const Grid& grid, const std::vector<int>& route)
         QColor colour = BoardView::colorOf(grid.kind(i));
         if (std::find(route.begin(), route.end(), i) != route.end())
             colour = BoardView::routeColor();
-        const QRect r = BoardView::cellRect(i);
+        const QRect r = unzoomedCellRect(i);
         for (int y = r.top(); y <= r.bottom(); ++y)
             for (int x = r.left(); x <= r.right(); ++x)
                 image.setPixel(x, y, colour.rgb());
@@ -121,7 +123,7 @@ QImage expectedLook(const Grid& grid, Overlays overlays)
     QImage image(kBoardWidth, kBoardHeight, QImage::Format_RGB32);
     for (int i = 0; i < kCellCount; ++i) {
         const Rgb c = lookColor(look[std::size_t(i)]);
-        const QRect r = BoardView::cellRect(i);
+        const QRect r = unzoomedCellRect(i);
         for (int y = r.top(); y <= r.bottom(); ++y)
             for (int x = r.left(); x <= r.right(); ++x)
                 image.setPixel(x, y, qRgb(c.r, c.g, c.b));
@@ -134,9 +136,9 @@ QRegion changedCells(const QImage& before, const QImage& after)
 {
     QRegion region;
     for (int i = 0; i < kCellCount; ++i) {
-        const QPoint corner = BoardView::cellRect(i).topLeft();
+        const QPoint corner = unzoomedCellRect(i).topLeft();
         if (before.pixel(corner) != after.pixel(corner))
-            region += BoardView::cellRect(i);
+            region += unzoomedCellRect(i);
     }
     return region;
 }
@@ -268,7 +270,7 @@ struct Fixture : testing::WindowFixture {
 
     void click(int cell)
     {
-        const QPoint p = f.Board->mapTo(&form, BoardView::cellRect(cell).center());
+        const QPoint p = f.Board->mapTo(&form, unzoomedCellRect(cell).center());
         QTest::mousePress(form.windowHandle(), Qt::LeftButton, {}, p);
         QTest::mouseRelease(form.windowHandle(), Qt::LeftButton, {}, p);
     }
@@ -630,9 +632,9 @@ private slots:
         for (int i = 1; i < 84; ++i)
             row.push_back(i);
         QCOMPARE(fx.f.Board->routeCells(), row);
-        QRegion expected = BoardView::cellRect(84);
+        QRegion expected = unzoomedCellRect(84);
         for (int i = 1; i < 84; ++i)
-            expected += BoardView::cellRect(i);
+            expected += unzoomedCellRect(i);
         QVERIFY(sameArea(counter.region, expected));
         QCOMPARE(fx.shown(), expectedBoard(fx.form.grid(), row));
 
@@ -648,15 +650,15 @@ private slots:
         for (int i = 43; i < 84; ++i)
             detour.push_back(i);
         QCOMPARE(fx.f.Board->routeCells(), detour);
-        QVERIFY(sameArea(counter.region, QRegion(BoardView::cellRect(42)) + BoardView::cellRect(126)
-                                             + BoardView::cellRect(127) + BoardView::cellRect(128)));
+        QVERIFY(sameArea(counter.region, QRegion(unzoomedCellRect(42)) + unzoomedCellRect(126)
+                                             + unzoomedCellRect(127) + unzoomedCellRect(128)));
         QCOMPARE(fx.shown(), expectedBoard(fx.form.grid(), detour));
 
         // A change off the route repaints just its cell.
         counter.clear();
         fx.click(3000);
         QCoreApplication::processEvents();
-        QVERIFY(sameArea(counter.region, BoardView::cellRect(3000)));
+        QVERIFY(sameArea(counter.region, unzoomedCellRect(3000)));
         QCOMPARE(fx.f.Board->routeCells(), detour);
 
         // The random tools, the reset and opening a map move it too.
@@ -686,7 +688,7 @@ private slots:
         QCoreApplication::processEvents();
         QRegion route;
         for (const int cell : savedRoute(serpentine()))
-            route += BoardView::cellRect(cell);
+            route += unzoomedCellRect(cell);
         QVERIFY(sameArea(counter.region, route));
         QCOMPARE(fx.shown(), expectedBoard(serpentine(), {}));
     }
