@@ -348,6 +348,41 @@ void BM_GenerateMaze(benchmark::State& state)
 }
 BENCHMARK(BM_GenerateMaze)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// A zoom step of "Ansicht" onto 40 pixels a cell (from 30; Arg 0) and off it again (to 30;
+// Arg 1), on a maze with its route shown, each with the repaint it causes: what the board's
+// area shows, about 835 x 835 pixels, at 40 pixels 21 x 21 cells.
+void BM_ZoomStep40(benchmark::State& state)
+{
+    Window& w = *gWindow;
+    w.form.guarded([&] { generateMaze(w.form.grid(), 7); });
+    w.f.Weganzeigen1->setChecked(true);
+    const bool in = state.range(0) == 0;
+    w.f.Board->setCellSize(in ? 30 : 40);
+    Window::paintPending();
+    w.counter.clear();
+    int paints = 0;
+    double pixels = 0;
+    for (auto _ : state) {
+        const int paintsBefore = w.counter.paints;
+        const double pixelsBefore = w.counter.pixels;
+        (in ? w.f.Vergrern1 : w.f.Verkleinern1)->trigger();
+        Window::paintPending();
+        paints += w.counter.paints - paintsBefore;
+        pixels += w.counter.pixels - pixelsBefore;
+        state.PauseTiming();
+        (in ? w.f.Verkleinern1 : w.f.Vergrern1)->trigger();
+        Window::paintPending();
+        state.ResumeTiming();
+    }
+    state.counters["paints"] = benchmark::Counter(paints, benchmark::Counter::kAvgIterations);
+    state.counters["pixels_painted"] = benchmark::Counter(pixels, benchmark::Counter::kAvgIterations);
+    w.counter.clear();
+    w.f.Board->setCellSize(kCellSize);
+    w.f.Weganzeigen1->setChecked(false);
+    Window::paintPending();
+}
+BENCHMARK(BM_ZoomStep40)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 // Google Benchmark's own main would run before any QApplication exists.
