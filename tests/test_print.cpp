@@ -265,6 +265,20 @@ private slots:
                                ink.top() + int((rowOf(cell) + v) * ink.height() / 85));
         };
         const BoardLook look = boardLook(maze, {.route = true});
+        // The grey levels of walls and paths on the page turned grey, for README's figures.
+        const QImage greyed = grey ? image : greyPage(fx.print.outputFile);
+        const auto greyAt = [&](int cell) {
+            return qGray(greyed.pixel(ink.left() + int((columnOf(cell) + 0.5) * ink.width() / 85),
+                                      ink.top() + int((rowOf(cell) + 0.5) * ink.height() / 85)));
+        };
+        int wallGrey = -1, pathGrey = -1;
+        for (int i = 0; i < kCellCount && (wallGrey < 0 || pathGrey < 0); ++i) {
+            if (maze.kind(i) == CellKind::Wall)
+                wallGrey = greyAt(i);
+            else if (look[std::size_t(i)] == static_cast<LookEntry>(CellKind::Path))
+                pathGrey = greyAt(i);
+        }
+        qInfo("pdftoppm -gray: wall %d, path %d, %d apart", wallGrey, pathGrey, std::abs(pathGrey - wallGrey));
         if (!grey) {
             for (int i = 0; i < kCellCount; ++i) {
                 const Rgb c = lookColor(look[std::size_t(i)], paletteOf(palette));
