@@ -184,8 +184,8 @@ void BoardView::setCellSize(int size, std::optional<QPointF> anchor)
         area->horizontalScrollBar()->setValue(qRound(after.x() - inViewport.x()));
         area->verticalScrollBar()->setValue(qRound(after.y() - inViewport.y()));
     }
+    // The cells' names stay; their extents are asked of cellRect whenever a reader wants them.
     update();
-    BoardAccessible::announceNames(this, QRect(0, 0, kColumns, kRows));
     emit cellSizeChanged(size);
 }
 

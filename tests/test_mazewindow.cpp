@@ -1022,6 +1022,40 @@ private slots:
         QCOMPARE(fx.form.fileCommands().CurrentFileName(), map);
     }
 
+    // The picture is drawn in the palette the board is shown in, as render --palette draws it,
+    // and at the board's own size whatever the zoom.
+    void pictureInThePaletteShown_data()
+    {
+        QTest::addColumn<QString>("palette");
+        QTest::addColumn<int>("zoom");
+        QTest::newRow("farbfehlsichtig at 20 pixels") << u"farbfehlsichtig"_s << 20;
+        QTest::newRow("kontrast at 5 pixels") << u"kontrast"_s << 5;
+        QTest::newRow("standard at 40 pixels") << u"standard"_s << 40;
+    }
+    void pictureInThePaletteShown()
+    {
+        QFETCH(QString, palette);
+        QFETCH(int, zoom);
+        Fixture fx;
+        fx.show(mazeOfSeed(4));
+        const QString map = fx.save(u"karte.map"_s);
+        fx.toggleRoute();
+        QAction* item = palette == u"farbfehlsichtig" ? fx.f.FrFarbfehlsichtige1
+                        : palette == u"kontrast"      ? fx.f.HoherKontrast1
+                                                      : fx.f.Wievorgegeben1;
+        item->trigger();
+        fx.f.Board->setCellSize(zoom);
+        for (const QString& ending : {u".png"_s, u".pdf"_s}) {
+            const QString ours = fx.path(u"bild"_s + ending);
+            QVERIFY(fx.savePicture(ours));
+            const QString theirs = fx.path(u"karte-bild"_s + ending);
+            QCOMPARE(karte({u"render"_s, u"--solution"_s, u"--palette"_s, palette, map, theirs}).status, 0);
+            QCOMPARE(fileBytes(ours), fileBytes(theirs));
+        }
+        QCOMPARE(QImage(fx.path(u"bild.png"_s)).size(), QSize(850, 850));
+        QCOMPARE(fx.ui.errors(), QStringList());
+    }
+
     // An existing file of that name is replaced only after "&Ja", and only when it is empty or
     // of the picture's kind; any other (a map above all) gets the creation error and is kept.
     // Empty is what reading gives, as for render: a file of /proc has size 0 and yet holds text,
