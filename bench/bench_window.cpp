@@ -6,6 +6,7 @@
 #include "PaintCounter.h"
 #include "Route.h"
 #include "Unit1.h"
+#include "ViewSettings.h"
 #include "ui_Unit1.h"
 
 #include <QApplication>
@@ -13,6 +14,8 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QAction>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -382,6 +385,20 @@ void BM_ZoomStep40(benchmark::State& state)
     Window::paintPending();
 }
 BENCHMARK(BM_ZoomStep40)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// What start-up adds for the remembered view: reading the settings file, once per run of the
+// program; here a file written first into a folder of the benchmark's own, not the user's.
+void BM_ReadViewSettings(benchmark::State& state)
+{
+    const QTemporaryDir folder;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+    writeViewSettings({.cellSize = 20, .colours = PaletteName::ColourBlind});
+    if (readViewSettings().cellSize != 20)
+        state.SkipWithError("the settings were not read back");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readViewSettings());
+}
+BENCHMARK(BM_ReadViewSettings);
 
 } // namespace
 
