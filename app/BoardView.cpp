@@ -172,18 +172,26 @@ void BoardView::setCellSize(int size, std::optional<QPointF> anchor)
         return;
     QScrollArea* area = boardArea();
     // Where the anchor is in the area's viewport now, and where on the board it is, in cells.
+    // Without one: the cursor's cell while the board has the focus, else the middle of what shows.
+    const bool followCursor = !anchor && hasFocus();
     const QPointF shown = area ? QPointF(area->viewport()->rect().center()) : QPointF();
-    const QPointF before = anchor.value_or(area ? QPointF(mapFrom(area->viewport(), shown.toPoint())) : QPointF());
+    const QPointF middle = area ? QPointF(mapFrom(area->viewport(), shown.toPoint())) : QPointF();
+    const QPointF before = anchor.value_or(followCursor ? QPointF(cellRect(mCursor).center()) : middle);
     const QPointF inViewport = area ? QPointF(mapTo(area->viewport(), before.toPoint())) : QPointF();
     const QPointF inCells = before / mCellSize;
     mCellSize = size;
     mStrip = QImage(kColumns * size, size, QImage::Format_RGB32);
     resize(sizeHint());
     if (area) {
+        // The area shows or hides its scroll bars through a queued call once their ranges
+        // change: made now, so that the scrolling below sees the viewport it will have.
+        QCoreApplication::sendPostedEvents(area, QEvent::MetaCall);
         const QPointF after = inCells * size;
         area->horizontalScrollBar()->setValue(qRound(after.x() - inViewport.x()));
         area->verticalScrollBar()->setValue(qRound(after.y() - inViewport.y()));
     }
+    if (followCursor)
+        scrollToCursor();
     // The cells' names stay; their extents are asked of cellRect whenever a reader wants them.
     update();
     emit cellSizeChanged(size);

@@ -81,7 +81,8 @@ public:
     int cellSize() const { return mCellSize; }
     /// Shows cells at that size (one of kZoomSizes; others are ignored), resizing the board.
     /// The point `anchor` (the board's coordinates before) stays where it is in the scroll area
-    /// around the board as far as its scroll bars reach; by default the centre of what shows.
+    /// around the board as far as its scroll bars reach; by default the cursor's cell while the
+    /// board has the focus (which is then scrolled into view), else the centre of what shows.
     void setCellSize(int size, std::optional<QPointF> anchor = std::nullopt);
     /// The cursor's cell, scrolled into view in every scroll area around the board.
     void scrollToCursor();

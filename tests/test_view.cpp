@@ -198,6 +198,26 @@ private slots:
         QVERIFY(!fx.f.Rckgngig1->isEnabled());
     }
 
+    // Zoomed by the keys while the board has the focus, the cursor's cell stays in view.
+    void zoomKeepsTheCursorInView()
+    {
+        Fixture fx;
+        fx.form.resize(1000, 700);
+        QTest::keyClick(fx.window(), Qt::Key_F6);
+        QTRY_VERIFY(fx.board()->hasFocus());
+        QTest::keyClick(fx.window(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(fx.window(), Qt::Key_PageUp);
+        QTest::keyClick(fx.window(), Qt::Key_Left, Qt::ShiftModifier);
+        const int cell = fx.board()->cursor();
+        for (const char* keys : {"Ctrl++", "Ctrl++", "Ctrl++", "Ctrl++", "Ctrl+-", "Ctrl+0", "Ctrl+-", "Ctrl+-"}) {
+            QTest::keySequence(fx.window(), QKeySequence(QString::fromLatin1(keys)));
+            QCoreApplication::processEvents();
+            QVERIFY2(fx.showsWhole(cell), keys);
+        }
+        QCOMPARE(fx.board()->cursor(), cell);
+        QCOMPARE(fx.board()->cellSize(), 5);
+    }
+
     // "Ganzes Brett zeigen": the largest size at which the whole board fits into what the
     // window shows of the board, which then shows all of it.
     void wholeBoardFitsWhatShows_data()
