@@ -20,6 +20,7 @@
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -442,6 +443,48 @@ private slots:
             QCOMPARE(QFileInfo::exists(pdf), accept);
         }
         QCOMPARE(pageCount(pdf), 1);
+    }
+
+    // On paper through the real dialog: "Graustufen" chosen in its options prints the black-
+    // and-white look, whatever the palette shown; wall and path 255 grey levels apart.
+    void realPrintDialogInGrey()
+    {
+        TForm1 form;
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.guarded([&] { form.grid() = mazeOfSeed(3); });
+        form.form().FrFarbfehlsichtige1->trigger();
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath(u"grau.pdf"_s);
+        bool chosen = false;
+        answerModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QPrintDialog*>(modal);
+            auto* grey = modal->findChild<QRadioButton*>(u"grayscale"_s);
+            auto* file = modal->findChild<QLineEdit*>(u"filename"_s);
+            if (!dialog || !grey || !file) {
+                QTest::keyClick(modal, Qt::Key_Escape);
+                return;
+            }
+            file->setText(pdf);
+            grey->setChecked(true);
+            chosen = true;
+            dialog->accept();
+        });
+        QApplication::setActiveWindow(&form);
+        QTest::keySequence(&form, QKeySequence(u"Ctrl+P"_s));
+        QVERIFY(chosen);
+        const QImage page = greyPage(pdf);
+        QVERIFY(!page.isNull());
+        const QRect ink = inkOf(page.convertToFormat(QImage::Format_RGB32));
+        const Grid& maze = form.grid();
+        const auto grey = [&](int cell) {
+            return qGray(page.pixel(ink.left() + int((columnOf(cell) + 0.5) * ink.width() / 85),
+                                    ink.top() + int((rowOf(cell) + 0.5) * ink.height() / 85)));
+        };
+        for (int i = 0; i < kCellCount; ++i)
+            if (maze.kind(i) == CellKind::Wall || maze.kind(i) == CellKind::Path)
+                QCOMPARE(grey(i), maze.kind(i) == CellKind::Wall ? 0 : 255);
     }
 };
 
