@@ -117,6 +117,17 @@ private slots:
             QCOMPARE(fx.board()->cellAt(rect.bottomRight() + QPoint(1, 1)), cell == 7224 || cell == 84 || cell == 7140 ? -1 : cell + 86);
         }
         QCOMPARE(fx.form.grid().count(CellKind::Wall), 5);
+        // A pass of the pointer in "Dauerfärben" paints each cell it moves over, edge pixels too.
+        fx.mode(1);
+        fx.tool(ToolWall);
+        for (const int cell : {3700, 3701, 3702}) {
+            fx.bringIntoView(cell);
+            const QRect rect = fx.board()->cellRect(cell);
+            fx.moveTo(fx.inWindow(fx.board(), cell == 3701 ? rect.bottomLeft() : rect.center()));
+        }
+        for (const int cell : {3700, 3701, 3702})
+            QCOMPARE(fx.form.grid().kind(cell), CellKind::Wall);
+        QCOMPARE(fx.form.grid().kind(3703), CellKind::Path);
     }
 
     // The cursor ring is a tenth of the cell wide (at least a pixel), black outside, white
