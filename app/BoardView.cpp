@@ -209,7 +209,7 @@ void BoardView::wheelEvent(QWheelEvent* event)
     while (std::abs(mWheelAngle) >= kNotch) {
         const bool in = mWheelAngle > 0;
         mWheelAngle -= in ? kNotch : -kNotch;
-        setCellSize(in ? zoomedIn(mCellSize) : zoomedOut(mCellSize), event->position() * 1.0);
+        setCellSize(in ? zoomedIn(mCellSize) : zoomedOut(mCellSize), event->position());
     }
 }
 
