@@ -23,7 +23,9 @@ namespace irrgarten {
 
 /// The maze board: one widget that paints all 7,225 cells itself (no widget per cell) and turns
 /// pointer events into cell clicks and cell moves. Its own coordinates are the core's board
-/// coordinates; the form places it in the board's group box.
+/// coordinates at the size cells are shown (cellSize, 10 pixels unless zoomed), through
+/// cellRect and cellAt alone; the form places it in a scroll area of its own in the board's
+/// group box, which it fills at 10 pixels.
 ///
 /// The keyboard reaches it only through takeKeyboardFocus(): Tab never does, and a click moves no
 /// focus. With the focus it shows a cell cursor, and its keys turn into the pointer's signals:
