@@ -1,5 +1,6 @@
 #include "Arguments.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 #include <array>
@@ -100,13 +101,17 @@ QString takeOptions(const QList<QByteArray>& options, EditorArguments& parsed, Q
         const QtWord qt = qtWord(word);
         if (!qt.option)
             return u"Unbekannte Option "_s + quoted(decoded(word)) + u'.';
-        parsed.qtArguments.append('-' + QByteArray(qt.option->name));
-        if (qt.value)
-            parsed.qtArguments.append(*qt.value);
-        else if (qt.option->takesValue && i + 1 == options.size())
+        const QByteArray name(qt.option->name);
+        parsed.qtArguments.append('-' + name);
+        parsed.displayNamed = parsed.displayNamed || name == "platform" || name == "display";
+        if (!qt.option->takesValue)
+            continue;
+        // An empty value is none: Qt would abort on "-platform=", and no option means "".
+        const std::optional<QByteArray> value = qt.value ? qt.value : options.value(i + 1);
+        if (!value || value->isEmpty())
             return u"Die Option "_s + quoted(decoded(word)) + u" braucht einen Wert."_s;
-        else if (qt.option->takesValue)
-            parsed.qtArguments.append(options[++i]);
+        parsed.qtArguments.append(*value);
+        i += qt.value ? 0 : 1;
     }
     return {};
 }
@@ -143,9 +148,10 @@ Wort oder nach „=“: -platform, -platformpluginpath, -platformtheme, -plugin,
 -geometry, -style und -stylesheet mit Wert, -reverse und -widgetcount ohne; etwa
 -platform offscreen. Was nach „--“ steht, bekommt Qt nicht.
 
-Rückgabewert: 0, nachdem das Fenster geschlossen wurde; 2 bei einem falschen Aufruf (eine
-unbekannte Option, eine Option von Qt ohne ihren Wert, mehr als eine Karte, ein leerer
-Name), ohne dass ein Fenster erscheint.
+Rückgabewert: 0, nachdem das Fenster geschlossen wurde; 1 ohne Bildschirm (DISPLAY und
+WAYLAND_DISPLAY leer, weder -platform oder -display noch QT_QPA_PLATFORM); 2 bei einem
+falschen Aufruf (eine unbekannte Option, eine Option von Qt ohne ihren Wert oder mit leerem
+Wert, mehr als eine Karte, ein leerer Name), ohne dass ein Fenster erscheint.
 )"_s;
 }
 
@@ -180,10 +186,28 @@ std::optional<int> answerWithoutWindow(const EditorArguments& arguments)
         print(stdout, u"irrgarten "_s + QStringLiteral(IRRGARTEN_VERSION) + u'\n');
         return 0;
     }
-    if (arguments.error.isEmpty())
-        return std::nullopt;
-    print(stderr, u"irrgarten: "_s + arguments.error + u'\n' + kUsage + u"\nMehr mit: irrgarten --help\n"_s);
-    return kExitUsage;
+    if (!arguments.error.isEmpty()) {
+        print(stderr, u"irrgarten: "_s + arguments.error + u'\n' + kUsage + u"\nMehr mit: irrgarten --help\n"_s);
+        return kExitUsage;
+    }
+    if (!displayToTry(arguments)) {
+        print(stderr, u"irrgarten: kein Bildschirm gefunden (DISPLAY und WAYLAND_DISPLAY sind leer)\n"_s);
+        return kExitNoDisplay;
+    }
+    return std::nullopt;
+}
+
+bool displayToTry(const EditorArguments& arguments)
+{
+    if (arguments.displayNamed)
+        return true;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (!qEnvironmentVariableIsEmpty(name))
+            return true;
+    // Qt takes a Wayland session's word for it, and libwayland then finds its default socket.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return qEnvironmentVariable("XDG_SESSION_TYPE") == u"wayland"_s && !runtime.isEmpty()
+           && QFileInfo::exists(runtime + u"/wayland-0"_s);
 }
 
 } // namespace irrgarten

@@ -12,6 +12,9 @@ namespace irrgarten {
 /// more than one file, an empty name.
 inline constexpr int kExitUsage = 2;
 
+/// The editor's exit status where it finds no display to show its window on.
+inline constexpr int kExitNoDisplay = 1;
+
 /// What `irrgarten --help` prints: the call and its options, in German.
 QString editorHelpText();
 
@@ -22,6 +25,7 @@ struct EditorArguments {
     bool version = false;           ///< --version before "--"
     QString error;                  ///< why the call is wrong, in German; empty when it is right
     std::optional<QString> mapFile; ///< the map to open once the window is shown, as given
+    bool displayNamed = false;      ///< -platform or -display: where the window goes is Qt's to find
     /// What QApplication gets: the program, then Qt's own options from before "--", each as
     /// "-name" with its value, if any, as the next word.
     QList<QByteArray> qtArguments;
@@ -33,7 +37,13 @@ struct EditorArguments {
 EditorArguments parseEditorArguments(const QList<QByteArray>& arguments);
 
 /// Answers what needs no window: prints the help or the version, or the error with the short
-/// usage to standard error. Returns the exit status then, nothing when the editor is to start.
+/// usage to standard error, or, where there is no display for the window, says so on standard
+/// error. Returns the exit status then, nothing when the editor is to start.
 std::optional<int> answerWithoutWindow(const EditorArguments& arguments);
+
+/// Whether Qt has a display to try: one named by -platform or -display, by DISPLAY,
+/// WAYLAND_DISPLAY or QT_QPA_PLATFORM, or a Wayland session's default socket. Without any,
+/// QGuiApplication aborts the program.
+bool displayToTry(const EditorArguments& arguments);
 
 } // namespace irrgarten

@@ -5,8 +5,6 @@
 #include <QPointer>
 #include <QWindow>
 
-#include <algorithm>
-
 using namespace Qt::StringLiterals;
 
 namespace irrgarten {
@@ -15,7 +13,9 @@ namespace {
 
 int gCellInterfaces = 0;
 
-/// One cell of the board. It has no QObject of its own; it stays valid as long as its board.
+/// One cell of the board, or, with index -1, the place off the board that cellAt() hands out
+/// for a row or column outside it: no name, no place, row and column -1. It has no QObject of
+/// its own; it stays valid as long as its board.
 class CellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
 public:
     CellAccessible(BoardView* board, int index) : mBoard(board), mIndex(index) { ++gCellInterfaces; }
@@ -34,12 +34,12 @@ public:
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text t) const override
     {
-        return t == QAccessible::Name && mBoard ? mBoard->cellName(mIndex) : QString();
+        return t == QAccessible::Name && mBoard && isCellIndex(mIndex) ? mBoard->cellName(mIndex) : QString();
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override
     {
-        if (!mBoard)
+        if (!mBoard || !isCellIndex(mIndex))
             return {};
         const QRect cell = mBoard->cellRect(mIndex);
         return {mBoard->mapToGlobal(cell.topLeft()), cell.size()};
@@ -48,8 +48,14 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State state;
+        if (!isCellIndex(mIndex)) {
+            state.invisible = true;
+            return state;
+        }
         state.focusable = true;
         state.focused = mBoard && mBoard->hasFocus() && mBoard->cursor() == mIndex;
+        state.selectable = true;
+        state.selected = isSelected();
         return state;
     }
     void* interface_cast(QAccessible::InterfaceType type) override
@@ -57,13 +63,13 @@ public:
         return type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this) : nullptr;
     }
 
-    bool isSelected() const override { return false; }
+    bool isSelected() const override { return mBoard && mBoard->isSelected(mIndex); }
     QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
-    int columnIndex() const override { return columnOf(mIndex); }
-    int rowIndex() const override { return rowOf(mIndex); }
-    int columnExtent() const override { return 1; }
-    int rowExtent() const override { return 1; }
+    int columnIndex() const override { return isCellIndex(mIndex) ? columnOf(mIndex) : -1; }
+    int rowIndex() const override { return isCellIndex(mIndex) ? rowOf(mIndex) : -1; }
+    int columnExtent() const override { return isCellIndex(mIndex) ? 1 : 0; }
+    int rowExtent() const override { return isCellIndex(mIndex) ? 1 : 0; }
     QAccessibleInterface* table() const override { return parent(); }
 
 private:
@@ -94,6 +100,8 @@ BoardAccessible::~BoardAccessible()
     for (const QAccessible::Id id : mCells)
         if (id)
             QAccessible::deleteAccessibleInterface(id);
+    if (mOffBoard)
+        QAccessible::deleteAccessibleInterface(mOffBoard);
 }
 
 void BoardAccessible::install()
@@ -141,6 +149,30 @@ void BoardAccessible::announceNames(BoardView* board, const QRect& cells)
             QAccessible::updateAccessibility(&event);
         }
     }
+}
+
+void BoardAccessible::announceSelection(BoardView* board)
+{
+    if (BoardAccessible* table = listening(board)) {
+        QAccessibleEvent event(table, QAccessible::SelectionWithin);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+int BoardAccessible::selectedCellCount() const
+{
+    const std::optional<CellBox>& box = board()->selection();
+    return box ? box->rows() * box->columns() : 0;
+}
+
+QList<QAccessibleInterface*> BoardAccessible::selectedCells() const
+{
+    QList<QAccessibleInterface*> cells;
+    if (const std::optional<CellBox>& box = board()->selection())
+        for (int row = box->top; row <= box->bottom; ++row)
+            for (int column = box->left; column <= box->right; ++column)
+                cells.append(cell(indexOf(row, column)));
+    return cells;
 }
 
 BoardView* BoardAccessible::board() const { return static_cast<BoardView*>(widget()); }
@@ -200,14 +232,32 @@ void* BoardAccessible::interface_cast(QAccessible::InterfaceType type)
     return QAccessibleWidget::interface_cast(type);
 }
 
-QAccessibleInterface* BoardAccessible::cellAt(int row, int column) const
+QAccessibleInterface* BoardAccessible::offBoard() const
 {
-    return cell(indexOf(std::clamp(row, 0, kRows - 1), std::clamp(column, 0, kColumns - 1)));
+    if (QAccessibleInterface* made = mOffBoard ? QAccessible::accessibleInterface(mOffBoard) : nullptr)
+        return made;
+    auto* made = new CellAccessible(board(), -1);
+    mOffBoard = QAccessible::registerAccessibleInterface(made);
+    return made;
 }
 
-QString BoardAccessible::columnDescription(int column) const { return u"Spalte %1"_s.arg(column + 1); }
+QAccessibleInterface* BoardAccessible::cellAt(int row, int column) const
+{
+    if (row < 0 || row >= kRows || column < 0 || column >= kColumns)
+        return offBoard();
+    return cell(indexOf(row, column));
+}
 
-QString BoardAccessible::rowDescription(int row) const { return u"Zeile %1"_s.arg(row + 1); }
+// Compared before adding one: an index may be any int, INT_MAX included.
+QString BoardAccessible::columnDescription(int column) const
+{
+    return column >= 0 && column < kColumns ? u"Spalte %1"_s.arg(column + 1) : QString();
+}
+
+QString BoardAccessible::rowDescription(int row) const
+{
+    return row >= 0 && row < kRows ? u"Zeile %1"_s.arg(row + 1) : QString();
+}
 
 int BoardAccessible::columnCount() const { return kColumns; }
 

@@ -20,8 +20,11 @@ class BoardView;
 /// Qt may delete a registered interface, and the id then finds none, so a new one is made.
 ///
 /// Qt 6.4's AT-SPI bridge uses the cells it is handed without looking: cellAt() never returns
-/// null (a row or column off the board gives the nearest cell), and focusChild() is the cursor's
-/// cell, or null without the focus, which the bridge does check.
+/// null (a row or column off the board gives one cell that stands for no place: no name, row and
+/// column -1, so no index names a cell it does not mean), and focusChild() is the cursor's
+/// cell, or null without the focus, which the bridge does check. Every index an assistive
+/// technology passes may be out of range, down to INT_MIN and up to INT_MAX: it then gets
+/// nothing (an empty description, no cell, false).
 class BoardAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit BoardAccessible(BoardView* board);
@@ -38,6 +41,9 @@ public:
     /// (columns and rows) whose name differs from the one it had when last announced.
     static void announceNames(BoardView* board, const QRect& cells);
 
+    /// While assistive technology listens: the selection within the table changed.
+    static void announceSelection(BoardView* board);
+
     /// A cell's interface, made the first time it is needed; null for no cell.
     QAccessibleInterface* cell(int index) const;
 
@@ -52,8 +58,9 @@ public:
     QAccessibleInterface* caption() const override { return nullptr; }
     QAccessibleInterface* summary() const override { return nullptr; }
     QAccessibleInterface* cellAt(int row, int column) const override;
-    int selectedCellCount() const override { return 0; }
-    QList<QAccessibleInterface*> selectedCells() const override { return {}; }
+    /// The selected cells (BoardView::selection), the table's selection.
+    int selectedCellCount() const override;
+    QList<QAccessibleInterface*> selectedCells() const override;
     QString columnDescription(int column) const override;
     QString rowDescription(int row) const override;
     int selectedColumnCount() const override { return 0; }
@@ -76,7 +83,11 @@ private:
     /// What a cell's name says: its kind, plus 4 on the route.
     std::uint8_t nameState(int index) const;
 
+    /// The cell that cellAt() gives off the board, made the first time it is needed.
+    QAccessibleInterface* offBoard() const;
+
     mutable std::vector<QAccessible::Id> mCells; ///< per cell; 0 for none made (empty until one is)
+    mutable QAccessible::Id mOffBoard = 0;       ///< the off-board cell, 0 for none made
     std::vector<std::uint8_t> mAnnounced;        ///< nameState of each cell as last announced
 };
 

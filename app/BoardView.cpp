@@ -42,6 +42,18 @@ std::array<QRgb, 256> pixelValues(const Palette& palette)
 
 QColor qColor(Rgb c) { return QColor(c.r, c.g, c.b); }
 
+/// Fills a frame `width` pixels wide along the inside of `rect`, leaving its middle as it is.
+void fillFrame(QPainter& painter, const QRect& rect, int width, const QColor& colour)
+{
+    painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), width), colour);
+    painter.fillRect(QRect(rect.left(), rect.bottom() - width + 1, rect.width(), width), colour);
+    painter.fillRect(QRect(rect.left(), rect.top() + width, width, rect.height() - 2 * width), colour);
+    painter.fillRect(QRect(rect.right() - width + 1, rect.top() + width, width, rect.height() - 2 * width), colour);
+}
+
+/// The grey (qGray) above which a shape's mark is light and gets a black ring.
+constexpr int kLightest = 160;
+
 /// One notch of a common mouse wheel, in eighths of a degree.
 constexpr int kNotch = 120;
 
@@ -49,7 +61,6 @@ constexpr int kNotch = 120;
 constexpr std::size_t kMostPieces = 256;
 
 /// What assistive technology calls each kind, as the tools name them.
-constexpr const char* kKindNames[] = {"Weg", "Mauer", "Start", "Ziel"};
 
 /// A cursor key: where it moves the cursor, and whether as the pointer moves over a cell.
 struct CursorKey {
@@ -215,7 +226,7 @@ void BoardView::wheelEvent(QWheelEvent* event)
 
 QString BoardView::cellName(int index) const
 {
-    QString name = QString::fromLatin1(kKindNames[static_cast<int>(kindAt(index))]) + u", "_s
+    QString name = QString::fromLatin1(kindName(kindAt(index))) + u", "_s
         + QString::fromUtf8(placeText(index));
     if (onRoute(index))
         name += u", auf dem Weg"_s;
@@ -323,46 +334,109 @@ void BoardView::paintEvent(QPaintEvent* event)
     // row: a row of cells is composed in a strip image and drawn at once. A fill per cell or
     // per run of cells costs far more than writing the pixels once a board gets busy.
     const QRect board(QPoint(0, 0), sizeHint());
-    const int side = mCellSize;
     for (const QRect& rect : event->region()) {
         const QRect area = rect & board;
         if (area.isEmpty())
             continue;
-        const int c0 = area.left() / side, c1 = area.right() / side;
-        const int r0 = area.top() / side, r1 = area.bottom() / side;
-        const int width = (c1 - c0 + 1) * side;
-        auto* first = reinterpret_cast<QRgb*>(mStrip.scanLine(0));
-        for (int r = r0; r <= r1; ++r) {
-            for (int c = c0; c <= c1; ++c)
-                std::fill_n(first + (c - c0) * side, side, shownRgb(indexOf(r, c)));
-            for (int y = 1; y < side; ++y)
-                std::memcpy(mStrip.scanLine(y), first, static_cast<std::size_t>(width) * sizeof(QRgb));
-            painter.drawImage(QPoint(c0 * side, r * side), mStrip, QRect(0, 0, width, side));
+        const int first = cellAt(area.topLeft()), last = cellAt(area.bottomRight());
+        const int c0 = columnOf(first), c1 = columnOf(last);
+        const QRect strip = cellRect(indexOf(0, c0)) | cellRect(indexOf(0, c1));
+        for (int r = rowOf(first); r <= rowOf(last); ++r) {
+            composeRow(r, c0, c1);
+            painter.drawImage(cellRect(indexOf(r, c0)).topLeft(), mStrip, QRect(QPoint(0, 0), strip.size()));
         }
     }
+    if (mSelection)
+        paintOutline(painter, *mSelection);
+    if (mGesture == Gesture::Select && mMarkedBox)
+        paintOutline(painter, *mMarkedBox);
     if (hasFocus() && event->region().intersects(cellRect(mCursor)))
         paintCursor(painter);
 }
 
+// A cell of the shape shown gets a small square of the kind it would take, in the palette's
+// colour, ringed in its middle: its own colour stays around it, so what it is and what it would
+// be both show. The ring is white, or black around a light mark (the paths of "Für
+// Farbfehlsichtige", the walls of "Hoher Kontrast"), so that the square shows even on a cell
+// of its own colour.
+void BoardView::composeRow(int row, int c0, int c1)
+{
+    const int size = cellRect(0).width();
+    const auto line = [this](int y) { return reinterpret_cast<QRgb*>(mStrip.scanLine(y)); };
+    QRgb* plain = line(0);
+    bool marked = false;
+    for (int c = c0; c <= c1; ++c) {
+        std::fill_n(plain + (c - c0) * size, size, shownRgb(indexOf(row, c)));
+        marked = marked || (!mMarked.empty() && mMarked[static_cast<std::size_t>(indexOf(row, c))]);
+    }
+    const auto width = static_cast<std::size_t>((c1 - c0 + 1) * size);
+    for (int y = 1; y < size; ++y)
+        std::memcpy(line(y), plain, width * sizeof(QRgb));
+    if (!marked || !mShapeKind)
+        return;
+    const int inset = size / 4, end = size - inset - 1;
+    const QRgb mark = mRgb[static_cast<std::size_t>(*mShapeKind)];
+    const QRgb ring = qGray(mark) > kLightest ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+    for (int c = c0; c <= c1; ++c) {
+        if (!mMarked[static_cast<std::size_t>(indexOf(row, c))])
+            continue;
+        for (int y = inset; y <= end; ++y) {
+            QRgb* pixels = line(y) + (c - c0) * size;
+            for (int x = inset; x <= end; ++x)
+                pixels[x] = y == inset || y == end || x == inset || x == end ? ring : mark;
+        }
+    }
+}
+
+// White under black dashes along the box's inner edge: clear on every colour of every
+// palette, and the cells' middles keep their colours. Two lines at 10 pixels, as wide as the
+// cursor's rings at other sizes, so that it grows with the cells and stays thin at 5 pixels.
+void BoardView::paintOutline(QPainter& painter, const CellBox& box) const
+{
+    const QRect outer = (cellRect(indexOf(box.top, box.left)) | cellRect(indexOf(box.bottom, box.right))).adjusted(0, 0, -1, -1);
+    const int lines = 2 * ringWidth();
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    QPen dashes(Qt::black, 1, Qt::CustomDashLine);
+    dashes.setDashPattern({3, 3});
+    for (int i = 0; i < lines; ++i) {
+        const QRect line = outer.adjusted(i, i, -i, -i);
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRect(line);
+        painter.setPen(dashes);
+        painter.drawRect(line);
+    }
+    painter.restore();
+}
+
 // A dark ring and a light one inside it (black and white in every palette): on each colour one
 // of them stands out clearly (black on yellow and red, white on blue, purple and green). Each
-// ring is a tenth of the cell wide, at least a pixel; the centre keeps the cell's colour.
+// ring is a tenth of the cell wide, at least a pixel. The centre keeps what is painted there:
+// the cell's colour, or the shape shown over it.
 void BoardView::paintCursor(QPainter& painter) const
 {
     const Palette& palette = paletteOf(mColours);
     const QRect cell = cellRect(mCursor);
-    const int ring = std::max(1, mCellSize / 10);
-    painter.fillRect(cell, qColor(palette.cursorOuter));
-    painter.fillRect(cell.adjusted(ring, ring, -ring, -ring), qColor(palette.cursorInner));
-    painter.fillRect(cell.adjusted(2 * ring, 2 * ring, -2 * ring, -2 * ring), QColor::fromRgb(shownRgb(mCursor)));
+    const int ring = ringWidth();
+    fillFrame(painter, cell, ring, qColor(palette.cursorOuter));
+    fillFrame(painter, cell.adjusted(ring, ring, -ring, -ring), ring, qColor(palette.cursorInner));
 }
 
 void BoardView::press(QMouseEvent* event, bool doubleClick)
 {
-    mCapture.press({.cell = cellAt(event->position()),
-                    .left = event->button() == Qt::LeftButton,
-                    .doubleClick = doubleClick,
-                    .held = (event->buttons() & ~event->button()) != Qt::NoButton});
+    const int cell = cellAt(event->position());
+    const bool left = event->button() == Qt::LeftButton;
+    const bool held = (event->buttons() & ~event->button()) != Qt::NoButton;
+    mCapture.press({.cell = cell, .left = left, .doubleClick = doubleClick, .held = held});
+    if (!gestures())
+        return;
+    // Another button during a drag drops it; the second press of a double-click starts none.
+    cancelGesture();
+    if (left && !held && !doubleClick && cell >= 0) {
+        mAnchor = cell;
+        mByPointer = true;
+        showGestureTo(cell);
+    }
 }
 
 void BoardView::mousePressEvent(QMouseEvent* event) { press(event, false); }
@@ -372,25 +446,57 @@ void BoardView::mouseDoubleClickEvent(QMouseEvent* event) { press(event, true); 
 
 void BoardView::mouseReleaseEvent(QMouseEvent* event)
 {
-    const int clicked = mCapture.release({.cell = cellAt(event->position()),
-                                          .left = event->button() == Qt::LeftButton,
-                                          .held = event->buttons() != Qt::NoButton});
+    const int cell = cellAt(event->position());
+    const bool left = event->button() == Qt::LeftButton;
+    const int clicked = mCapture.release({.cell = cell, .left = left, .held = event->buttons() != Qt::NoButton});
+    if (gestures()) {
+        if (left && dragging() && mByPointer) {
+            if (cell >= 0)
+                finishGesture(cell);
+            else
+                cancelGesture();
+        }
+        return;
+    }
     if (clicked >= 0)
         emit cellClicked(clicked);
 }
 
+void BoardView::point(int index)
+{
+    if (index == mPointed)
+        return;
+    mPointed = index;
+    emit pointedChanged(index, false);
+}
+
 void BoardView::mouseMoveEvent(QMouseEvent* event)
 {
-    const int cell = mCapture.move({.cell = cellAt(event->position()), .held = event->buttons() != Qt::NoButton});
+    const int under = cellAt(event->position());
+    // Off the cells, a board with the focus still has its cursor's cell.
+    const int pointed = under < 0 && hasFocus() ? mCursor : under;
+    const bool newlyPointed = pointed != mPointed;
+    // Known before the move's work runs, told after it: the status then shows the cell as the
+    // work left it, and is set once per move.
+    mPointed = pointed;
+    if (dragging() && mByPointer && under != mEnd)
+        showGestureTo(under);
+    const int cell = mCapture.move({.cell = under, .held = event->buttons() != Qt::NoButton});
     if (cell >= 0)
         emit cellMoved(cell);
     else
         emit cellsLeft();
+    if (newlyPointed)
+        emit pointedChanged(mPointed, true);
 }
 
 void BoardView::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
+    if (const int pointed = hasFocus() ? mCursor : -1; pointed != mPointed) {
+        mPointed = pointed;
+        emit pointedChanged(pointed, true);
+    }
     emit cellsLeft();
 }
 
@@ -407,6 +513,8 @@ void BoardView::takeKeyboardFocus()
 
 void BoardView::keyPressEvent(QKeyEvent* event)
 {
+    if (gestureKey(*event))
+        return;
     // Every cursor key is taken, also at the edge and with modifiers that move nothing.
     if (const std::optional<CursorKey> key = cursorKey(*event))
         moveCursor(movedCursor(mCursor, key->move), key->sweep);
@@ -428,6 +536,9 @@ void BoardView::moveCursor(int to, bool sweep)
     mCursor = to;
     update(cellRect(mCursor));
     scrollToCursor();
+    point(mCursor);
+    if (dragging() && !mByPointer)
+        showGestureTo(mCursor);
     if (sweep)
         emit cursorEntered(mCursor);
     BoardAccessible::announceCursor(this);
@@ -451,6 +562,7 @@ void BoardView::scrollToCursor()
 void BoardView::focusInEvent(QFocusEvent*)
 {
     update(cellRect(mCursor));
+    point(mCursor);
     scrollToCursor();
     // Qt tells assistive technology of the board's own focus after this handler returns; the
     // cursor's cell must come after that, or it would be announced first and then replaced.
@@ -463,7 +575,127 @@ void BoardView::focusInEvent(QFocusEvent*)
 void BoardView::focusOutEvent(QFocusEvent*)
 {
     update(cellRect(mCursor));
+    if (!underMouse())
+        point(-1);
+    cancelGesture();
     emit cellsLeft();
+}
+
+bool BoardView::event(QEvent* event)
+{
+    // Another window taking over (a menu, a dialog, the desktop) ends a drag unfinished.
+    if (event->type() == QEvent::WindowDeactivate)
+        cancelGesture();
+    return QWidget::event(event);
+}
+
+void BoardView::setGesture(Gesture gesture, Shape shape, std::optional<CellKind> kind)
+{
+    if (gesture == mGesture && shape == mShape && kind == mShapeKind)
+        return;
+    cancelGesture();
+    mGesture = gesture;
+    mShape = shape;
+    mShapeKind = kind;
+}
+
+bool BoardView::gestures() const
+{
+    return mGesture == Gesture::Select || (mGesture == Gesture::Shape && mShapeKind);
+}
+
+void BoardView::cancelGesture()
+{
+    if (mAnchor < 0)
+        return;
+    mAnchor = -1;
+    mByPointer = false;
+    showGestureTo(-1);
+}
+
+void BoardView::showGestureTo(int b)
+{
+    mEnd = b;
+    if (mMarkedBox)
+        updateBox(*mMarkedBox);
+    if (!mMarked.empty())
+        std::fill(mMarked.begin(), mMarked.end(), 0);
+    mMarkedBox.reset();
+    if (mAnchor < 0 || b < 0)
+        return;
+    mMarkedBox = CellBox::spanning(mAnchor, b);
+    updateBox(*mMarkedBox);
+    if (mGesture != Gesture::Shape)
+        return;
+    mMarked.resize(kCellCount);
+    for (const int cell : shapeCells(mShape, mAnchor, b))
+        mMarked[static_cast<std::size_t>(cell)] = 1;
+}
+
+void BoardView::finishGesture(int b)
+{
+    const int a = mAnchor;
+    cancelGesture();
+    if (mGesture == Gesture::Select)
+        setSelection(CellBox::spanning(a, b));
+    else
+        emit shapeDrawn(a, b);
+}
+
+void BoardView::setSelection(const std::optional<CellBox>& box)
+{
+    if (box == mSelection)
+        return;
+    if (mSelection)
+        updateBox(*mSelection);
+    mSelection = box;
+    if (mSelection)
+        updateBox(*mSelection);
+    BoardAccessible::announceSelection(this);
+    emit selectionChanged();
+}
+
+void BoardView::updateBox(const CellBox& box)
+{
+    update(cellRect(indexOf(box.top, box.left)) | cellRect(indexOf(box.bottom, box.right)));
+}
+
+bool BoardView::gestureKey(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    if (event.key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
+        if (dragging())
+            cancelGesture();
+        else if (mSelection)
+            setSelection(std::nullopt);
+        else
+            return false;
+        return true;
+    }
+    if (!gestures())
+        return false;
+    if (clicksCursorCell(event)) {
+        if (dragging()) {
+            finishGesture(mCursor);
+        } else {
+            mAnchor = mCursor;
+            mByPointer = false;
+            showGestureTo(mCursor);
+        }
+        return true;
+    }
+    const std::optional<CursorKey> key = cursorKey(event);
+    const bool arrow = event.key() == Qt::Key_Left || event.key() == Qt::Key_Right || event.key() == Qt::Key_Up
+                    || event.key() == Qt::Key_Down;
+    if (mGesture != Gesture::Select || !key || !arrow || modifiers != Qt::ShiftModifier)
+        return false;
+    // As in a spreadsheet: the selection spans from where the Shift moves began to the cursor.
+    cancelGesture();
+    if (!mSelection || mSelectFrom < 0 || *mSelection != CellBox::spanning(mSelectFrom, mCursor))
+        mSelectFrom = mCursor;
+    moveCursor(movedCursor(mCursor, key->move), false);
+    setSelection(CellBox::spanning(mSelectFrom, mCursor));
+    return true;
 }
 
 bool BoardView::focusNextPrevChild(bool next)

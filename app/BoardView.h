@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Areas.h"
 #include "BoardLook.h"
 #include "Grid.h"
 #include "MouseEditing.h"
@@ -10,6 +11,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -33,6 +35,15 @@ namespace irrgarten {
 /// pointer moves over a cell (cursorEntered), Shift with an arrow key and the jumps (Pos1, Ende,
 /// Bild auf/ab, Strg+Pos1/Ende) only move it. Escape, Tab and Shift+Tab give the focus back; a
 /// plain letter is handed on (letterPressed).
+///
+/// With a shape or the selection as its gesture (setGesture), a left press on cell A and a
+/// release on cell B draw the shape (shapeDrawn) or select the box; while the button is down the
+/// shape is shown over the cells, which keep their colours. From the keyboard, Space or Return
+/// sets A at the cursor and, pressed again, B; the arrows show the shape growing; Escape drops
+/// A. In the selection gesture Shift with an arrow grows the selection from the cursor. A
+/// release outside the cells, cancelGesture() and the board losing the focus or its window
+/// draw nothing. Escape on the board otherwise clears the selection, and then gives the focus
+/// back.
 /// To assistive technology it is a table of named cells (BoardAccessible).
 class BoardView : public QWidget {
     Q_OBJECT
@@ -91,6 +102,12 @@ public:
 
     /// The kind of a cell as shown; a path while there is no grid.
     CellKind kindAt(int index) const { return mGrid ? mGrid->kind(index) : CellKind::Path; }
+    /// While the distances are shown, the steps from the start to a cell, -1 where none leads;
+    /// -1 while they are hidden.
+    int stepsAt(int index) const { return mShown.steps(index); }
+    /// The cell the user points at: under the pointer, or the cursor's while the keyboard moves
+    /// it; -1 for none.
+    int pointed() const { return mPointed; }
     /// Whether a cell is shown in routeColor.
     bool onRoute(int index) const { return look()[static_cast<std::size_t>(index)] == kRouteEntry; }
     /// The cell as assistive technology names it: its kind, row and column from 1, and whether
@@ -107,11 +124,29 @@ public:
     /// key without Shift. A run of such keys is one sweep, as the pointer's moves are.
     static bool isSweepKey(const QKeyEvent& event);
 
+    /// What a press and a release make on the board: a click on one cell, the shape drawn from
+    /// A to B with the kind `kind` (no gesture at all without a kind), or the selection.
+    enum class Gesture { Click, Shape, Select };
+    void setGesture(Gesture gesture, Shape shape = Shape::Line, std::optional<CellKind> kind = {});
+    /// Whether A is set and B is awaited, by the pointer or the keyboard.
+    bool dragging() const { return mAnchor >= 0; }
+    /// Drops A and the shape shown, drawing nothing.
+    void cancelGesture();
+
+    /// The box of the selected cells; none while nothing is selected.
+    const std::optional<CellBox>& selection() const { return mSelection; }
+    void setSelection(const std::optional<CellBox>& box);
+    bool isSelected(int index) const { return mSelection && mSelection->contains(index); }
+
     QSize sizeHint() const override;
 
 signals:
     /// The cells are shown at another size, by setCellSize or Strg with the wheel.
     void cellSizeChanged(int size);
+    /// A shape was drawn from cell a to cell b by the pointer or the keyboard.
+    void shapeDrawn(int a, int b);
+    /// The selection changed: made, grown, or cleared.
+    void selectionChanged();
     /// A left press and release on the same cell, or Space or Return on the cursor's cell.
     void cellClicked(int index);
     /// The pointer moved over a cell, or, while a button is held, anywhere after pressing on it.
@@ -124,6 +159,10 @@ signals:
     /// The pointer moved and reached no cell or left the board, or the board lost the keyboard
     /// focus: what ends a sweep.
     void cellsLeft();
+    /// pointed() changed: the pointer moved onto another cell or off the cells (also while a
+    /// button is held, unlike cellMoved; `byPointer`), the cursor moved or the board took the
+    /// focus, or the board lost it with the pointer elsewhere.
+    void pointedChanged(int index, bool byPointer);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -137,11 +176,15 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    bool event(QEvent* event) override;
     /// Tab and Shift+Tab on the board first give the focus back, then move on from there.
     bool focusNextPrevChild(bool next) override;
 
 private:
     void press(QMouseEvent* event, bool doubleClick);
+    void point(int index);
+    /// Whether presses make the gesture: the selection, or a shape with a kind to draw.
+    bool gestures() const;
     /// Repaints these cells; returns their bounding box in columns and rows.
     QRect repaintCells(const std::vector<int>& changed);
     /// The grid shown, or an open board while there is none.
@@ -149,6 +192,20 @@ private:
     /// The colour a cell is shown in, the route's included.
     QRgb shownRgb(int index) const;
     void paintCursor(QPainter& painter) const;
+    /// The width of each of the cursor's rings: a tenth of the cell, at least a pixel.
+    int ringWidth() const { return std::max(1, mCellSize / 10); }
+    /// Composes one row of cells into the strip, the shape shown marked on its cells.
+    void composeRow(int row, int c0, int c1);
+    /// The selection's outline, or the box being selected, over the cells.
+    void paintOutline(QPainter& painter, const CellBox& box) const;
+    /// Sets B of the gesture under way and shows its shape; -1 shows none.
+    void showGestureTo(int b);
+    /// A set and B reached: draws the shape or selects the box.
+    void finishGesture(int b);
+    /// Space or Return, Escape and Shift with an arrow in a gesture; whether the key was taken.
+    bool gestureKey(const QKeyEvent& event);
+    /// Repaints a box of cells.
+    void updateBox(const CellBox& box);
     /// Moves the cursor, repainting the two cells; `sweep`: as the pointer moves (cursorEntered).
     void moveCursor(int to, bool sweep);
     /// The scroll area that shows the board itself, if there is one.
@@ -167,6 +224,17 @@ private:
     int mWheelAngle = 0;          ///< what the wheel turned short of a notch
     ShownBoard mShown; ///< what each cell shows: its kind, or an overlay's colour
     int mCursor = 0;
+    int mPointed = -1;
+    Gesture mGesture = Gesture::Click;
+    Shape mShape = Shape::Line;
+    std::optional<CellKind> mShapeKind; ///< what the shape would make its cells
+    int mAnchor = -1;                   ///< A, while a gesture is under way
+    bool mByPointer = false;            ///< A was set by a press, not by the keyboard
+    int mEnd = -1;                      ///< B as shown, -1 while the pointer is off the cells
+    std::vector<std::uint8_t> mMarked;  ///< per cell: in the shape shown
+    std::optional<CellBox> mMarkedBox;  ///< the box around the shape shown
+    std::optional<CellBox> mSelection;
+    int mSelectFrom = -1;               ///< where Shift with the arrows began the selection
     QPointer<QWidget> mFocusBefore; ///< the window's control that had the focus last, not the board
 };
 

@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -159,6 +160,7 @@ bool DialogUi::setUpPrinter(QPrinter& printer, int pages)
     QPrintDialog dialog(&printer, mWindow);
     dialog.setObjectName(u"PrintDialog"_s);
     dialog.setMinMax(1, pages);
+    const NameOnlyFileModels byName(&dialog, &mIcons);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -177,6 +179,15 @@ bool DialogUi::confirmOverwrite(const QString& question)
 void DialogUi::showError(const QString& message, const QString& cause)
 {
     showErrorBox(mWindow, message, cause);
+}
+
+void DialogUi::showInformation(const QString& message)
+{
+    if (mBeforeBox)
+        mBeforeBox();
+    QMessageBox box(QMessageBox::Information, QCoreApplication::applicationName(), message, QMessageBox::Ok, mWindow);
+    box.setObjectName(u"InformationBox"_s);
+    box.exec();
 }
 
 } // namespace irrgarten

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace irrgarten {
@@ -33,6 +35,11 @@ public:
     using FileUi::showError;
     /// The error box; the cause, if any, as its details.
     void showError(const QString& message, const QString& cause) override;
+    /// The information box, after beforeBox.
+    void showInformation(const QString& message) override;
+    /// Runs before the information box shows: the window brings the board up to date with the
+    /// work done so far, so the box stands over what it speaks of.
+    void setBeforeBox(std::function<void()> beforeBox) { mBeforeBox = std::move(beforeBox); }
 
     /// A name chosen for "Öffnen" outside the open dialog (handed to the program, dropped on
     /// the window): the open dialog offers it next time, as if it had been chosen there.
@@ -53,6 +60,7 @@ private:
     QFileDialog* makeDialog(const QString& name, QFileDialog::AcceptMode mode);
 
     QWidget* mWindow;
+    std::function<void()> mBeforeBox;
     NameOnlyIconProvider mIcons;
     // Guarded: deleting one that its parent has deleted already does nothing.
     QPointer<QFileDialog> mOpenDialog;

@@ -1,5 +1,9 @@
 #include "FileDialogModels.h"
 
+#include <QApplication>
+#include <QCompleter>
+#include <QEvent>
+#include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLocale>
 #include <QPixmap>
@@ -63,6 +67,44 @@ QVariant DefaultLocaleFileModel::data(const QModelIndex& index, int role) const
     if (index.column() == 3)
         return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
     return QIdentityProxyModel::data(index, role);
+}
+
+NameOnlyFileModels::NameOnlyFileModels(QWidget* dialog, QAbstractFileIconProvider* icons)
+    : mDialog(dialog), mIcons(icons)
+{
+    // A completer's model is made with its dialog; it has listed nothing yet, as that waits for
+    // the event loop.
+    for (QCompleter* completer : dialog->findChildren<QCompleter*>())
+        if (auto* files = qobject_cast<QFileSystemModel*>(completer->model()))
+            files->setIconProvider(mIcons);
+    // A file dialog opened from the dialog is made only then, by Qt's static functions.
+    qApp->installEventFilter(this);
+}
+
+NameOnlyFileModels::~NameOnlyFileModels() { qApp->removeEventFilter(this); }
+
+namespace {
+
+/// Whether ancestor is object's parent, or its parent's, and so on: unlike
+/// QWidget::isAncestorOf also across windows, as a dialog opened from another is.
+bool descendsFrom(const QObject* object, const QObject* ancestor)
+{
+    for (; object; object = object->parent())
+        if (object == ancestor)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// Polish comes before the dialog is shown and before its event loop delivers the first listing,
+// whose icons the model makes only then.
+bool NameOnlyFileModels::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Polish)
+        if (auto* files = qobject_cast<QFileDialog*>(watched); files && mDialog && descendsFrom(files, mDialog))
+            files->setIconProvider(mIcons);
+    return false;
 }
 
 } // namespace irrgarten

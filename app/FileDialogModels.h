@@ -4,6 +4,11 @@
 #include <QIcon>
 #include <QIdentityProxyModel>
 #include <QMimeDatabase>
+#include <QObject>
+#include <QPointer>
+
+class QAbstractFileIconProvider;
+class QWidget;
 
 namespace irrgarten {
 
@@ -37,6 +42,23 @@ public:
 
 private:
     QIcon mBlankHeaderIcon;
+};
+
+/// Gives the file models of a dialog that Qt builds itself, for as long as this object lives,
+/// icons judged by name only: the print dialog's name completer, and the file dialog behind
+/// its "…" button when it opens. With Qt's own icons, typing /proc/ into the print dialog's
+/// name field read /proc/kmsg in the window's thread and hung the editor for good.
+class NameOnlyFileModels : public QObject {
+public:
+    NameOnlyFileModels(QWidget* dialog, QAbstractFileIconProvider* icons);
+    ~NameOnlyFileModels() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QWidget> mDialog;
+    QAbstractFileIconProvider* mIcons;
 };
 
 } // namespace irrgarten

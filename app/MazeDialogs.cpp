@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QValidator>
 #include <QVBoxLayout>
@@ -39,6 +40,33 @@ public:
     }
 };
 
+/// A side of the maze's box: odd numbers only, so the arrows step by two, and an even one typed
+/// becomes the odd one below it when the field is left or Return is pressed.
+class SideBox : public QSpinBox {
+public:
+    explicit SideBox(QWidget* parent) : QSpinBox(parent)
+    {
+        setRange(kMinMazeSide, kMaxMazeSide);
+        setSingleStep(2);
+        setSuffix(u" Felder"_s);
+    }
+
+protected:
+    QValidator::State validate(QString& input, int& pos) const override
+    {
+        const QValidator::State state = QSpinBox::validate(input, pos);
+        if (state != QValidator::Acceptable)
+            return state;
+        return isMazeSide(valueFromText(input)) ? QValidator::Acceptable : QValidator::Intermediate;
+    }
+    void fixup(QString& input) const override
+    {
+        const int value = valueFromText(input);
+        if (value > kMinMazeSide && value <= kMaxMazeSide + 1 && value % 2 == 0)
+            input = textFromValue(value - 1);
+    }
+};
+
 /// The algorithms' German names, in the order of kMazeAlgorithms.
 constexpr std::array<QStringView, kMazeAlgorithms.size()> kAlgorithmWords{
     u"Gleichverteilt nach Wilson", u"Tiefensuche mit Rückweg", u"Wachsender Baum nach Prim",
@@ -46,7 +74,7 @@ constexpr std::array<QStringView, kMazeAlgorithms.size()> kAlgorithmWords{
 
 } // namespace
 
-SeedDialog::SeedDialog(std::uint32_t proposed, const MazeOptions& options, QWidget* parent)
+SeedDialog::SeedDialog(std::uint32_t proposed, const MazeOptions& options, QWidget* parent, MazeSize size)
     : QDialog(parent), mEdit(new QLineEdit(this))
 {
     setObjectName(u"SeedDialog"_s);
@@ -63,6 +91,7 @@ SeedDialog::SeedDialog(std::uint32_t proposed, const MazeOptions& options, QWidg
     auto* form = new QFormLayout;
     form->addRow(label, mEdit);
     addKindFields(form, options);
+    addSizeFields(form, size);
     auto* hint = new QLabel(u"Eine ganze Zahl von 0 bis 4294967295. Derselbe Startwert ergibt mit denselben Einstellungen immer denselben Irrgarten."_s, this);
     hint->setWordWrap(true);
 
@@ -103,11 +132,30 @@ void SeedDialog::addKindFields(QFormLayout* form, const MazeOptions& options)
     braidLabel->setBuddy(mBraid);
     form->addRow(braidLabel, mBraid);
 
-    mFarthestGoal = new QCheckBox(u"&Ziel am weitesten Punkt"_s, this);
+    mFarthestGoal = new QCheckBox(u"&Ziel auf das entfernteste Feld"_s, this);
     mFarthestGoal->setObjectName(u"FarthestGoalBox"_s);
     mFarthestGoal->setChecked(options.farthestGoal);
     form->addRow(QString(), mFarthestGoal);
 }
+
+// The box lies at the board's top left, every cell outside it a wall, as with generate's
+// --width and --height.
+void SeedDialog::addSizeFields(QFormLayout* form, MazeSize size)
+{
+    const auto add = [&](const QString& name, const QString& text, int value) {
+        auto* box = new SideBox(this);
+        box->setObjectName(name);
+        box->setValue(value);
+        auto* label = new QLabel(text, this);
+        label->setBuddy(box);
+        form->addRow(label, box);
+        return box;
+    };
+    mWidth = add(u"WidthBox"_s, u"&Breite"_s, size.width);
+    mHeight = add(u"HeightBox"_s, u"&Höhe"_s, size.height);
+}
+
+MazeSize SeedDialog::size() const { return {mWidth->value(), mHeight->value()}; }
 
 std::optional<std::uint32_t> SeedDialog::seed() const { return parseSeed(mEdit->text()); }
 
@@ -128,20 +176,23 @@ QString SeedDialog::algorithmText(MazeAlgorithm algorithm)
            + QString::fromLatin1(name.data(), qsizetype(name.size())) + u')';
 }
 
-std::optional<MazeRequest> askMaze(QWidget* parent, std::uint32_t proposed, const MazeOptions& options)
+std::optional<MazeRequest> askMaze(QWidget* parent, std::uint32_t proposed, const MazeOptions& options, MazeSize size)
 {
-    SeedDialog dialog(proposed, options, parent);
+    SeedDialog dialog(proposed, options, parent, size);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const std::optional<std::uint32_t> seed = dialog.seed();
     if (!seed)
         return std::nullopt;
-    return MazeRequest{*seed, dialog.options()};
+    return MazeRequest{*seed, dialog.options(), dialog.size()};
 }
 
 QString routeCheckText(const Grid& grid)
 {
-    return QString::fromUtf8(routeReport(grid));
+    // The box wraps its sentence where it is wider than about half the screen: at a blank, but
+    // never inside a place, which is read as one.
+    static const QRegularExpression place(u"Zeile (\\d+), Spalte (\\d+)"_s);
+    return QString::fromUtf8(routeReport(grid)).replace(place, u"Zeile\u00A0\\1,\u00A0Spalte\u00A0\\2"_s);
 }
 
 void showInformationBox(QWidget* parent, const QString& message)

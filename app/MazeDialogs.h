@@ -18,30 +18,46 @@ class QSpinBox;
 
 namespace irrgarten {
 
-/// What "Irrgarten erzeugen…" asks for: the seed and the kind of maze.
+/// The size of a maze's box in cells, as "Breite" and "Höhe" give it: odd, 5 to 85 each.
+struct MazeSize {
+    int width = kColumns;
+    int height = kRows;
+    friend bool operator==(const MazeSize&, const MazeSize&) = default;
+};
+
+/// What "Irrgarten erzeugen…" asks for: the seed, the kind of maze and the size of its box,
+/// which lies at the board's top left.
 struct MazeRequest {
     std::uint32_t seed = 0;
     MazeOptions options;
+    MazeSize size;
+    /// The box on the board that the request makes the maze in.
+    MazeBox box() const { return {0, 0, size.width, size.height}; }
 };
 
 /// The question of "Irrgarten erzeugen…": first the line "Startwert", which takes a whole number
 /// from 0 to 4294967295, digits only, as `irrgarten-karte generate --seed` does, then the kind
 /// of maze as `generate` takes it: "Verfahren" (--algorithm), "Sackgassen öffnen (%)" (--braid)
-/// and "Ziel am weitesten Punkt" (--farthest-goal). OK stays greyed out while the seed line
-/// holds anything else.
+/// and "Ziel auf das entfernteste Feld" (--farthest-goal), then the box's "Breite" and "Höhe" in cells
+/// (--width, --height), odd from 5 to 85. OK stays greyed out while the seed line holds
+/// anything else.
 class SeedDialog : public QDialog {
     Q_OBJECT
 
 public:
     /// Opens with `proposed` in the seed line, selected and focused, so typing replaces it, and
     /// the kind of maze set as `options` give it.
-    explicit SeedDialog(std::uint32_t proposed, const MazeOptions& options = {}, QWidget* parent = nullptr);
+    explicit SeedDialog(std::uint32_t proposed, const MazeOptions& options = {}, QWidget* parent = nullptr,
+                        MazeSize size = {});
 
     /// The seed in the line, none while it is not a valid one.
     std::optional<std::uint32_t> seed() const;
 
     /// The kind of maze chosen.
     MazeOptions options() const;
+
+    /// The size chosen.
+    MazeSize size() const;
 
     /// A seed as the command line takes it: digits only, no sign or blanks, at most 4294967295.
     static std::optional<std::uint32_t> parseSeed(const QString& text);
@@ -51,21 +67,26 @@ public:
 
 private:
     void addKindFields(QFormLayout* form, const MazeOptions& options);
+    void addSizeFields(QFormLayout* form, MazeSize size);
 
     QLineEdit* mEdit;
     QComboBox* mAlgorithm = nullptr;
     QSpinBox* mBraid = nullptr;
     QCheckBox* mFarthestGoal = nullptr;
+    QSpinBox* mWidth = nullptr;
+    QSpinBox* mHeight = nullptr;
     QPushButton* mOk = nullptr;
 };
 
-/// Runs the question modally, starting from `options`; what was chosen, or none when it is
-/// cancelled.
-std::optional<MazeRequest> askMaze(QWidget* parent, std::uint32_t proposed, const MazeOptions& options);
+/// Runs the question modally, starting from `options` and `size`; what was chosen, or none when
+/// it is cancelled.
+std::optional<MazeRequest> askMaze(QWidget* parent, std::uint32_t proposed, const MazeOptions& options,
+                                   MazeSize size = {});
 
 /// What "Weg prüfen" says about the board as "Speichern" would write it, with the start and
 /// goal a read-back gives (endsAsSaved): the core's routeReport, one German sentence with the
-/// steps of a shortest route or the reason why there is none, then the maze's figures.
+/// steps of a shortest route or the reason why there is none, then the maze's figures. Each
+/// place ("Zeile 84, Spalte 84") is held together by no-break spaces.
 QString routeCheckText(const Grid& grid);
 
 /// A modal message box with the information icon and, like the error box, the application's

@@ -8,6 +8,15 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <cerrno>
+#include <string>
+#include <string_view>
+
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
 
 namespace irrgarten {
 
@@ -35,6 +44,94 @@ void paintMark(QPainter& painter, CellMark mark, QPointF cell)
         break;
     case CellMark::None: break;
     }
+}
+
+const QString kPrintFailed = u"Das Drucken ist fehlgeschlagen"_s;
+
+/// A file in memory that QPrinter writes to by its name in /proc/self/fd: no disk can be full
+/// under it, and a failed print leaves nothing behind.
+class MemoryFile {
+public:
+    MemoryFile() : mFd(::memfd_create("irrgarten-druck", MFD_CLOEXEC)) {}
+    ~MemoryFile()
+    {
+        if (mFd >= 0)
+            ::close(mFd);
+    }
+    MemoryFile(const MemoryFile&) = delete;
+    MemoryFile& operator=(const MemoryFile&) = delete;
+
+    bool isOpen() const { return mFd >= 0; }
+    QString name() const { return u"/proc/self/fd/%1"_s.arg(mFd); }
+    /// Everything written to it; nullopt when it cannot be read.
+    std::optional<std::string> bytes() const
+    {
+        struct stat status {};
+        if (::fstat(mFd, &status) != 0)
+            return std::nullopt;
+        std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t got = ::pread(mFd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return std::nullopt;
+            done += static_cast<std::size_t>(got);
+        }
+        return bytes;
+    }
+
+private:
+    int mFd;
+};
+
+/// Points the printer at another output file for its lifetime, so that the print dialog
+/// offers the user's name again next time.
+class OutputFileSwap {
+public:
+    OutputFileSwap(QPrinter& printer, const QString& fileName) : mPrinter(printer), mOld(printer.outputFileName())
+    {
+        mPrinter.setOutputFileName(fileName);
+    }
+    ~OutputFileSwap() { mPrinter.setOutputFileName(mOld); }
+    OutputFileSwap(const OutputFileSwap&) = delete;
+    OutputFileSwap& operator=(const OutputFileSwap&) = delete;
+
+private:
+    QPrinter& mPrinter;
+    QString mOld;
+};
+
+/// Whether bytes are a whole PDF document: its header first, the trailer's end-of-file marker,
+/// which Qt writes last, at the end. A write that failed midway cuts the end off.
+bool isWholePdf(std::string_view bytes)
+{
+    return bytes.starts_with("%PDF-") && bytes.ends_with("%%EOF\n");
+}
+
+/// The print into fileName: made in memory, then written by the atomic writer.
+std::optional<SaveFailure> printIntoFile(QPrinter& printer, const std::vector<BoardLook>& pages,
+                                         const Palette& palette, const QString& fileName)
+{
+    const MemoryFile memory;
+    if (!memory.isOpen())
+        return SaveFailure{kPrintFailed, causeText(errno)};
+    std::optional<std::string> document;
+    {
+        const OutputFileSwap intoMemory(printer, memory.name());
+        if (!printBoard(printer, pages, palette))
+            return SaveFailure{kPrintFailed, {}};
+        document = memory.bytes();
+    }
+    if (!document || !isWholePdf(*document))
+        return SaveFailure{kPrintFailed, u"Das PDF-Dokument ließ sich nicht vollständig erzeugen"_s};
+    std::optional<SaveFailure> failure = replaceFileAtomically(fileName, *document);
+    // Written but maybe not yet safe on disk keeps the writer's own words; anything else left
+    // no file and is a print that failed.
+    if (failure && !failure->written)
+        failure->message = kPrintFailed;
+    return failure;
 }
 
 /// The board in board units (one per cell), scaled onto `board`.
@@ -90,6 +187,16 @@ bool printBoard(QPrinter& printer, const std::vector<BoardLook>& pages, const Pa
         paintBoard(painter, board, pages[static_cast<std::size_t>(page - 1)], palette);
     }
     return painter.end();
+}
+
+std::optional<SaveFailure> printPages(QPrinter& printer, const std::vector<BoardLook>& pages, const Palette& palette)
+{
+    const QString fileName = printer.outputFileName();
+    if (!fileName.isEmpty())
+        return printIntoFile(printer, pages, palette, fileName);
+    if (!printBoard(printer, pages, palette))
+        return SaveFailure{kPrintFailed, {}};
+    return std::nullopt;
 }
 
 } // namespace irrgarten

@@ -2,9 +2,11 @@
 
 #include "BoardPicture.h"
 #include "Palette.h"
+#include "FileCommands.h"
 
 #include <QRectF>
 
+#include <optional>
 #include <vector>
 
 class QPrinter;
@@ -35,5 +37,14 @@ bool printBoard(QPrinter& printer, const std::vector<BoardLook>& pages,
 /// The palette a print takes: the one the board is shown in, or black and white where the
 /// printer prints grey (QPrinter::GrayScale), which would make the colours' greys alike.
 const Palette& printPalette(const QPrinter& printer, PaletteName shown);
+
+/// "Drucken…" once the dialog is done: printBoard onto the printer, or, when the printer prints
+/// into a file, into memory first and then into the file as "Speichern" writes a map. Qt's own
+/// writing of the file drops write errors (a full disk left an empty file behind a print that
+/// reported success); so the document is checked whole and written atomically: a print that
+/// fails leaves no file, an older one at the name stays whole, and the error box gets the
+/// cause. The printer's output file stays as the dialog set it. Empty on success.
+std::optional<SaveFailure> printPages(QPrinter& printer, const std::vector<BoardLook>& pages,
+                                      const Palette& palette = paletteOf(PaletteName::Standard));
 
 } // namespace irrgarten

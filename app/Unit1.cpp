@@ -5,6 +5,7 @@
 #include "MazeDialogs.h"
 #include "PictureFile.h"
 #include "Printing.h"
+#include "Route.h"
 #include "Shell.h"
 #include "ui_Unit1.h"
 #include "Zoom.h"
@@ -13,12 +14,15 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPrinter>
@@ -34,6 +38,7 @@
 #include <exception>
 #include <stdexcept>
 #include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -43,6 +48,10 @@ namespace {
 
 /// The window frame's top-left corner on the screen.
 constexpr QPoint kPlace{188, 192};
+
+/// How long the status lines wait after being set before a move of the pointer sets them
+/// again: two frames at 60 Hz.
+constexpr int kStatusPauseMs = 30;
 
 /// A small sans serif of 11 pixels, the size the layout's captions were made for.
 QFont layoutFont()
@@ -102,6 +111,27 @@ bool acceptAsCopy(QDropEvent* event)
     return true;
 }
 
+/// Clears an exclusive group's choice, which a click cannot do.
+void clearChoice(QButtonGroup* group)
+{
+    QAbstractButton* checked = group->checkedButton();
+    if (!checked)
+        return;
+    group->setExclusive(false);
+    checked->setChecked(false);
+    group->setExclusive(true);
+}
+
+/// The block of cells on the clipboard, or none. Its length is looked at first: whatever the
+/// clipboard holds, megabytes of it are refused at once.
+std::optional<CellBlock> clipboardBlock()
+{
+    const QString text = QGuiApplication::clipboard()->text();
+    if (text.isEmpty() || text.size() > static_cast<qsizetype>(kMostBlockBytes))
+        return std::nullopt;
+    return parseBlock(text.toStdString());
+}
+
 /// A history command's menu text, naming the step it would undo or redo.
 QString undoText(const QString& command, const std::string& step)
 {
@@ -156,6 +186,7 @@ TForm1::TForm1(FileUi* ui, QWidget* parent)
     setUpMapCommands();
     setUpUndo();
     setUpView();
+    setUpAreas();
     FormCreate();
 }
 
@@ -166,6 +197,10 @@ void TForm1::setUpPanel()
         palette.setColor(QPalette::Window, Qt::white);
         box->setPalette(palette);
     }
+    // Fixed at the form's sizes: a new text then asks no layout of its parent, which a line
+    // that changes with every move of the pointer would otherwise do each time.
+    for (QLabel* line : {mUi->StatusCell, mUi->StatusTool, mUi->StatusSave, mUi->StatusChanged})
+        line->setFixedSize(line->size());
 }
 
 void TForm1::setUpToolArea()
@@ -175,14 +210,25 @@ void TForm1::setUpToolArea()
         label->adjustSize();
     mToolGroup = exclusiveGroup(this, {f.RadioGroup1Item0, f.RadioGroup1Item1, f.RadioGroup1Item2, f.RadioGroup1Item3});
     mModeGroup = exclusiveGroup(this, {f.RadioGroup2Item0, f.RadioGroup2Item1});
+    mAreaGroup = exclusiveGroup(this, {f.RadioGroup3Item0, f.RadioGroup3Item1, f.RadioGroup3Item2,
+                                       f.RadioGroup3Item3, f.RadioGroup3Item4});
     connect(mToolGroup, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked)
             RadioGroup1Click();
     });
-    // Through the guard, since a change of mode ends a sweep's undo step.
+    // Through the guard, since a change of mode ends a sweep's undo step. A mode and an area
+    // tool exclude each other: one way of drawing at a time.
     connect(mModeGroup, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked)
-            guarded([this] { updateRadioFocus(); });
+            guarded([this] {
+                clearChoice(mAreaGroup);
+                updateGesture();
+                updateRadioFocus();
+            });
+    });
+    connect(mAreaGroup, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked)
+            RadioGroup3Click();
     });
     connect(f.Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(f.Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -202,6 +248,19 @@ void TForm1::setUpBoard()
     connect(mUi->Board, &BoardView::cursorEntered, this, [this](int cell) { moveOver(cell, Recording::KeyMove); });
     connect(mUi->Board, &BoardView::letterPressed, this, &TForm1::chooseByLetter);
     connect(mUi->Board, &BoardView::cellsLeft, this, &TForm1::endSweep);
+    mStatusPause = new QTimer(this);
+    mStatusPause->setSingleShot(true);
+    mStatusPause->setInterval(kStatusPauseMs);
+    connect(mStatusPause, &QTimer::timeout, this, [this] {
+        if (std::exchange(mStatusPending, false))
+            updateStatusSoon();
+    });
+    connect(mUi->Board, &BoardView::pointedChanged, this, [this](int, bool byPointer) {
+        if (byPointer)
+            updateStatusSoon();
+        else
+            updateStatus();
+    });
 }
 
 // Tab reaches a radio group only once something in it is chosen, so without a mouse the first
@@ -213,6 +272,8 @@ void TForm1::chooseByLetter(int key)
     const std::pair<int, QRadioButton*> choices[] = {
         {Qt::Key_W, f.RadioGroup1Item0}, {Qt::Key_M, f.RadioGroup1Item1}, {Qt::Key_S, f.RadioGroup1Item2},
         {Qt::Key_Z, f.RadioGroup1Item3}, {Qt::Key_E, f.RadioGroup2Item0}, {Qt::Key_D, f.RadioGroup2Item1},
+        {Qt::Key_L, f.RadioGroup3Item0}, {Qt::Key_R, f.RadioGroup3Item1}, {Qt::Key_H, f.RadioGroup3Item2},
+        {Qt::Key_F, f.RadioGroup3Item3}, {Qt::Key_A, f.RadioGroup3Item4},
     };
     for (const auto& [letter, button] : choices)
         if (letter == key)
@@ -222,6 +283,7 @@ void TForm1::chooseByLetter(int key)
 void TForm1::setUpFileCommands(FileUi* ui)
 {
     mDialogs = std::make_unique<DialogUi>(this);
+    mDialogs->setBeforeBox([this] { mUi->Board->refresh(); });
     mFileUi = ui ? ui : mDialogs.get();
     mFiles = std::make_unique<FileCommands>(*mFileUi);
     setAcceptDrops(true);
@@ -386,6 +448,22 @@ void TForm1::setUpUndo()
     qApp->installEventFilter(this);
 }
 
+void TForm1::setUpAreas()
+{
+    auto& f = *mUi;
+    connect(f.Board, &BoardView::shapeDrawn, this, &TForm1::drawShape);
+    connect(f.Board, &BoardView::selectionChanged, this, &TForm1::updateAreaActions);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TForm1::updateAreaActions);
+    connect(f.Ausschneiden1, &QAction::triggered, this, &TForm1::Ausschneiden1Click);
+    connect(f.Kopieren1, &QAction::triggered, this, &TForm1::Kopieren1Click);
+    connect(f.Einfgen1, &QAction::triggered, this, &TForm1::Einfgen1Click);
+    connect(f.Auswahllschen1, &QAction::triggered, this, &TForm1::Auswahllschen1Click);
+    connect(f.Allesauswhlen1, &QAction::triggered, this, &TForm1::Allesauswhlen1Click);
+    // Asked once the event loop runs: on X11 the clipboard's owner is another program, and
+    // asking it what it holds must not hold up the window's first paint.
+    QTimer::singleShot(0, this, &TForm1::updateAreaActions);
+}
+
 // The board's signals run handlers on this window's members, which are gone before the board:
 // its last focus-out and leave must not reach them.
 TForm1::~TForm1() { mUi->Board->disconnect(this); }
@@ -483,6 +561,8 @@ int TForm1::RadioGroup2ItemIndex() const { return mModeGroup->checkedId(); }
 // The groups' ids are the items' indices, -1 with nothing selected: exactly the enums' values.
 Tool TForm1::tool() const { return static_cast<Tool>(RadioGroup1ItemIndex()); }
 Mode TForm1::mode() const { return static_cast<Mode>(RadioGroup2ItemIndex()); }
+int TForm1::RadioGroup3ItemIndex() const { return mAreaGroup->checkedId(); }
+AreaTool TForm1::areaTool() const { return static_cast<AreaTool>(RadioGroup3ItemIndex()); }
 
 void TForm1::guarded(const std::function<void()>& work, const QString& step)
 {
@@ -513,12 +593,20 @@ std::optional<QString> failureOf(const std::function<void()>& work)
 
 void TForm1::run(const std::function<void()>& work, Recording recording, const QString& step)
 {
+    // Any other work of its own ends a drag unfinished: a shape drawn later would be drawn on a
+    // board changed under it (a map opened, a paste) or belong to no step.
+    if (recording == Recording::Step && !mSteps.busy())
+        mUi->Board->cancelGesture();
     mSteps.start(mGrid, recording, step.toStdString());
     const std::optional<QString> failure = failureOf(work);
     if (mSteps.finish(mGrid))
         updateUndoActions();
     // What the handler changed before it failed stays, and shows before the error box does.
     mUi->Board->refresh();
+    if (recording == Recording::PointerMove)
+        updateStatusSoon();
+    else
+        updateStatus();
     if (failure)
         mFileUi->showError(*failure);
 }
@@ -527,6 +615,7 @@ void TForm1::endSweep()
 {
     mSteps.endSweep(mGrid);
     updateUndoActions();
+    updateStatus();
 }
 
 void TForm1::updateUndoActions()
@@ -536,10 +625,67 @@ void TForm1::updateUndoActions()
     mUi->Rckgngig1->setText(undoText(u"&Rückgängig"_s, menu.undoLabel));
     mUi->Wiederholen1->setEnabled(menu.canRedo);
     mUi->Wiederholen1->setText(undoText(u"&Wiederholen"_s, menu.redoLabel));
+    mSweepChanged = menu.sweepChanged;
+}
+
+namespace {
+
+/// The checked button's caption, or `none`.
+QString checkedCaption(const QButtonGroup* group, const QString& none)
+{
+    const QAbstractButton* button = group->checkedButton();
+    return button ? button->text() : none;
+}
+
+} // namespace
+
+void TForm1::updateStatusSoon()
+{
+    if (mStatusPause->isActive()) {
+        mStatusPending = true;
+        return;
+    }
+    updateStatus();
+    mStatusPause->start();
+}
+
+void TForm1::updateStatus()
+{
+    mStatusPending = false;
+    auto& f = *mUi;
+    const int cell = f.Board->pointed();
+    f.StatusCell->setText(cell < 0 ? u"Feld: keines"_s
+                                   : QString::fromUtf8(cellStatusText(cell, mGrid.kind(cell), f.Board->stepsAt(cell))));
+    f.StatusTool->setText(u"Werkzeug: "_s + checkedCaption(mToolGroup, u"keines"_s) + u", Modus: "_s
+                          + checkedCaption(mModeGroup, checkedCaption(mAreaGroup, u"keiner"_s)));
+    // The name alone, as the example of the file dialogs; the whole path in the tooltip.
+    const QString& target = mFiles->CurrentFileName();
+    f.StatusSave->setText(target.isEmpty() ? u"Speichern fragt nach einem Namen"_s
+                                           : u"Speichern schreibt nach: "_s + QFileInfo(target).fileName());
+    f.StatusSave->setToolTip(target);
+    // Undo back to the step last saved or opened reads unchanged again.
+    const bool changed = mSweepChanged || mSteps.history().mark() != mSavedMark;
+    f.StatusChanged->setText(changed ? u"Brett: geändert"_s : u"Brett: unverändert"_s);
+}
+
+void TForm1::markSaved()
+{
+    mSavedMark = mSteps.history().mark();
+    mSweepChanged = false;
+    updateStatus();
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
+    // Escape ends a drag wherever the focus is; a menu opening ends it too, since the release
+    // goes to the menu.
+    if (event->type() == QEvent::KeyPress && mUi->Board->dragging()
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        mUi->Board->cancelGesture();
+        return true;
+    }
+    if (event->type() == QEvent::Show && qobject_cast<QMenu*>(watched))
+        mUi->Board->cancelGesture();
     if (event->type() == QEvent::KeyPress && mSteps.history().isOpen()
         && !(mUi->Board->hasFocus() && BoardView::isSweepKey(*static_cast<QKeyEvent*>(event))))
         endSweep();
@@ -556,6 +702,10 @@ void TForm1::FormCreate()
 
 void TForm1::Label1Click(int cell)
 {
+    if (areaTool() == AreaFill) {
+        fillAt(cell);
+        return;
+    }
     guarded([&] { clickCell(mGrid, tool(), mode(), cell); }, clickStep(tool()));
 }
 
@@ -579,14 +729,108 @@ void TForm1::RadioGroup1Click()
         if (locked)
             mUi->RadioGroup2Item0->setChecked(true);
         mUi->RadioGroup2->setEnabled(!locked);
+        mUi->RadioGroup3->setEnabled(!locked);
+        updateGesture();
         updateRadioFocus();
     });
+}
+
+void TForm1::RadioGroup3Click()
+{
+    guarded([this] {
+        clearChoice(mModeGroup);
+        updateGesture();
+        updateRadioFocus();
+    });
+}
+
+void TForm1::updateGesture()
+{
+    const AreaTool area = areaTool();
+    if (area == AreaSelect)
+        mUi->Board->setGesture(BoardView::Gesture::Select);
+    else if (const std::optional<Shape> shape = shapeOf(area))
+        mUi->Board->setGesture(BoardView::Gesture::Shape, *shape, paintedKind(tool()));
+    else
+        mUi->Board->setGesture(BoardView::Gesture::Click);
+}
+
+void TForm1::drawShape(int a, int b)
+{
+    const std::optional<Shape> shape = shapeOf(areaTool());
+    const std::optional<CellKind> kind = paintedKind(tool());
+    if (shape && kind)
+        guarded([&] { paintCells(mGrid, shapeCells(*shape, a, b), *kind); }, mAreaGroup->checkedButton()->text());
+}
+
+void TForm1::fillAt(int cell)
+{
+    if (const std::optional<CellKind> kind = paintedKind(tool()))
+        guarded([&] { fillRegion(mGrid, cell, *kind); }, mAreaGroup->checkedButton()->text());
+}
+
+void TForm1::updateAreaActions()
+{
+    auto& f = *mUi;
+    const std::optional<CellBox>& selection = f.Board->selection();
+    for (QAction* action : {f.Ausschneiden1, f.Kopieren1, f.Auswahllschen1})
+        action->setEnabled(selection.has_value());
+    f.Allesauswhlen1->setEnabled(selection != CellBox::board());
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    f.Einfgen1->setEnabled(data && data->hasText());
+}
+
+void TForm1::copySelection()
+{
+    if (const std::optional<CellBox>& selection = mUi->Board->selection())
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(blockText(mGrid, *selection)));
+}
+
+void TForm1::Kopieren1Click()
+{
+    guarded([this] { copySelection(); });
+}
+
+void TForm1::Ausschneiden1Click()
+{
+    guarded([this] {
+        copySelection();
+        if (const std::optional<CellBox>& selection = mUi->Board->selection())
+            clearBox(mGrid, *selection);
+    }, u"Ausschneiden"_s);
+}
+
+void TForm1::Auswahllschen1Click()
+{
+    guarded([this] {
+        if (const std::optional<CellBox>& selection = mUi->Board->selection())
+            clearBox(mGrid, *selection);
+    }, u"Auswahl löschen"_s);
+}
+
+void TForm1::Einfgen1Click()
+{
+    guarded([this] {
+        const std::optional<CellBlock> block = clipboardBlock();
+        if (!block) {
+            mFileUi->showError(u"Die Zwischenablage hält keinen Ausschnitt einer Karte"_s);
+            return;
+        }
+        const std::optional<CellBox>& selection = mUi->Board->selection();
+        const int topLeft = selection ? indexOf(selection->top, selection->left) : mUi->Board->cursor();
+        mUi->Board->setSelection(pasteBlock(mGrid, *block, topLeft));
+    }, u"Einfügen"_s);
+}
+
+void TForm1::Allesauswhlen1Click()
+{
+    guarded([this] { mUi->Board->setSelection(CellBox::board()); });
 }
 
 // A radio group is one tab stop, at its selected item; with nothing selected it is none.
 void TForm1::updateRadioFocus()
 {
-    for (QButtonGroup* group : {mToolGroup, mModeGroup})
+    for (QButtonGroup* group : {mToolGroup, mModeGroup, mAreaGroup})
         for (QAbstractButton* button : group->buttons())
             button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
 }
@@ -639,7 +883,10 @@ void TForm1::TrackBar4Change()
 
 void TForm1::ffnen1Click()
 {
-    guarded([this] { mFiles->open(mGrid); }, u"Öffnen"_s);
+    bool opened = false;
+    guarded([&] { opened = mFiles->open(mGrid); }, u"Öffnen"_s);
+    if (opened)
+        markSaved();
 }
 
 void TForm1::openFile(const QString& fileName)
@@ -647,7 +894,10 @@ void TForm1::openFile(const QString& fileName)
     // Not cleaned: "link/.." is not where the kernel goes for a link to a folder.
     const QString chosen = QDir::current().absoluteFilePath(fileName);
     mDialogs->offerOpenFile(chosen);
-    guarded([&] { mFiles->openFile(mGrid, chosen); }, u"Öffnen"_s);
+    bool opened = false;
+    guarded([&] { opened = mFiles->openFile(mGrid, chosen); }, u"Öffnen"_s);
+    if (opened)
+        markSaved();
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event)
@@ -666,12 +916,18 @@ void TForm1::dropEvent(QDropEvent* event)
 
 void TForm1::Speichern1Click()
 {
-    guarded([this] { mFiles->save(mGrid); });
+    bool saved = false;
+    guarded([&] { saved = mFiles->save(mGrid); });
+    if (saved)
+        markSaved();
 }
 
 void TForm1::Speichernunter1Click()
 {
-    guarded([this] { mFiles->saveAs(mGrid); });
+    bool saved = false;
+    guarded([&] { saved = mFiles->saveAs(mGrid); });
+    if (saved)
+        markSaved();
 }
 
 void TForm1::Beenden1Click()
@@ -718,9 +974,10 @@ void TForm1::Irrgartenerzeugen1Click()
         // untouched, and the seed shown lets the user make the same maze again.
         // The kind of maze stays as last chosen, for the rest of the run.
         if (const std::optional<MazeRequest> request =
-                askMaze(this, QRandomGenerator::system()->generate(), mMazeOptions)) {
+                askMaze(this, QRandomGenerator::system()->generate(), mMazeOptions, mMazeSize)) {
             mMazeOptions = request->options;
-            generateMaze(mGrid, request->seed, request->options);
+            mMazeSize = request->size;
+            generateMaze(mGrid, request->seed, request->options, request->box());
         }
     }, u"Irrgarten erzeugen"_s);
 }
@@ -742,8 +999,11 @@ void TForm1::AlsBildspeichern1Click()
         const PictureKind kind = pictureKindOf(path);
         const std::string picture =
             encodePicture(kind, mUi->Board->look(), kBoardWidth, paletteOf(mUi->Board->colours()));
-        if (picture.empty())
-            throw std::runtime_error("Das Bild kann nicht als " + std::string(pictureKindName(kind)) + " kodiert werden");
+        if (picture.empty()) {
+            mFileUi->showError(u"Das Bild kann nicht als "_s + QString::fromUtf8(pictureKindName(kind)) + u" kodiert werden"_s,
+                               QString::fromStdString(encodingFailureText(kind)));
+            return;
+        }
         mFiles->saveCopy(*fileName, picture, pictureRefusal(path, kind));
     });
 }
@@ -762,8 +1022,9 @@ void TForm1::Drucken1Click()
         }
         if (!mPrintUi->setUpPrinter(*mPrinter, static_cast<int>(pages.size())))
             return;
-        if (!printBoard(*mPrinter, pages, printPalette(*mPrinter, mUi->Board->colours())))
-            throw std::runtime_error("Das Drucken ist fehlgeschlagen");
+        if (const std::optional<SaveFailure> failure =
+                printPages(*mPrinter, pages, printPalette(*mPrinter, mUi->Board->colours())))
+            mFileUi->showError(failure->message, failure->cause);
     });
 }
 

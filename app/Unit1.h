@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Areas.h"
 #include "FileCommands.h"
 #include "Grid.h"
 #include "StepRecorder.h"
 #include "Maze.h"
+#include "MazeDialogs.h"
 #include "MouseEditing.h"
 #include "RandomTools.h"
 #include "ViewSettings.h"
@@ -16,6 +18,7 @@
 
 class QAction;
 class QButtonGroup;
+class QTimer;
 class QPrinter;
 
 namespace irrgarten {
@@ -57,9 +60,11 @@ public:
     const FileCommands& fileCommands() const { return *mFiles; }
     Ui::TForm1& form() { return *mUi; }
 
-    /// The selected items of the two radio groups, -1 for none.
+    /// The selected items of the radio groups, -1 for none: the tool, the painting mode and
+    /// the area tool ("Flächen"); at most one of the last two is selected.
     int RadioGroup1ItemIndex() const;
     int RadioGroup2ItemIndex() const;
+    int RadioGroup3ItemIndex() const;
 
     /// Runs a handler's work: an error is shown in the error box instead of escaping into the
     /// event loop, and whatever cells changed are repainted either way.
@@ -130,6 +135,12 @@ public slots:
     void Verkleinern1Click();
     void Originalgre1Click();
     void GanzesBrettzeigen1Click();
+    void RadioGroup3Click();
+    void Ausschneiden1Click();
+    void Kopieren1Click();
+    void Einfgen1Click();
+    void Auswahllschen1Click();
+    void Allesauswhlen1Click();
 
 protected:
     /// A key pressed anywhere in the program ends a sweep's undo step, except an arrow key that
@@ -154,10 +165,32 @@ private:
     void endSweep();
     /// A movement over a cell, by the pointer or by the cursor's arrow keys: Label1MouseMove's work.
     void moveOver(int cell, Recording recording);
-    /// A letter on the board: W, M, S, Z choose the tool, E, D the mode.
+    /// A letter on the board: W, M, S, Z choose the tool, E, D the mode, L, R, H, F, A the
+    /// area tool.
     void chooseByLetter(int key);
+    /// A shape drawn on the board from a to b with the area tool chosen: one step named after it.
+    void drawShape(int a, int b);
+    /// Füllen at a cell: one step.
+    void fillAt(int cell);
+    /// Tells the board what a press and release make, after the tool and the area tool.
+    void updateGesture();
+    /// Enables the clipboard commands that can act now.
+    void updateAreaActions();
+    /// Puts the selection on the clipboard as text.
+    void copySelection();
     /// Enables and names "Rückgängig" and "Wiederholen" after the board's history.
     void updateUndoActions();
+    /// Sets the status lines in GroupBox3 from what they show: the pointed cell, the tool and
+    /// the mode, where Save writes, whether the board changed. Nothing in it looks at more than
+    /// one cell; it runs after every piece of work.
+    void updateStatus();
+    /// updateStatus for a move of the pointer: at once, unless the lines were set within the
+    /// last kStatusPauseMs, and then once that time is over. Drawing the changed line was
+    /// most of the cost of a sweep's move (about 8 of 25 µs); a sweep now draws it at most
+    /// every few frames.
+    void updateStatusSoon();
+    /// The board as it is now counts as the one last saved or opened.
+    void markSaved();
 
     /// The constructor's steps after the form is set up: the panel's look; then, each
     /// connecting its part's controls to their handlers, the tool area (radio groups, buttons,
@@ -179,10 +212,12 @@ private:
     ViewSettings viewSettings() const;
     /// Vergrößern and Verkleinern are enabled where there is a size to go to.
     void updateZoomActions();
+    void setUpAreas();
 
     /// The selections as the mouse rules take them.
     Tool tool() const;
     Mode mode() const;
+    AreaTool areaTool() const;
     void updateRadioFocus();
     void placeOnScreen(const QMargins& frame);
     void checkFrame();
@@ -192,6 +227,7 @@ private:
     StepRecorder mSteps;
     RandomState mRandom;
     MazeOptions mMazeOptions; ///< the kind of maze last made with "Irrgarten erzeugen…"
+    MazeSize mMazeSize;       ///< and the size of its box
     /// The window's own dialogs. The file commands use them unless `ui` replaced them; the
     /// picture's save dialog is always this one's.
     std::unique_ptr<DialogUi> mDialogs;
@@ -201,6 +237,11 @@ private:
     std::unique_ptr<QPrinter> mPrinter; ///< made on the first print; keeps the user's choices
     QButtonGroup* mToolGroup;
     QButtonGroup* mModeGroup;
+    History::Mark mSavedMark = 0; ///< where the history stood when the board was saved or opened
+    bool mSweepChanged = false;   ///< a sweep going on has changed the board (from the undo menu)
+    QTimer* mStatusPause = nullptr; ///< runs while the status lines were set a moment ago
+    bool mStatusPending = false;    ///< a change came while it ran
+    QButtonGroup* mAreaGroup;
     QSize mClientSize;          ///< the panel below the menu bar: the size the window asks for
     /// How far the window is placed on its screen (see showEvent in Unit1.cpp).
     enum class Placement { NotShown, AwaitingFrame, Done };

@@ -2,6 +2,7 @@
 // of its own against plain yardsticks. Pin it to two cores, as the figures in the README are:
 // taskset -c 2,3 build/bench/bench_karte
 #include "BoardPicture.h"
+#include "Difficulty.h"
 #include "Figures.h"
 #include "Karte.h"
 #include "MapText.h"
@@ -74,6 +75,30 @@ void BM_Figures(benchmark::State& state)
         benchmark::DoNotOptimize(mazeFigures(grid, {grid.StartIndex(), grid.GoalIndex()}));
 }
 BENCHMARK(BM_Figures)->ArgName("open")->Arg(0)->Arg(1);
+
+// random_walk and detour_steps together, given the search from the start and its route (which
+// the other figures need anyway): on perfect mazes of each algorithm (the closed forms), on
+// mazes braided at 20, 50 and 100 % (the sparse solve and the step-by-step solver) and on the
+// open board, the largest system there is.
+void BM_Difficulty(benchmark::State& state)
+{
+    Grid grid = board(1);
+    if (state.range(0) >= 0) {
+        RandomState random{20240601};
+        grid = makeMaze(random, {kMazeAlgorithms[static_cast<std::size_t>(state.range(0))], static_cast<int>(state.range(1)), false});
+    }
+    const StartSearch search(grid, grid.StartIndex());
+    const std::vector<int> route = search.routeTo(grid.GoalIndex());
+    const bool tree = reachedCellsFormATree(search);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(difficulty(search, route, tree));
+}
+BENCHMARK(BM_Difficulty)
+    ->ArgNames({"algorithm", "braid"})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0}})
+    ->ArgsProduct({{0, 1}, {20, 50, 100}})
+    ->Args({-1, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 // The same with the file read by the editor's reader, as the program does it.
 void BM_CheckOneMapFile(benchmark::State& state)
@@ -245,6 +270,21 @@ void BM_ThumbnailVsCheckOneMap(benchmark::State& state)
                {IRRGARTEN_KARTE, "check", maps.names.front()});
 }
 BENCHMARK(BM_ThumbnailVsCheckOneMap)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(101);
+
+// sheet of 100 whole-board mazes (25 pages and their 25 answer pages) as a whole process,
+// the PDF written to a temporary folder.
+void BM_Sheet100Mazes(benchmark::State& state)
+{
+    const QTemporaryDir dir;
+    const std::string sheet = QFile::encodeName(dir.filePath(u"blatt.pdf"_s)).toStdString();
+    for (auto _ : state) {
+        const double seconds = timedRun({IRRGARTEN_KARTE, "sheet", "--count", "100", "--seed", "1", "--force", sheet});
+        if (seconds < 0)
+            return state.SkipWithError("sheet failed");
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(BM_Sheet100Mazes)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "ui_Unit1.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QPaintEvent>
 #include <QRadioButton>
 #include <QSlider>
@@ -328,6 +329,125 @@ void BM_KeyOnBoard(benchmark::State& state)
     Window::paintPending();
 }
 BENCHMARK(BM_KeyOnBoard)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+// A move of the pointer while drawing a shape, through the window system, and the repaint of
+// the shape shown: a line (Arg 0), a rectangle (1) and a selection (2), pressed at the top-left
+// cell, the pointer going to and fro between the two bottom-right cells, so each move changes
+// the whole shape: the worst a drag can ask.
+void BM_DragPreviewMove(benchmark::State& state)
+{
+    Window& w = *gWindow;
+    w.fill(CellKind::Path);
+    w.f.RadioGroup1Item1->setChecked(true);
+    QRadioButton* tools[] = {w.f.RadioGroup3Item0, w.f.RadioGroup3Item1, w.f.RadioGroup3Item4};
+    tools[state.range(0)]->setChecked(true);
+    QWindow* window = w.form.windowHandle();
+    QTest::mouseMove(window, w.cellCentre(0));
+    QTest::mousePress(window, Qt::LeftButton, {}, w.cellCentre(0));
+    Window::paintPending();
+    w.counter.clear();
+    const QPoint ends[] = {w.cellCentre(kCellCount - 1), w.cellCentre(kCellCount - 2)};
+    std::size_t next = 0;
+    for (auto _ : state) {
+        QTest::mouseMove(window, ends[next]);
+        Window::paintPending();
+        next = 1 - next;
+    }
+    w.reportPaints(state);
+    w.f.Board->cancelGesture();
+    QTest::mouseRelease(window, Qt::LeftButton, {}, w.cellCentre(0));
+    w.f.RadioGroup2Item0->setChecked(true);
+    Window::paintPending();
+}
+BENCHMARK(BM_DragPreviewMove)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// The same from the keyboard: A set by Space at the first cell, the cursor going to and fro
+// between the two bottom-right cells by the arrow keys, each key with the repaint of the line
+// (Arg 0) or rectangle (1) shown.
+void BM_DragPreviewKey(benchmark::State& state)
+{
+    Window& w = *gWindow;
+    w.fill(CellKind::Path);
+    w.f.RadioGroup1Item1->setChecked(true);
+    (state.range(0) == 0 ? w.f.RadioGroup3Item0 : w.f.RadioGroup3Item1)->setChecked(true);
+    QApplication::setActiveWindow(&w.form);
+    w.f.Board->takeKeyboardFocus();
+    QWindow* window = w.form.windowHandle();
+    QTest::keyClick(window, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_Space);
+    QTest::keyClick(window, Qt::Key_End, Qt::ControlModifier);
+    Window::paintPending();
+    w.counter.clear();
+    bool left = true;
+    for (auto _ : state) {
+        QTest::keyClick(window, left ? Qt::Key_Left : Qt::Key_Right);
+        Window::paintPending();
+        left = !left;
+    }
+    w.reportPaints(state);
+    w.f.Board->cancelGesture();
+    w.f.Board->clearFocus();
+    w.f.RadioGroup2Item0->setChecked(true);
+    Window::paintPending();
+}
+BENCHMARK(BM_DragPreviewKey)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
+
+// Füllen of the whole open board by a click through the window system, and its repaint; the
+// tool flips between wall and path, so each click changes every cell. Its undo step included.
+void BM_FillWholeBoard(benchmark::State& state)
+{
+    Window& w = *gWindow;
+    w.fill(CellKind::Path);
+    w.f.RadioGroup3Item3->setChecked(true);
+    QWindow* window = w.form.windowHandle();
+    const QPoint centre = w.cellCentre(indexOf(42, 42));
+    Window::paintPending();
+    w.counter.clear();
+    bool wall = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        (wall ? w.f.RadioGroup1Item1 : w.f.RadioGroup1Item0)->setChecked(true);
+        wall = !wall;
+        // Far from the last click in time, or the press would be a double-click.
+        QTest::mouseMove(window, centre);
+        state.ResumeTiming();
+        QTest::mousePress(window, Qt::LeftButton, {}, centre, 1000);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, centre);
+        Window::paintPending();
+    }
+    w.reportPaints(state);
+    w.f.RadioGroup2Item0->setChecked(true);
+    Window::paintPending();
+}
+BENCHMARK(BM_FillWholeBoard)->Unit(benchmark::kMicrosecond);
+
+// "Einfügen" of a block of 85 x 85 over the whole board, from reading the clipboard to the
+// repaint, its undo step included; two blocks alternate, so each paste changes most cells.
+void BM_PasteWholeBoard(benchmark::State& state)
+{
+    Window& w = *gWindow;
+    w.fill(CellKind::Path);
+    QString blocks[2];
+    for (int i = 0; i < kCellCount; ++i)
+        for (int b = 0; b < 2; ++b)
+            blocks[b] += QChar(u'0' + (i * 7 + i / 3 + b) % 2) + (i % kColumns == kColumns - 1 ? QString(u'\n') : QString());
+    w.f.Board->setSelection(CellBox::board());
+    Window::paintPending();
+    w.counter.clear();
+    std::size_t next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QGuiApplication::clipboard()->setText(blocks[next]);
+        next = 1 - next;
+        state.ResumeTiming();
+        w.f.Einfgen1->trigger();
+        Window::paintPending();
+    }
+    w.reportPaints(state);
+    w.f.Board->setSelection(std::nullopt);
+    Window::paintPending();
+}
+BENCHMARK(BM_PasteWholeBoard)->Unit(benchmark::kMicrosecond);
 
 // "Irrgarten erzeugen…" once the seed is chosen: the new maze over a board full of walls and
 // the full repaint, without the route (Arg 0) and with it (Arg 1).

@@ -33,7 +33,9 @@ QJsonObject analysisJson(const MazeFigures& figures)
             {u"reachable"_s, orNull(figures.reachable)},
             {u"farthest"_s, orNull(figures.farthest)},
             {u"route_turns"_s, orNull(figures.routeTurns)},
-            {u"route_decisions"_s, orNull(figures.routeDecisions)}};
+            {u"route_decisions"_s, orNull(figures.routeDecisions)},
+            {u"random_walk"_s, orNull(figures.randomWalk)},
+            {u"detour_steps"_s, orNull(figures.detourSteps)}};
 }
 
 QString jsonLine(const QJsonObject& object)
@@ -60,6 +62,18 @@ QString uncheckedJson(const QString& fileName, const QString& error, const QJson
         object.insert(u"file_bytes"_s, QString::fromLatin1(nameBytes(fileName).toHex()));
     }
     return jsonLine(object);
+}
+
+/// Why a file cannot be read, after its name: the cause, as the name stands before it already.
+QString whyUnreadable(const QString& fileName, LoadedMap& map)
+{
+    if (!isUtf8Name(fileName))
+        return u"Der Name "_s + notUtf8Tail();
+    const std::optional<ReadFailure> failure = loadMap(fileName, map);
+    if (!failure)
+        return {};
+    // A cause ends as in the writer's line, with a full stop after its errno's name.
+    return failure->cause.isEmpty() ? withFullStop(failure->message) : failure->cause + u'.';
 }
 
 QString mapJson(const QString& fileName, const LoadedMap& map, const MazeFigures& figures)
@@ -109,13 +123,11 @@ int runCheck(const Invocation& invocation, Console& console)
     int status = kExitOk;
     for (const QString& fileName : invocation.files) {
         LoadedMap map;
-        const std::optional<QString> error =
-            isUtf8Name(fileName) ? loadMap(fileName, map) : std::optional<QString>(u"Der Name "_s + notUtf8Tail());
-        if (error) {
+        if (const QString error = whyUnreadable(fileName, map); !error.isEmpty()) {
             if (invocation.json)
-                console.json(uncheckedJson(fileName, *error, QJsonValue::Null));
+                console.json(uncheckedJson(fileName, error, QJsonValue::Null));
             else
-                console.out(fileName + u": nicht lesbar: "_s + *error);
+                console.out(fileName + u": nicht lesbar: "_s + error);
             status = kExitFailed;
             continue;
         }

@@ -23,7 +23,18 @@ struct Numbers {
     std::optional<std::uint64_t> width;
     std::optional<std::uint64_t> seed;
     std::optional<std::uint64_t> braid;
+    std::optional<std::uint64_t> mazeWidth;
+    std::optional<std::uint64_t> mazeHeight;
+    std::optional<std::uint64_t> tries;
+    std::optional<std::uint64_t> count;
+    std::optional<std::uint64_t> perPage;
 };
+
+/// The most mazes a sheet is made of.
+constexpr std::uint64_t kMaxSheetMazes = 1000;
+
+/// The most seeds --tries makes mazes of.
+constexpr std::uint64_t kMaxTries = 1000;
 
 /// An option that takes a whole number, and the German words of its messages.
 struct NumberOption {
@@ -35,6 +46,7 @@ struct NumberOption {
     QStringView invalid; ///< "Ungültige Feldgröße" „VALUE“
     QStringView missing; ///< "Nach --cell-size fehlt" "die Feldgröße"
     QStringView unit;    ///< after the range, "" or " (Pixel je Feld)"
+    bool odd = false;    ///< only the odd numbers of the range
 };
 
 constexpr std::array kNumberOptions{
@@ -46,7 +58,26 @@ constexpr std::array kNumberOptions{
                  u"der Startwert", u""},
     NumberOption{Command::Generate, u"--braid", 0, kMaxBraid, &Numbers::braid, u"Ungültiger Anteil", u"der Anteil",
                  u" (Prozent der Sackgassen)"},
+    NumberOption{Command::Generate, u"--width", kMinMazeSide, kMaxMazeSide, &Numbers::mazeWidth, u"Ungültige Breite",
+                 u"die Breite", u" (Felder)", true},
+    NumberOption{Command::Generate, u"--height", kMinMazeSide, kMaxMazeSide, &Numbers::mazeHeight, u"Ungültige Höhe",
+                 u"die Höhe", u" (Felder)", true},
+    NumberOption{Command::Generate, u"--tries", 1, kMaxTries, &Numbers::tries, u"Ungültige Anzahl der Versuche",
+                 u"die Anzahl der Versuche", u" (Startwerte)"},
+    NumberOption{Command::Sheet, u"--count", 1, kMaxSheetMazes, &Numbers::count, u"Ungültige Anzahl",
+                 u"die Anzahl", u" (Irrgärten)"},
+    NumberOption{Command::Sheet, u"--seed", 0, kLargestNumber, &Numbers::seed, u"Ungültiger Startwert",
+                 u"der Startwert", u""},
+    NumberOption{Command::Sheet, u"--braid", 0, kMaxBraid, &Numbers::braid, u"Ungültiger Anteil", u"der Anteil",
+                 u" (Prozent der Sackgassen)"},
+    NumberOption{Command::Sheet, u"--width", kMinMazeSide, kMaxMazeSide, &Numbers::mazeWidth, u"Ungültige Breite",
+                 u"die Breite", u" (Felder)", true},
+    NumberOption{Command::Sheet, u"--height", kMinMazeSide, kMaxMazeSide, &Numbers::mazeHeight, u"Ungültige Höhe",
+                 u"die Höhe", u" (Felder)", true},
 };
+
+/// sheet --per-page: the layouts there are.
+constexpr std::array<int, 4> kPerPage{1, 2, 4, 6};
 
 /// An option that takes no value.
 struct SwitchOption {
@@ -62,12 +93,20 @@ constexpr std::array kSwitches{
     SwitchOption{Command::Render, u"--force", &Invocation::force},
     SwitchOption{Command::Generate, u"--force", &Invocation::force},
     SwitchOption{Command::Generate, u"--farthest-goal", &Invocation::farthestGoal},
+    SwitchOption{Command::Render, u"--crop", &Invocation::crop},
+    SwitchOption{Command::Sheet, u"--force", &Invocation::force},
 };
 
-/// generate's one option that takes a name, of an algorithm.
+/// generate's and sheet's option that takes a name, of an algorithm.
 constexpr QStringView kAlgorithmKey = u"--algorithm";
-/// render's one option that takes a name, of a palette.
+/// render's option that takes a palette's name; sheet's options that take a layout, a
+/// palette's name and a text.
 constexpr QStringView kPaletteKey = u"--palette";
+constexpr QStringView kPerPageKey = u"--per-page";
+constexpr QStringView kTitleKey = u"--title";
+/// The palettes a sheet is drawn in: black and white for paper, the default, or the editor's.
+constexpr QStringView kBlackAndWhite = u"schwarzweiss";
+constexpr QStringView kStandard = u"standard";
 
 /// The option of that sub-command with that key in one of the tables, if there is one.
 template <typename Option, std::size_t Size>
@@ -119,7 +158,8 @@ QString numberError(const NumberOption& option, const std::optional<QString>& va
     // One pass of arg() each: a "%1" in the value stays as it is.
     const QString what = value ? u"%1 %2"_s.arg(option.invalid, quoted(*value))
                                : u"Nach %1 fehlt %2"_s.arg(option.key, option.missing);
-    return u"%1: erlaubt sind ganze Zahlen von %2%3."_s.arg(what, rangeText(option), option.unit);
+    const QString numbers = option.odd ? u"ungerade Zahlen"_s : u"ganze Zahlen"_s;
+    return u"%1: erlaubt sind %2 von %3%4."_s.arg(what, numbers, rangeText(option), option.unit);
 }
 
 QString commandName(Command command)
@@ -128,6 +168,7 @@ QString commandName(Command command)
     case Command::Check: return u"check"_s;
     case Command::Render: return u"render"_s;
     case Command::Generate: return u"generate"_s;
+    case Command::Sheet: return u"sheet"_s;
     case Command::Help:
     case Command::Version: break;
     }
@@ -151,7 +192,7 @@ std::optional<Command> helpOrVersion(const QStringList& arguments)
 /// The sub-command of that name, if there is one.
 std::optional<Command> commandNamed(const QString& name)
 {
-    for (const Command command : {Command::Check, Command::Render, Command::Generate})
+    for (const Command command : {Command::Check, Command::Render, Command::Generate, Command::Sheet})
         if (name == commandName(command))
             return command;
     return std::nullopt;
@@ -161,11 +202,11 @@ std::optional<Command> commandNamed(const QString& name)
 QString commandError(const QStringList& arguments)
 {
     if (arguments.isEmpty())
-        return u"Kein Befehl angegeben: check, render oder generate."_s;
+        return u"Kein Befehl angegeben: check, render, generate oder sheet."_s;
     const QString& name = arguments.front();
     if (name.startsWith(u'-'))
-        return u"Vor der Option "_s + quoted(name) + u" fehlt der Befehl: check, render oder generate."_s;
-    return u"Unbekannter Befehl "_s + quoted(name) + u": erlaubt sind check, render und generate."_s;
+        return u"Vor der Option "_s + quoted(name) + u" fehlt der Befehl: check, render, generate oder sheet."_s;
+    return u"Unbekannter Befehl "_s + quoted(name) + u": erlaubt sind check, render, generate und sheet."_s;
 }
 
 /// The value of the option at arguments[at]: after its "=", else the next argument whatever it
@@ -186,6 +227,8 @@ QString readNumber(const NumberOption& option, const QStringList& arguments, qsi
     const std::optional<QString> value = optionValue(arguments, at);
     if (value)
         numbers.*option.number = parseWholeNumber(value->toStdString(), option.min, option.max);
+    if (option.odd && numbers.*option.number && *(numbers.*option.number) % 2 == 0)
+        numbers.*option.number = std::nullopt;
     return value && numbers.*option.number ? QString() : numberError(option, value);
 }
 
@@ -211,6 +254,34 @@ QString readPalette(const QStringList& arguments, qsizetype& at, Invocation& inv
     return {};
 }
 
+/// Reads sheet's --per-page, --palette or --title (`key`) into the invocation, else says in
+/// German why not.
+QString readSheetOption(QStringView key, const QStringList& arguments, qsizetype& at, Invocation& inv)
+{
+    const std::optional<QString> value = optionValue(arguments, at);
+    if (key == kTitleKey) {
+        if (!value)
+            return u"Nach --title fehlt der Titel."_s;
+        inv.title = *value;
+        return {};
+    }
+    if (key == kPerPageKey) {
+        const std::optional<std::uint64_t> n = value ? parseWholeNumber(value->toStdString(), 1, 6) : std::nullopt;
+        if (n && std::ranges::find(kPerPage, int(*n)) != kPerPage.end()) {
+            inv.perPage = int(*n);
+            return {};
+        }
+        const QString what = value ? u"Ungültige Anzahl je Seite "_s + quoted(*value) : u"Nach --per-page fehlt die Anzahl je Seite"_s;
+        return what + u": erlaubt sind 1, 2, 4 und 6."_s;
+    }
+    if (value && (*value == kBlackAndWhite || *value == kStandard)) {
+        inv.colours = *value == kStandard;
+        return {};
+    }
+    const QString what = value ? u"Unbekannte Farbwahl "_s + quoted(*value) : u"Nach --palette fehlt die Farbwahl"_s;
+    return what + u": erlaubt sind schwarzweiss und standard."_s;
+}
+
 /// Reads the option at arguments[at] (and its value), else says in German what is wrong with
 /// it. An option is known by its exact key, so "-json" is no --json and "-xh" no -h.
 QString readOption(const QStringList& arguments, qsizetype& at, Invocation& inv, Numbers& numbers)
@@ -224,12 +295,17 @@ QString readOption(const QStringList& arguments, qsizetype& at, Invocation& inv,
         inv.*option->flag = true;
         return {};
     }
+    // What makes the mazes of a sheet has no place beside maps given to it.
+    if (inv.command == Command::Sheet && key != kPerPageKey && key != kPaletteKey && key != kTitleKey)
+        inv.makes = true;
     if (const NumberOption* option = optionOf(kNumberOptions, inv.command, key))
         return readNumber(*option, arguments, at, numbers);
-    if (inv.command == Command::Generate && key == kAlgorithmKey)
+    if ((inv.command == Command::Generate || inv.command == Command::Sheet) && key == kAlgorithmKey)
         return readAlgorithm(arguments, at, inv);
     if (inv.command == Command::Render && key == kPaletteKey)
         return readPalette(arguments, at, inv);
+    if (inv.command == Command::Sheet && (key == kPerPageKey || key == kPaletteKey || key == kTitleKey))
+        return readSheetOption(key, arguments, at, inv);
     return u"Unbekannte Option "_s + quoted(argument) + u" für "_s + commandName(inv.command) + u'.';
 }
 
@@ -270,6 +346,13 @@ QString checkNameCount(const Invocation& inv)
         if (count != 1)
             return u"generate braucht genau einen Namen, KARTE, nicht %1."_s.arg(count);
         break;
+    case Command::Sheet:
+        if (count == 0)
+            return u"sheet braucht den Namen des Blatts, BLATT.pdf."_s;
+        if (count > 1 && inv.makes)
+            return u"--count, --seed, --algorithm, --braid, --width und --height gelten nur, wenn sheet die Irrgärten "
+                   u"erzeugt, nicht mit KARTEN."_s;
+        break;
     case Command::Help:
     case Command::Version:
         break;
@@ -306,6 +389,8 @@ Parsed parseCommandLine(const QStringList& arguments)
     parsed.error = readOptions(arguments, inv, numbers);
     if (parsed.error.isEmpty() && numbers.cellSize && numbers.width)
         parsed.error = u"--cell-size und --size schließen einander aus."_s;
+    if (parsed.error.isEmpty() && inv.crop && numbers.width)
+        parsed.error = u"--crop und --size schließen einander aus."_s;
     if (parsed.error.isEmpty())
         parsed.error = checkNameCount(inv);
     if (numbers.width)
@@ -316,6 +401,14 @@ Parsed parseCommandLine(const QStringList& arguments)
         inv.seed = static_cast<std::uint32_t>(*numbers.seed);
     if (numbers.braid)
         inv.braid = static_cast<int>(*numbers.braid);
+    if (numbers.mazeWidth)
+        inv.mazeWidth = static_cast<int>(*numbers.mazeWidth);
+    if (numbers.mazeHeight)
+        inv.mazeHeight = static_cast<int>(*numbers.mazeHeight);
+    if (numbers.tries)
+        inv.tries = static_cast<int>(*numbers.tries);
+    if (numbers.count)
+        inv.count = static_cast<int>(*numbers.count);
     return parsed;
 }
 
@@ -326,10 +419,15 @@ QString helpTemplate()
 {
     return uR"(Aufruf:
   irrgarten-karte check [--json] KARTE...
-  irrgarten-karte render [--cell-size N | --size N] [--solution] [--distances]
+  irrgarten-karte render [--cell-size N | --size N] [--crop] [--solution] [--distances]
                          [--palette NAME] [--force] KARTE BILD
-  irrgarten-karte generate [--seed N] [--algorithm NAME] [--braid P]
-                           [--farthest-goal] [--force] KARTE
+  irrgarten-karte generate [--seed N] [--algorithm NAME] [--braid P] [--width B]
+                           [--height H] [--tries K] [--farthest-goal] [--force] KARTE
+  irrgarten-karte sheet [--count N] [--per-page 1|2|4|6] [--width B --height H]
+                        [--seed N] [--algorithm NAME] [--braid P] [--palette P]
+                        [--title TEXT] [--force] BLATT.pdf
+  irrgarten-karte sheet [--per-page 1|2|4|6] [--palette P] [--title TEXT] [--force]
+                        KARTE... BLATT.pdf
   irrgarten-karte --help | --version
 
 Prüft, zeichnet und erzeugt Karten des Irrgarten-Editors: 85 × 85 Felder, je Zeile
@@ -346,8 +444,16 @@ Befehle:
               Nachbarfelder, nie auf eine Mauer), und ob die Datei genau so ist, wie
               der Editor sie speichert; dazu die Kennzahlen des Irrgartens: offene
               Felder und ihre Gebiete, was der Start erreicht und wie weit,
-              Sackgassen, Abzweigungen, Kreuzungen, Schleifen und auf dem Weg die
-              Richtungswechsel und Entscheidungen.
+              Sackgassen, Abzweigungen, Kreuzungen, Schleifen, auf dem Weg die
+              Richtungswechsel und Entscheidungen, und wie schwer der Weg ist:
+              „Zufallsweg“, wie viele Schritte im Mittel braucht, wer auf jedem
+              Feld zufällig eines der offenen Nachbarfelder nimmt, bis er am Ziel
+              ist (genau gerechnet, gerundet), und „Umwege“, wie viele Schritte
+              braucht, wer immer zuerst das dem Ziel nächste neue Nachbarfeld
+              nimmt (bei gleich nahen oben, links, rechts, unten) und aus jeder
+              Sackgasse zurückgeht, jeden Schritt zurück gezählt.
+              Was sich nicht lesen lässt, steht mit dem Grund da: „fehlt.map:
+              nicht lesbar: Die Datei fehlt (ENOENT).“
     --json    Statt eines Satzes eine JSON-Zeile je Karte; "map" ist true, false
               (keine Karte) oder null (nicht lesbar), die Kennzahlen stehen in
               "analysis".
@@ -359,6 +465,8 @@ Befehle:
               (eine gewöhnliche Datei, aus der Lesen kein Byte ergibt).
     --cell-size N
               Pixel je Feld, {range --cell-size} (Vorgabe 10: 850 × 850 Pixel).
+    --crop    Zeichnet nur das kleinste Rechteck, in dem alle Felder liegen, die
+              keine Mauern sind (nicht mit --size).
     --size N  Die größte Feldgröße, bei der das Bild höchstens N Pixel breit ist,
               höchstens {max --cell-size} (für Vorschaubilder). Unter 85 ist das Bild genau N × N
               Pixel groß, jedes Pixel in der Farbe des Felds unter seiner Mitte;
@@ -380,6 +488,15 @@ Befehle:
               nicht.
   generate    Schreibt einen Irrgarten ohne Schleifen: von jedem Raum zu jedem
               anderen genau ein Weg, Start links oben, Ziel rechts unten.
+    --width B, --height H
+              Der Irrgarten liegt in einem Rechteck von B × H Feldern links oben
+              auf dem Brett, {range --width} Felder, nur ungerade Zahlen (Vorgabe
+              85: das ganze Brett); alle Felder außerhalb sind Mauern. Start in
+              Zeile 1, Spalte 1, Ziel in Zeile H, Spalte B.
+    --tries K Erzeugt die Irrgärten von K aufeinanderfolgenden Startwerten ab dem
+              gegebenen ({range --tries}, Vorgabe 1) und schreibt den mit dem
+              längsten Zufallsweg, bei gleichen den ersten; die Ausgabe nennt
+              seinen Startwert.
     --seed N  Startwert des Zufalls, {range --seed}; derselbe Startwert ergibt
               mit denselben Optionen immer dieselbe Karte. Ohne --seed kommt er
               von Uhr und Prozess, bei jedem Aufruf ein anderer; die Ausgabe
@@ -397,6 +514,29 @@ Befehle:
               Setzt das Ziel auf das offene Feld, das vom Start aus am weitesten
               entfernt ist (bei gleich weiten das erste), statt rechts unten.
     --force   Ersetzt eine vorhandene KARTE.
+  sheet       Schreibt ein Blatt zum Ausdrucken, ein PDF-Dokument auf A4 hochkant:
+              N Irrgärten (die Startwerte von --seed an) oder die KARTEN, in
+              Lesereihenfolge, jeder nur über seinem Rechteck mit der Mauer darum,
+              mit quadratischen Feldern so groß, wie sein Platz erlaubt, darunter
+              seine Nummer und sein Startwert (oder Name); oben auf jeder Seite
+              der Titel und „Name: ____“. Danach dieselben Seiten noch einmal mit
+              den Wegen als Lösungen. Eine KARTE wird auf das kleinste Rechteck
+              ihrer offenen Felder zugeschnitten. BLATT muss auf .pdf enden und
+              wird ersetzt wie bei render ein Bild.
+    --count N Wie viele Irrgärten, {range --count} (Vorgabe 4).
+    --per-page 1|2|4|6
+              Wie viele auf einer Seite (Vorgabe 4; 1 ist ein Irrgarten je Blatt).
+    --width B, --height H, --seed N, --algorithm NAME, --braid P
+              Wie bei generate; ohne --seed von der Uhr.
+    --palette P
+              schwarzweiss (Vorgabe: Mauern schwarz, Wege weiß, Start ein Ring,
+              Ziel ein Kreuz, der Weg eine dunkelgraue Linie) oder standard (die
+              Farben des Editors).
+    --title TEXT
+              Der Titel jeder Seite (Vorgabe „Irrgärten“), gekürzt mit „…“, wenn
+              er nicht in die Zeile passt.
+    --force   Ersetzt BLATT, auch wenn es kein PDF-Dokument ist, nie aber eine der
+              KARTEN.
 
 Optionen dürfen vor und nach den Namen stehen; nach -- ist alles ein Name, auch
 --help. „-“ ist eine Datei dieses Namens, nicht die Standardeingabe.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Geometry.h"
 #include "Maze.h"
 #include "Palette.h"
 
@@ -12,7 +13,7 @@
 namespace irrgarten::karte {
 
 /// What the command line asks for.
-enum class Command { Help, Version, Check, Render, Generate };
+enum class Command { Help, Version, Check, Render, Generate, Sheet };
 
 /// The command line, parsed and checked: every value is in its range.
 struct Invocation {
@@ -26,8 +27,17 @@ struct Invocation {
     MazeAlgorithm algorithm = MazeAlgorithm::Wilson; ///< generate --algorithm
     int braid = 0;                      ///< generate --braid, 0 ... kMaxBraid
     bool farthestGoal = false;          ///< generate --farthest-goal
-    bool force = false;                 ///< generate and render --force
-    QStringList files;                  ///< the maps (and, for render, the picture last)
+    int mazeWidth = kColumns;           ///< generate --width: the box's cells across, odd 5 ... 85
+    int mazeHeight = kRows;             ///< generate --height: its cells down
+    int tries = 1;                      ///< generate --tries: consecutive seeds to choose from
+    bool crop = false;                  ///< render --crop
+    int count = 4;                      ///< sheet --count: mazes to make, 1 ... 1000
+    int perPage = 4;                    ///< sheet --per-page: 1, 2, 4 or 6
+    QString title = QStringLiteral("Irrgärten"); ///< sheet --title
+    bool colours = false;               ///< sheet --palette standard: the editor's colours
+    bool makes = false;                 ///< sheet: an option for making mazes was given
+    bool force = false;                 ///< generate, render and sheet --force
+    QStringList files;                  ///< the maps (and, for render and sheet, the picture last)
 };
 
 /// The result of parsing: the invocation, or the German message for a wrong command line.

@@ -26,9 +26,10 @@ std::uint64_t mix(std::uint64_t x)
     return x ^ (x >> 31);
 }
 
-/// A seed that differs between runs, even two started in the same clock tick: the clock's
-/// nanoseconds, the process id and where the stack lies (randomised per run), all mixed.
-std::uint32_t seedFromClock()
+} // namespace
+
+// The clock's nanoseconds, the process id and where the stack lies (randomised per run), all mixed.
+std::uint32_t clockSeed()
 {
     const auto now = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     const auto steady = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -37,6 +38,8 @@ std::uint32_t seedFromClock()
                                     ^ reinterpret_cast<std::uintptr_t>(&local));
     return static_cast<std::uint32_t>(mixed ^ (mixed >> 32));
 }
+
+namespace {
 
 MazeOptions mazeOptions(const Invocation& invocation)
 {
@@ -55,17 +58,25 @@ int runGenerate(const Invocation& invocation, Console& console)
         return kExitFailed;
     }
 
-    const std::uint32_t seed = invocation.seed.value_or(seedFromClock());
+    const std::uint32_t first = invocation.seed.value_or(clockSeed());
+    const MazeBox box{0, 0, invocation.mazeWidth, invocation.mazeHeight};
+    const std::uint32_t seed =
+        invocation.tries > 1 ? hardestSeed(first, invocation.tries, mazeOptions(invocation), box) : first;
     RandomState random{seed};
     // Without --force the writer itself keeps a name that another program takes meanwhile.
     if (const std::optional<SaveFailure> failure = replaceFileAtomically(
-            fileName, WriteMap(makeMaze(random, mazeOptions(invocation))), invocation.force ? IfExists::Replace : IfExists::Refuse)) {
+            fileName, WriteMap(makeMaze(random, mazeOptions(invocation), box)), invocation.force ? IfExists::Replace : IfExists::Refuse)) {
         console.err(failure->exists ? u"Datei "_s + fileName + u" gibt es schon; mit --force wird sie ersetzt."_s
                                     : failure->line());
         return kExitFailed;
     }
-    console.out(u"Irrgarten mit Startwert %1%2 nach %3 geschrieben."_s.arg(seed)
-                    .arg(invocation.seed ? QString() : u" (von der Uhr)"_s, fileName));
+    const QString size = box == MazeBox{} ? QString() : u" von %1 × %2 Feldern"_s.arg(box.width).arg(box.height);
+    QString line = u"Irrgarten%1 mit Startwert %2%3 nach %4 geschrieben"_s.arg(size).arg(seed).arg(
+        invocation.seed || invocation.tries > 1 ? QString() : u" (von der Uhr)"_s, fileName);
+    if (invocation.tries > 1)
+        line += u": von %1 Startwerten ab %2%3 der mit dem längsten Zufallsweg"_s.arg(invocation.tries).arg(first).arg(
+            invocation.seed ? QString() : u" (von der Uhr)"_s);
+    console.out(line + u'.');
     return kExitOk;
 }
 

@@ -2,7 +2,9 @@
 
 #include "CommandLine.h"
 
+#include "FileCommands.h"
 #include "Grid.h"
+#include "ShownText.h"
 
 #include <QString>
 
@@ -16,22 +18,12 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitUnsolvable = 1;
 inline constexpr int kExitFailed = 2;
 
-/// An argument as the program was given it: decoded from UTF-8 with a leading U+FEFF kept, and
-/// each byte that is not part of valid UTF-8 kept as the lone surrogate U+DC00 + byte, so that
-/// no byte is lost and such a name never passes for a valid one.
-QString decodeArgument(const char* argument);
-
-/// Whether a decoded argument was valid UTF-8 (only such names are read or written).
-bool isUtf8Name(const QString& name);
-
-/// The bytes an argument was decoded from.
-QByteArray nameBytes(const QString& name);
-
-/// Text as irrgarten-karte shows it, so that a name cannot reach the terminal as control
-/// codes: a backslash as `\\`, each control character (U+0000 to U+001F, U+007F, U+0080 to
-/// U+009F) as `\xHH` for each byte of its UTF-8, each byte that is not UTF-8 as `\xHH`. Every
-/// `\xHH` stands for one byte, so the name's bytes can be read back from what is shown.
-QString escapedText(const QString& text);
+// The names and texts shown as irrgarten-karte shows them; the editor shows a file's first line
+// that is no map the same way.
+using irrgarten::decodeArgument;
+using irrgarten::escapedText;
+using irrgarten::isUtf8Name;
+using irrgarten::nameBytes;
 
 /// The program's output, in UTF-8 whatever the locale. Text lines are shown by escapedText:
 /// the fixed texts hold nothing it changes, so only the names in a line are escaped.
@@ -55,8 +47,8 @@ struct LoadedMap {
     Grid grid;              ///< a fresh board with the file applied
     bool canonical = false; ///< the file's bytes are exactly what Save writes for this board
     bool picture = false;   ///< the file starts like a PNG file: a picture given as a map
-    /// Empty when the file is taken for a map (its first line, as the editor splits lines, is
-    /// one digit 0 to 3); else why not, the line cut short but not escaped (Console does that):
+    /// Empty when the file is taken for a map (whyNoMap); else why not, with its full stop,
+    /// the line cut short but not escaped (Console does that):
     /// "keine Irrgarten-Karte: Zeile 1 ist „…“." (or "…: die Datei ist leer.").
     QString notMap;
 };
@@ -65,8 +57,8 @@ struct LoadedMap {
 /// "ist kein gültiges UTF-8; …".
 QString notUtf8Tail();
 
-/// Reads a map with the editor's Open reader. On failure, the editor's message with its full
-/// stop. A file that is read but is no map is no failure: it sets notMap.
-std::optional<QString> loadMap(const QString& fileName, LoadedMap& map);
+/// Reads a map with the editor's Open reader. On failure, the editor's message and its cause.
+/// A file that is read but is no map is no failure: it sets notMap.
+std::optional<ReadFailure> loadMap(const QString& fileName, LoadedMap& map);
 
 } // namespace irrgarten::karte

@@ -70,8 +70,8 @@ int runRender(const Invocation& invocation, Console& console)
     const QString& mapName = invocation.files[0];
     const QString& pictureName = invocation.files[1];
     LoadedMap map;
-    if (const std::optional<QString> error = loadMap(mapName, map)) {
-        console.err(*error);
+    if (const std::optional<ReadFailure> failure = loadMap(mapName, map)) {
+        console.err(failure->line());
         return kExitFailed;
     }
     if (const std::optional<QString> refused = refusalToDraw(invocation, map)) {
@@ -88,10 +88,20 @@ int runRender(const Invocation& invocation, Console& console)
     const bool routeMissing = invocation.solution && !yellow;
 
     const PictureKind kind = pictureKindOf(QFile::encodeName(pictureName).toStdString());
-    const std::string picture = encodePicture(kind, look, invocation.width, paletteOf(invocation.palette));
+    const std::optional<CellBox> box = invocation.crop ? openCellsBox(grid) : std::nullopt;
+    if (invocation.crop && !box) {
+        console.err(mapName + u" hat nur Mauern: mit --crop bleibt nichts zu zeichnen."_s);
+        return kExitFailed;
+    }
+    const int cellSize = invocation.width / kColumns;
+    const Palette& palette = paletteOf(invocation.palette);
+    const std::string picture = box ? encodeBoxPicture(kind, look, *box, cellSize, palette)
+                                    : encodePicture(kind, look, invocation.width, palette);
     if (picture.empty()) {
-        console.err(u"Bild "_s + pictureName + u" kann nicht als "_s + QString::fromUtf8(pictureSuffix(kind)).toUpper()
-                    + u" kodiert werden."_s);
+        console.err(SaveFailure{u"Bild "_s + pictureName + u" kann nicht als "_s
+                                    + QString::fromUtf8(pictureSuffix(kind)).toUpper() + u" kodiert werden"_s,
+                                QString::fromStdString(encodingFailureText(kind))}
+                        .line());
         return kExitFailed;
     }
     if (const std::optional<SaveFailure> failure = replaceFileAtomically(pictureName, picture)) {
@@ -99,8 +109,14 @@ int runRender(const Invocation& invocation, Console& console)
         return kExitFailed;
     }
 
-    const int side = invocation.width;
-    QString line = u"Bild %1 × %2 Pixel nach "_s.arg(side).arg(side) + pictureName + u" geschrieben"_s;
+    const int width = box ? box->columns() * cellSize : invocation.width;
+    const int height = box ? box->rows() * cellSize : invocation.width;
+    QString line = u"Bild %1 × %2 Pixel nach "_s.arg(width).arg(height) + pictureName + u" geschrieben"_s;
+    if (box)
+        line += u", auf Zeile %1 bis %2, Spalte %3 bis %4 zugeschnitten"_s.arg(box->top + 1)
+                    .arg(box->bottom + 1)
+                    .arg(box->left + 1)
+                    .arg(box->right + 1);
     // The colours are named only where they are the editor's own.
     const bool standard = invocation.palette == PaletteName::Standard;
     if (invocation.solution && !routeMissing)

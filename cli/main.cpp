@@ -4,6 +4,7 @@
 #include "Generate.h"
 #include "Karte.h"
 #include "Render.h"
+#include "SheetCommand.h"
 
 #include <QStringList>
 
@@ -27,6 +28,7 @@ int run(const Invocation& invocation, Console& console)
     case Command::Check: return runCheck(invocation, console);
     case Command::Render: return runRender(invocation, console);
     case Command::Generate: return runGenerate(invocation, console);
+    case Command::Sheet: return runSheet(invocation, console);
     }
     return kExitFailed;
 }

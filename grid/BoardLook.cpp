@@ -40,8 +40,10 @@ void shadeDistances(const Grid& grid, const StartSearch& search, BoardLook& look
 
 } // namespace
 
-BoardLook boardLook(const Grid& grid, Overlays overlays, std::optional<std::vector<int>>* route)
+BoardLook boardLook(const Grid& grid, Overlays overlays, std::optional<std::vector<int>>* route, StepCounts* steps)
 {
+    if (steps)
+        steps->fill(-1);
     static_assert(sizeof(CellKind) == sizeof(LookEntry), "a kind is its entry");
     BoardLook look;
     std::memcpy(look.data(), grid.kinds().data(), look.size());
@@ -54,6 +56,9 @@ BoardLook boardLook(const Grid& grid, Overlays overlays, std::optional<std::vect
     if (overlays.distances) {
         const StartSearch search(grid, ends.start);
         shadeDistances(grid, search, look);
+        if (steps)
+            for (int i = 0; i < kCellCount; ++i)
+                (*steps)[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(search.steps(i));
         // Only the cells strictly between start and goal turn yellow.
         if (const std::vector<int> whole = search.routeTo(ends.goal); overlays.route && !whole.empty()) {
             cells.emplace();
@@ -70,6 +75,13 @@ BoardLook boardLook(const Grid& grid, Overlays overlays, std::optional<std::vect
     if (route)
         *route = std::move(cells);
     return look;
+}
+
+StepCounts ShownBoard::noSteps()
+{
+    StepCounts none;
+    none.fill(-1);
+    return none;
 }
 
 std::vector<int> ShownBoard::show(const Grid& grid, Overlays overlays)
@@ -93,7 +105,7 @@ std::vector<int> ShownBoard::follow(const Grid& grid, const ChangedCells& change
 std::vector<int> ShownBoard::findAgain(const Grid& grid)
 {
     std::optional<std::vector<int>> route;
-    const BoardLook next = boardLook(grid, mOverlays, &route);
+    const BoardLook next = boardLook(grid, mOverlays, &route, &mSteps);
     mRoute = route.value_or(std::vector<int>{});
     std::vector<int> changed;
     for (int cell = 0; cell < kCellCount; ++cell)

@@ -48,14 +48,19 @@ struct Overlays {
 /// What every cell of a board shows, in index order.
 using BoardLook = std::array<LookEntry, kCellCount>;
 
+/// The fewest steps from the start to each cell, -1 where none leads there.
+using StepCounts = std::array<std::int16_t, kCellCount>;
+
 /// The look of a board with these overlays, the start and goal being those of endsAsSaved.
 /// Every cell shows its kind, except: with `distances`, each path cell the start reaches shows
 /// the shade for its steps from the start, among the shaded cells (start, goal, other start-
 /// and goal-coloured cells and the cells not reached keep their kinds); with `route`, the cells
 /// of routeBetween the two show kRouteEntry, on top. `route`, when given, receives those cells
 /// in walking order from the start, as routeBetween gives them: none without the route overlay
-/// or where there is no route.
-BoardLook boardLook(const Grid& grid, Overlays overlays, std::optional<std::vector<int>>* route = nullptr);
+/// or where there is no route. `steps`, when given, receives the search's steps to every cell
+/// with `distances`, and -1 for every cell without.
+BoardLook boardLook(const Grid& grid, Overlays overlays, std::optional<std::vector<int>>* route = nullptr,
+                    StepCounts* steps = nullptr);
 
 /// What a board shows, followed from change to change: the overlays shown, the look, the
 /// route's cells, and after each change the cells whose colour changed, so that a view only
@@ -72,6 +77,10 @@ public:
     const BoardLook& look() const { return mLook; }
     /// The route's cells strictly between start and goal, in walking order; empty without one.
     const std::vector<int>& route() const { return mRoute; }
+    /// While the distances are shown, the steps from the start to a cell as they are shaded
+    /// (-1 where none leads); -1 for every cell while they are hidden. Found with the look, so
+    /// asking costs nothing.
+    int steps(int cell) const { return mSteps[static_cast<std::size_t>(cell)]; }
 
 private:
     std::vector<int> findAgain(const Grid& grid);
@@ -79,6 +88,9 @@ private:
     Overlays mOverlays;
     BoardLook mLook = boardLook(Grid{}, {});
     std::vector<int> mRoute;
+    StepCounts mSteps = noSteps();
+
+    static StepCounts noSteps();
 };
 
 } // namespace irrgarten

@@ -31,6 +31,14 @@ constexpr Rgb cellColor(CellKind kind)
 /// Pure yellow, the colour of the route's cells wherever the route is shown.
 inline constexpr Rgb kRouteColor{255, 255, 0};
 
+/// The kind's German name, as the tool items, the board's accessible cells and the status
+/// lines say it: "Weg", "Mauer", "Start", "Ziel".
+constexpr const char* kindName(CellKind kind)
+{
+    constexpr const char* kNames[] = {"Weg", "Mauer", "Start", "Ziel"};
+    return kNames[static_cast<int>(kind) & 3];
+}
+
 /// The digit that stands for this kind in a map file.
 constexpr char mapDigit(CellKind kind)
 {

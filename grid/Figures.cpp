@@ -1,6 +1,7 @@
 #include "Figures.h"
 
 #include "CellWords.h"
+#include "Difficulty.h"
 #include "StartSearch.h"
 
 #include <array>
@@ -108,6 +109,16 @@ std::string headed(Word word, int n)
     return std::string(word.many) + ": " + std::to_string(n);
 }
 
+std::string randomWalkText(int steps)
+{
+    return "Zufallsweg: " + counted(steps, kSteps) + " im Mittel";
+}
+
+std::string detourText(int steps)
+{
+    return "Umwege: " + counted(steps, kSteps);
+}
+
 std::string routeSentence(RouteEnds ends, const MazeFigures& figures)
 {
     if (!figures.routeLength)
@@ -119,7 +130,7 @@ std::string routeSentence(RouteEnds ends, const MazeFigures& figures)
 
 std::string routeLengthText(int steps, RouteEnds ends)
 {
-    return counted(steps, kSteps) + " von Start (" + placeText(ends.start) + ") bis Ziel ("
+    return counted(steps, kSteps) + " vom Start (" + placeText(ends.start) + ") bis zum Ziel ("
            + placeText(ends.goal) + ")";
 }
 
@@ -136,10 +147,18 @@ MazeFigures mazeFigures(const Grid& grid, RouteEnds ends)
     if (search.hasStart()) {
         figures.reachable = search.reachable();
         figures.farthest = search.farthest();
-        if (const std::vector<int> route = search.routeTo(ends.goal); !route.empty())
+        if (const std::vector<int> route = search.routeTo(ends.goal); !route.empty()) {
             addRouteFigures(search, route, figures);
+            // Where the start reaches every open cell, the board's loops are its group's.
+            const bool tree = search.reachable() == counts.open ? counts.joins == counts.open - 1
+                                                                : reachedCellsFormATree(search);
+            const Difficulty measured = difficulty(search, route, tree);
+            figures.randomWalk = measured.randomWalk;
+            figures.detourSteps = measured.detourSteps;
+        }
     }
     // In a maze the start usually reaches every open cell, and nothing is left to search.
+    // Counting the other groups reuses the search's queue, so it comes last.
     figures.components = (search.hasStart() ? 1 : 0) + (search.reachable() == counts.open ? 0 : search.countOtherGroups());
     figures.loops = counts.joins - counts.open + figures.components;
     return figures;
@@ -157,6 +176,10 @@ std::vector<std::string> figureLines(const MazeFigures& figures)
     if (figures.routeTurns)
         lines.push_back("Auf dem Weg: " + std::to_string(*figures.routeTurns) + " Richtungswechsel, "
                         + counted(*figures.routeDecisions, kDecisions));
+    if (figures.randomWalk) {
+        lines.push_back(randomWalkText(*figures.randomWalk));
+        lines.push_back(detourText(*figures.detourSteps));
+    }
     return lines;
 }
 
@@ -182,6 +205,8 @@ std::string figureClauses(const MazeFigures& figures)
     if (figures.routeTurns)
         clauses += "; auf dem Weg " + std::to_string(*figures.routeTurns) + " Richtungswechsel, "
                    + counted(*figures.routeDecisions, kDecisions);
+    if (figures.randomWalk)
+        clauses += "; " + randomWalkText(*figures.randomWalk) + ", " + detourText(*figures.detourSteps);
     return clauses;
 }
 

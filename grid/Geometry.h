@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 namespace irrgarten {
 
 inline constexpr int kColumns = 85;
@@ -8,6 +10,31 @@ inline constexpr int kCellCount = kColumns * kRows;
 inline constexpr int kCellSize = 10;
 inline constexpr int kBoardWidth = kColumns * kCellSize;
 inline constexpr int kBoardHeight = kRows * kCellSize;
+
+/// A box of cells, its corners included: rows top to bottom, columns left to right.
+struct CellBox {
+    int top = 0;
+    int left = 0;
+    int bottom = kRows - 1;
+    int right = kColumns - 1;
+
+    /// The box with corner cells a and b, in any order.
+    static constexpr CellBox spanning(int a, int b);
+    /// The box of width x height cells whose top-left cell is at column left, row top.
+    static constexpr CellBox sized(int left, int top, int width, int height)
+    {
+        return {top, left, top + height - 1, left + width - 1};
+    }
+    /// The whole board.
+    static constexpr CellBox board() { return {}; }
+
+    constexpr int rows() const { return bottom - top + 1; }
+    constexpr int columns() const { return right - left + 1; }
+    constexpr bool contains(int index) const;
+    /// Whether the cell lies on the box's border (every cell of a box one row or column wide).
+    constexpr bool onBorder(int index) const;
+    friend constexpr bool operator==(const CellBox&, const CellBox&) = default;
+};
 
 /// An axis-aligned rectangle in pixels.
 struct PixelRect {
@@ -38,6 +65,26 @@ constexpr int cellAt(int x, int y, int cellSize = kCellSize)
     if (x < 0 || y < 0 || x >= kColumns * cellSize || y >= kRows * cellSize)
         return -1;
     return indexOf(y / cellSize, x / cellSize);
+}
+
+constexpr CellBox CellBox::spanning(int a, int b)
+{
+    return {std::min(rowOf(a), rowOf(b)), std::min(columnOf(a), columnOf(b)), std::max(rowOf(a), rowOf(b)),
+            std::max(columnOf(a), columnOf(b))};
+}
+
+constexpr bool CellBox::contains(int index) const
+{
+    const int row = rowOf(index);
+    const int column = columnOf(index);
+    return row >= top && row <= bottom && column >= left && column <= right;
+}
+
+constexpr bool CellBox::onBorder(int index) const
+{
+    const int row = rowOf(index);
+    const int column = columnOf(index);
+    return contains(index) && (row == top || row == bottom || column == left || column == right);
 }
 
 } // namespace irrgarten

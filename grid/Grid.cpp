@@ -114,4 +114,19 @@ ChangedCells Grid::takeChanges()
     return taken;
 }
 
+std::optional<CellBox> openCellsBox(const Grid& grid)
+{
+    int top = kRows, bottom = -1, left = kColumns, right = -1;
+    for (int cell = 0; cell < kCellCount; ++cell)
+        if (grid.kind(cell) != CellKind::Wall) {
+            top = std::min(top, rowOf(cell));
+            bottom = std::max(bottom, rowOf(cell));
+            left = std::min(left, columnOf(cell));
+            right = std::max(right, columnOf(cell));
+        }
+    if (bottom < 0)
+        return std::nullopt;
+    return CellBox{top, left, bottom, right};
+}
+
 } // namespace irrgarten

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <optional>
 
 namespace irrgarten {
 
@@ -113,5 +114,8 @@ inline bool Grid::setKind(int index, CellKind kind)
     mChanges.add(index);
     return true;
 }
+
+/// The smallest box holding every cell of the board that is not a wall; none when all are walls.
+std::optional<CellBox> openCellsBox(const Grid& grid);
 
 } // namespace irrgarten

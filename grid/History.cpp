@@ -96,7 +96,7 @@ bool History::commit(const Grid& grid)
     if (changed.empty() && grid.StartIndex() == mBefore.start && grid.GoalIndex() == mBefore.goal)
         return false;
 
-    Step step{{}, {}, mBefore.start, mBefore.goal, grid.StartIndex(), grid.GoalIndex(), std::move(label)};
+    Step step{{}, {}, mBefore.start, mBefore.goal, grid.StartIndex(), grid.GoalIndex(), std::move(label), ++mLastMark};
     if (few) {
         step.listed.reserve(changed.size());
         for (int i : changed)
@@ -119,6 +119,7 @@ bool History::commit(const Grid& grid)
     mSteps.push_back(std::move(step));
     if (mSteps.size() > static_cast<std::size_t>(mLimit)) {
         mBytes -= mSteps.front().bytes();
+        mBaseMark = mSteps.front().mark;
         mSteps.pop_front();
     }
     mNext = mSteps.size();

@@ -64,6 +64,12 @@ public:
     /// Applies the step undone last again, exactly. Returns false when there is none.
     bool redo(Grid& grid);
 
+    /// Names the board the history stands at, its open step aside: each step kept gets a mark
+    /// of its own, never given again, so the mark after undoing back to a step is that step's
+    /// once more, while a new step after it, or a redo past it, gives another.
+    using Mark = std::uint64_t;
+    Mark mark() const { return mNext > 0 ? mSteps[mNext - 1].mark : mBaseMark; }
+
     int limit() const { return mLimit; }
     /// The memory the kept steps take, in bytes: each step with the cells it holds and its
     /// name; not the container's slack, nor the open step's fixed snapshot of one board.
@@ -77,6 +83,7 @@ private:
         std::vector<std::uint8_t> packed;
         int oldStart, oldGoal, newStart, newGoal;
         std::string label;
+        Mark mark = 0;
 
         std::size_t bytes() const;
     };
@@ -87,6 +94,8 @@ private:
     std::deque<Step> mSteps;
     std::size_t mNext = 0; ///< steps before it can be undone, the rest redone
     std::size_t mBytes = 0;
+    Mark mLastMark = 0; ///< the mark given last
+    Mark mBaseMark = 0; ///< the board before the oldest step kept: the one dropped last, or none
 
     bool mOpen = false;
     BoardState mBefore;

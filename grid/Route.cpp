@@ -124,6 +124,19 @@ std::string placeText(int index)
     return "Zeile " + std::to_string(rowOf(index) + 1) + ", Spalte " + std::to_string(columnOf(index) + 1);
 }
 
+std::string stepsFromStartText(int steps)
+{
+    return std::to_string(steps) + (steps == 1 ? " Schritt vom Start" : " Schritte vom Start");
+}
+
+std::string cellStatusText(int index, CellKind kind, int steps)
+{
+    std::string text = placeText(index) + ": " + kindName(kind);
+    if (steps >= 0)
+        text += ", " + stepsFromStartText(steps);
+    return text;
+}
+
 std::string whyNoRoute(int start, int goal)
 {
     if (start < 0 && goal < 0)

@@ -38,6 +38,14 @@ std::optional<std::vector<int>> routeBetween(const Grid& grid, int from, int to)
 /// "Zeile r, Spalte c" of a cell, counted from 1 (UTF-8).
 std::string placeText(int index);
 
+/// "1 Schritt vom Start", "12 Schritte vom Start" (UTF-8).
+std::string stepsFromStartText(int steps);
+
+/// A cell as the status lines show it, in the words of its accessible name (placeText,
+/// kindName): "Zeile 12, Spalte 40: Mauer", and with steps of 0 or more ", 3 Schritte vom
+/// Start" after it (UTF-8).
+std::string cellStatusText(int index, CellKind kind, int steps = -1);
+
 /// Why there is no route between a start and a goal, -1 for none (UTF-8): "weder Start noch
 /// Ziel", "kein Start", "kein Ziel" or "Mauern trennen Start (…) und Ziel (…)".
 std::string whyNoRoute(int start, int goal);

@@ -79,8 +79,9 @@ StartSearch::StartSearch(const Grid& grid, int start)
     int head = 0;
     int tail = 1;
     while (head < tail) {
-        const int cell = mQueue[static_cast<std::size_t>(head++)];
+        const int cell = mQueue[static_cast<std::size_t>(head)];
         visitNeighbours(mSteps.data(), mQueue.data(), cell, static_cast<std::int16_t>(mSteps[static_cast<std::size_t>(cell)] + 1), tail);
+        mChildEnd[static_cast<std::size_t>(head++)] = static_cast<std::int16_t>(tail);
     }
     mReachable = tail;
     mFarthest = mSteps[static_cast<std::size_t>(mQueue[static_cast<std::size_t>(tail - 1)])];

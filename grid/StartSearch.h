@@ -35,11 +35,20 @@ public:
     std::vector<int> routeTo(int goal) const;
 
     /// How many groups of joined open cells the cells not reached form. Counts each only once:
-    /// afterwards they count as reached by nothing, and a second call gives 0.
+    /// afterwards they count as reached by nothing, and a second call gives 0. It reuses the
+    /// search's queue: order() and childEnd() are no longer the search's after it.
     int countOtherGroups();
 
     /// How many of the four neighbours of a cell are open.
     int openNeighbours(int cell) const;
+
+    /// The cells reached (padded), in the order the search reached them: reachable() of them,
+    /// the start first. Each one's neighbours first reached from it follow one another, from
+    /// the end of the previous one's (from 1 for the start's) to childEnd()[its place].
+    const std::int16_t* order() const { return mQueue.data(); }
+    const std::int16_t* childEnd() const { return mChildEnd.data(); }
+    /// The fewest steps to a padded cell: -1 where not reached, less for walls and the border.
+    std::int16_t paddedSteps(int p) const { return mSteps[static_cast<std::size_t>(p)]; }
 
     /// The board with a border of walls around it, so that a step needs no bounds check:
     /// cell (row, column) at (row + 1) * kStride + column + 1.
@@ -59,6 +68,9 @@ private:
     // One more than the open cells can fill: the search writes each neighbour's slot before it
     // knows whether to keep it.
     alignas(64) std::array<std::int16_t, kCellCount + 1> mQueue;
+    // Where the neighbours each reached cell was first to reach end in mQueue: the search's
+    // tree, which the measures of difficulty walk without another search.
+    alignas(64) std::array<std::int16_t, kCellCount> mChildEnd;
     int mStart = -1; ///< padded
     int mReachable = 0;
     int mFarthest = 0;

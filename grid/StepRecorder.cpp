@@ -45,6 +45,7 @@ StepRecorder::Menu StepRecorder::menu(const Grid& grid) const
     menu.canRedo = !sweeping && mHistory.canRedo();
     menu.undoLabel = sweeping ? mHistory.openLabel() : mHistory.undoLabel();
     menu.redoLabel = menu.canRedo ? mHistory.redoLabel() : std::string();
+    menu.sweepChanged = sweeping;
     return menu;
 }
 

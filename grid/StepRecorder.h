@@ -42,6 +42,7 @@ public:
         bool canRedo = false;
         std::string undoLabel; ///< the step undo takes back, empty when it has no name
         std::string redoLabel; ///< the step redo brings back; empty when there is none
+        bool sweepChanged = false; ///< a sweep going on has changed the board
     };
     Menu menu(const Grid& grid) const;
 

@@ -3,6 +3,7 @@
 #include "MapText.h"
 
 #include "SafeFile.h"
+#include "ShownText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,16 +17,28 @@ namespace irrgarten {
 
 namespace {
 
+/// "Datei NAME …", or "Datei …" for an empty name, whose cause then says that it is empty.
+QString aboutFile(const QString& fileName, const QString& what)
+{
+    return fileName.isEmpty() ? u"Datei"_s + what : u"Datei "_s + fileName + what;
+}
+
 QString cannotOpen(const QString& fileName)
 {
-    return u"Datei "_s + fileName + u" kann nicht geöffnet werden"_s;
+    return aboutFile(fileName, u" kann nicht geöffnet werden"_s);
 }
 
 const QString kWrittenNotDurable = u" ist geschrieben, aber vielleicht noch nicht sicher auf dem Datenträger"_s;
 
 QString cannotCreate(const QString& fileName)
 {
-    return u"Datei "_s + fileName + u" kann nicht erstellt werden"_s;
+    return aboutFile(fileName, u" kann nicht erstellt werden"_s);
+}
+
+QString messageAndCause(const QString& message, const QString& cause)
+{
+    const QString shown = withFullStop(message);
+    return cause.isEmpty() ? shown : shown + u' ' + cause + u'.';
 }
 
 } // namespace
@@ -37,17 +50,23 @@ QString withFullStop(const QString& message)
     return message;
 }
 
-std::optional<QString> readMapFile(const QString& fileName, std::string& bytes)
+QString ReadFailure::line() const
 {
-    switch (readRegularFile(QFile::encodeName(fileName).toStdString(), FileCommands::kMaxOpenBytes, bytes)) {
+    return messageAndCause(message, cause);
+}
+
+std::optional<ReadFailure> readMapFile(const QString& fileName, std::string& bytes)
+{
+    const ReadResult result = readRegularFile(QFile::encodeName(fileName).toStdString(), FileCommands::kMaxOpenBytes, bytes);
+    switch (result.outcome) {
     case ReadOutcome::Ok:
         return std::nullopt;
     case ReadOutcome::CannotOpen:
-        return cannotOpen(fileName);
+        break;
     case ReadOutcome::TooLarge:
-        return u"Text überschreitet Memo-Kapazität"_s;
+        return ReadFailure{u"Text überschreitet Memo-Kapazität"_s, QString()};
     }
-    return cannotOpen(fileName);
+    return ReadFailure{cannotOpen(fileName), causeText(result.error)};
 }
 
 QString causeText(int error)
@@ -59,6 +78,8 @@ QString causeText(int error)
     case kChangedMeanwhile: return u"Unter dem Namen liegt inzwischen eine andere Datei"_s;
     case kOtherOwner: return u"Die Datei gehört einem anderen Benutzer; ersetzen nähme sie ihm (EPERM)"_s;
     case kTakesNoNewFiles: return u"Der Ordner nimmt keine neuen Dateien auf (ENOENT)"_s;
+    case kFileMissing: return u"Die Datei fehlt (ENOENT)"_s;
+    case kEmptyName: return u"Der Name ist leer"_s;
     case ENOSPC: text = u"Kein Platz mehr auf dem Datenträger"_s; break;
     case EDQUOT: text = u"Das Kontingent (Quota) ist erschöpft"_s; break;
     case EIO: text = u"Ein- oder Ausgabefehler des Datenträgers"_s; break;
@@ -74,6 +95,7 @@ QString causeText(int error)
     case ELOOP: text = u"Einem Verweis darf nicht gefolgt werden, oder die Verweise bilden eine Schleife"_s; break;
     case ETXTBSY: text = u"Die Datei wird gerade ausgeführt"_s; break;
     case EMLINK: text = u"Der Ordner fasst keine weiteren Einträge"_s; break;
+    case EAGAIN: text = u"Die Datei lässt sich nicht lesen, ohne zu warten"_s; break;
     case ENOTSUP: text = u"Das Dateisystem kann das nicht"_s; break;
     default: text = u"Systemfehler %1"_s.arg(error); break;
     }
@@ -83,8 +105,7 @@ QString causeText(int error)
 
 QString SaveFailure::line() const
 {
-    const QString shown = withFullStop(message);
-    return cause.isEmpty() ? shown : shown + u' ' + cause + u'.';
+    return messageAndCause(message, cause);
 }
 
 std::optional<SaveFailure> replaceFileAtomically(const QString& fileName, std::string_view bytes, IfExists ifExists)
@@ -140,41 +161,49 @@ bool FileCommands::open(Grid& grid)
 bool FileCommands::openFile(Grid& grid, const QString& fileName)
 {
     std::string bytes;
-    if (const std::optional<QString> error = readMapFile(fileName, bytes)) {
-        mUi.showError(*error);
+    if (const std::optional<ReadFailure> error = readMapFile(fileName, bytes)) {
+        mUi.showError(error->message);
         return false;
     }
     ReadMap(bytes, grid);
+    if (const QString reason = whyNoMap(bytes); !reason.isEmpty())
+        mUi.showInformation(notMapMessage(fileName, reason, bytes.empty()));
     return true;
 }
 
-void FileCommands::save(const Grid& grid)
+QString FileCommands::notMapMessage(const QString& fileName, const QString& reason, bool empty)
 {
-    if (mCurrentFileName.isEmpty()) {
-        saveThroughDialog(grid);
-        return;
-    }
-    // A failure keeps the remembered name: the user may fix the cause and save again.
-    writeFile(mCurrentFileName, WriteMap(grid));
+    // The line comes from the file: shown escaped, as irrgarten-karte shows it, so that no
+    // control code of it reaches the box.
+    return fileName + u" ist "_s + escapedText(reason)
+        + (empty ? u"; das Brett bleibt, wie es war."_s : u"; gelesen wurde, was sich lesen ließ."_s);
 }
 
-void FileCommands::saveAs(const Grid& grid)
+bool FileCommands::save(const Grid& grid)
+{
+    if (mCurrentFileName.isEmpty())
+        return saveThroughDialog(grid);
+    // A failure keeps the remembered name: the user may fix the cause and save again.
+    return writeFile(mCurrentFileName, WriteMap(grid));
+}
+
+bool FileCommands::saveAs(const Grid& grid)
 {
     // Forgotten first, so a cancelled, refused or failed Save as leaves no name behind.
     mCurrentFileName.clear();
-    saveThroughDialog(grid);
+    return saveThroughDialog(grid);
 }
 
-void FileCommands::saveThroughDialog(const Grid& grid)
+bool FileCommands::saveThroughDialog(const Grid& grid)
 {
     const std::optional<QString> fileName = mUi.chooseSaveFile();
     if (!fileName)
-        return;
+        return false;
     const std::string text = WriteMap(grid);
-    if (!mayWrite(*fileName))
-        return;
-    if (writeFile(*fileName, text))
-        mCurrentFileName = *fileName;
+    if (!mayWrite(*fileName) || !writeFile(*fileName, text))
+        return false;
+    mCurrentFileName = *fileName;
+    return true;
 }
 
 bool FileCommands::saveCopy(const QString& fileName, const std::string& bytes, const std::optional<QString>& refusal)

@@ -27,9 +27,12 @@ public:
     virtual void showError(const QString& message, const QString& cause) = 0;
     /// Shows the error box with a message and no details.
     void showError(const QString& message) { showError(message, QString()); }
+    /// Shows an information box with this message (complete, with its full stop): something
+    /// the user should know that is no failure.
+    virtual void showInformation(const QString& message) = 0;
 };
 
-/// Why a save failed, for the user: the errno or the writer's own cause in German, with the
+/// Why a save or a read failed, for the user: the errno or the writer's or reader's own cause in German, with the
 /// errno's symbolic name in brackets, e.g. "Kein Platz mehr auf dem Datenträger (ENOSPC)".
 QString causeText(int error);
 
@@ -51,10 +54,21 @@ struct SaveFailure {
 /// The error box's full-stop rule: a full stop appended when the last character sorts after it.
 QString withFullStop(const QString& message);
 
+/// A map file that could not be read.
+struct ReadFailure {
+    /// The error box's message without its full stop.
+    QString message;
+    /// Why, in German (causeText): "Die Datei fehlt (ENOENT)"; empty for a file too large,
+    /// whose message says why.
+    QString cause;
+
+    /// The message with its full stop, then the cause: one line for a terminal.
+    QString line() const;
+};
+
 /// Reads a map file as "Öffnen" does: only a regular file, opened without blocking, at most
-/// FileCommands::kMaxOpenBytes. Empty on success, else the error box's message without its
-/// full stop.
-std::optional<QString> readMapFile(const QString& fileName, std::string& bytes);
+/// FileCommands::kMaxOpenBytes. Empty on success.
+std::optional<ReadFailure> readMapFile(const QString& fileName, std::string& bytes);
 
 /// Replaces fileName atomically with bytes, as "Speichern" does. Empty on success. A failure
 /// has one of two outcomes: mostly nothing was written and an existing file keeps its old
@@ -78,14 +92,17 @@ public:
     /// The file is read whole before any cell is touched, so a failure leaves the grid as it was.
     bool open(Grid& grid);
     /// "Öffnen" with fileName chosen, as when the dialog returned it: the same checks and
-    /// error box. Returns true when it applied the file to the grid.
+    /// error box. Returns true when it applied the file to the grid. A file that is no map
+    /// (whyNoMap) is applied all the same, and then the information box says so
+    /// (notMapMessage).
     bool openFile(Grid& grid, const QString& fileName);
     /// "Speichern": silently to the remembered name, else through the save dialog. A failure
     /// shows the error box; where the file already holds the board (only the folder sync
-    /// failed) the box says so and the name is remembered.
-    void save(const Grid& grid);
+    /// failed) the box says so and the name is remembered. True when a file holds the board.
+    bool save(const Grid& grid);
     /// "Speichern unter": forgets the remembered name, then saves through the save dialog.
-    void saveAs(const Grid& grid);
+    /// True when a file holds the board.
+    bool saveAs(const Grid& grid);
 
     /// Writes what is not the map (a picture of it) to fileName as Save as writes the map once
     /// the name is chosen: the overwrite question for an existing file, then the atomic writer,
@@ -99,6 +116,11 @@ public:
 
     /// "Die Datei " + fileName + " existiert bereits. Übershreiben?"
     static QString overwriteQuestion(const QString& fileName);
+    /// What opening a file that is no map tells, from whyNoMap's reason, the file's line
+    /// escaped as irrgarten-karte shows it: "NAME ist keine Irrgarten-Karte: Zeile 1 ist „…“;
+    /// gelesen wurde, was sich lesen ließ."; of an empty file "NAME ist keine Irrgarten-Karte:
+    /// die Datei ist leer; das Brett bleibt, wie es war."
+    static QString notMapMessage(const QString& fileName, const QString& reason, bool empty);
 
 private:
     /// Asks before replacing an existing file; true when the command may go on.
@@ -107,8 +129,8 @@ private:
     /// the file holds the text, which a failed folder sync leaves there; its message then
     /// begins with `what` ("Das Bild "), or with "Datei " when none is given.
     bool writeFile(const QString& fileName, const std::string& text, const QString& what = {});
-    /// The dialog part of Save and Save as.
-    void saveThroughDialog(const Grid& grid);
+    /// The dialog part of Save and Save as; true when a file holds the board.
+    bool saveThroughDialog(const Grid& grid);
 
     FileUi& mUi;
     QString mCurrentFileName;

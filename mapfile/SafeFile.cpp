@@ -510,16 +510,23 @@ std::pair<std::string, std::string> splitFolderAndName(const std::string& path)
     return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
-ReadOutcome readRegularFile(const std::string& path, std::int64_t maxBytes, std::string& bytes)
+ReadResult readRegularFile(const std::string& path, std::int64_t maxBytes, std::string& bytes)
 {
+    const auto cannotOpen = [](int error) { return ReadResult{ReadOutcome::CannotOpen, error}; };
+    if (path.empty())
+        return cannotOpen(kEmptyName);
     if (injected(FileStep::Open))
-        return ReadOutcome::CannotOpen;
+        return cannotOpen(errno);
     const Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat info {};
-    if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
-        return ReadOutcome::CannotOpen;
+    if (!fd.valid())
+        return cannotOpen(errno == ENOENT ? kFileMissing : errno);
+    if (::fstat(fd.get(), &info) != 0)
+        return cannotOpen(errno);
+    if (!S_ISREG(info.st_mode))
+        return cannotOpen(S_ISDIR(info.st_mode) ? EISDIR : kNotARegularFile);
     if (info.st_size > maxBytes)
-        return ReadOutcome::TooLarge;
+        return {ReadOutcome::TooLarge};
 
     // The size is only a hint: files under /proc report 0 and a file may grow while it is read.
     const std::int64_t cap = maxBytes + 1;
@@ -532,27 +539,27 @@ ReadOutcome readRegularFile(const std::string& path, std::int64_t maxBytes, std:
             bytes.resize(std::size_t(std::min(total * 2, cap)));
         }
         if (injected(FileStep::Read))
-            return ReadOutcome::CannotOpen;
+            return cannotOpen(errno);
         const ssize_t got = ::read(fd.get(), bytes.data() + total, bytes.size() - std::size_t(total));
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            return ReadOutcome::CannotOpen; // EAGAIN included: a read that would block has failed
+            return cannotOpen(errno); // EAGAIN included: a read that would block has failed
         }
         if (got == 0)
             break;
         total += got;
     }
     if (total > maxBytes)
-        return ReadOutcome::TooLarge;
+        return {ReadOutcome::TooLarge};
     bytes.resize(std::size_t(total));
-    return ReadOutcome::Ok;
+    return {};
 }
 
 WriteResult replaceFile(const std::string& path, std::string_view bytes, IfExists ifExists)
 {
     if (path.empty())
-        return failure(WriteOutcome::CannotCreate, ENOENT);
+        return failure(WriteOutcome::CannotCreate, kEmptyName);
     Located located = locate(path, ifExists);
     if (const WriteResult* refused = std::get_if<WriteResult>(&located))
         return *refused;

@@ -28,12 +28,19 @@ namespace irrgarten {
 /// How reading a file ended.
 enum class ReadOutcome { Ok, CannotOpen, TooLarge };
 
+/// How reading a file ended and why: for CannotOpen an errno value or one of the causes below
+/// (kFileMissing, kEmptyName, kNotARegularFile, EISDIR for a folder), else 0.
+struct ReadResult {
+    ReadOutcome outcome = ReadOutcome::Ok;
+    int error = 0;
+};
+
 /// Reads a regular file whole, never blocking: opened with O_NONBLOCK and judged by fstat of
 /// what was opened, so a named pipe, a device or a folder is CannotOpen, and so is a read
 /// that would block (as on /proc/kmsg). More than maxBytes is TooLarge, found before reading
 /// where the size says so and never reading more than maxBytes + 1 bytes, so a file that
 /// grows past maxBytes while it is read is TooLarge too, never cut short.
-ReadOutcome readRegularFile(const std::string& path, std::int64_t maxBytes, std::string& bytes);
+ReadResult readRegularFile(const std::string& path, std::int64_t maxBytes, std::string& bytes);
 
 /// How replacing a file ended. Only Ok and NotDurable leave the new content at the name.
 enum class WriteOutcome {
@@ -54,12 +61,14 @@ enum class WriteOutcome {
     NotDurable,
 };
 
-/// Causes the writer reports beside errno values.
+/// Causes the writer and the reader report beside errno values.
 inline constexpr int kNotARegularFile = -1; ///< the name is a folder, a pipe, a device, ...
 inline constexpr int kDanglingLink = -2;    ///< the name is a link to nothing
 inline constexpr int kChangedMeanwhile = -3; ///< another file was put at the name meanwhile
 inline constexpr int kOtherOwner = -4;       ///< the file is another user's, and a new one could not be his
 inline constexpr int kTakesNoNewFiles = -5;  ///< the folder exists but its file system makes no files in it
+inline constexpr int kFileMissing = -6;      ///< reading: no file at the name (ENOENT)
+inline constexpr int kEmptyName = -7;        ///< the name is empty, so it names no file at all
 
 /// How replacing a file ended and why: error is an errno value or one of the causes above,
 /// 0 for Ok.

@@ -98,22 +98,18 @@ struct PixelRows {
     std::vector<std::size_t> lineOf;
 };
 
-PixelRows pixelRowsOf(const BoardLook& entries, const PngPalette& palette, int width, int bitDepth,
-                      const std::vector<PlacedMark>& marks)
+/// Draws the shapes into the rows, each pixel whose centre a shape covers, the shape's geometry
+/// being the vector pictures': first one line per pixel row, as the shapes make rows differ.
+void markPixels(PixelRows& rows, const PngPalette& palette, int bitDepth, const std::vector<PlacedMark>& marks)
 {
-    PixelRows rows{cellRowsOf(entries, palette, width, bitDepth), {}};
-    const auto side = static_cast<std::size_t>(width);
-    for (std::size_t y = 0; y < side; ++y)
-        rows.lineOf.push_back(static_cast<std::size_t>(cellUnder(static_cast<int>(y), width)));
     if (marks.empty())
-        return rows;
+        return;
     std::vector<std::vector<png_byte>> lines;
-    lines.reserve(side);
-    for (std::size_t y = 0; y < side; ++y) {
+    lines.reserve(rows.lineOf.size());
+    for (std::size_t y = 0; y < rows.lineOf.size(); ++y) {
         lines.push_back(rows.lines[rows.lineOf[y]]);
         rows.lineOf[y] = y;
     }
-    // Each pixel whose centre the shape covers, the shape's geometry being the vector pictures'.
     for (const PlacedMark& m : marks)
         for (int y = 0; y < m.height; ++y)
             for (int x = 0; x < m.width; ++x)
@@ -121,6 +117,16 @@ PixelRows pixelRowsOf(const BoardLook& entries, const PngPalette& palette, int w
                     setPixel(lines[static_cast<std::size_t>(m.top + y)], static_cast<std::size_t>(m.left + x),
                              palette.markIndex, bitDepth);
     rows.lines = std::move(lines);
+}
+
+PixelRows pixelRowsOf(const BoardLook& entries, const PngPalette& palette, int width, int bitDepth,
+                      const std::vector<PlacedMark>& marks)
+{
+    PixelRows rows{cellRowsOf(entries, palette, width, bitDepth), {}};
+    const auto side = static_cast<std::size_t>(width);
+    for (std::size_t y = 0; y < side; ++y)
+        rows.lineOf.push_back(static_cast<std::size_t>(cellUnder(static_cast<int>(y), width)));
+    markPixels(rows, palette, bitDepth, marks);
     return rows;
 }
 
@@ -163,7 +169,7 @@ private:
 
 /// Writes the prepared rows, each pixel row the row of cells under its centre. Only libpng runs
 /// between setjmp and its end, so a longjmp out of libpng skips no destructor.
-bool writePng(const PngWriter& writer, std::string& out, int width, int bitDepth,
+bool writePng(const PngWriter& writer, std::string& out, int width, int height, int bitDepth,
               const std::vector<png_color>& palette, const PixelRows& rows, int filter)
 {
     png_structp png = writer.png();
@@ -171,8 +177,7 @@ bool writePng(const PngWriter& writer, std::string& out, int width, int bitDepth
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_set_write_fn(png, &out, appendBytes, noFlush);
-    const auto side = static_cast<png_uint_32>(width);
-    png_set_IHDR(png, info, side, side, bitDepth, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), bitDepth, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
     png_set_filter(png, PNG_FILTER_TYPE_BASE, filter);
@@ -181,7 +186,7 @@ bool writePng(const PngWriter& writer, std::string& out, int width, int bitDepth
     // One IDAT chunk instead of one per 8 KiB: each further chunk costs 12 bytes.
     png_set_compression_buffer_size(png, png_size_t{1} << 20);
     png_write_info(png, info);
-    for (int y = 0; y < width; ++y)
+    for (int y = 0; y < height; ++y)
         png_write_row(png, rows.lines[rows.lineOf[static_cast<std::size_t>(y)]].data());
     png_write_end(png, nullptr);
     return true;
@@ -214,6 +219,22 @@ bool isCellSize(int cellSize)
     return cellSize >= 1 && cellSize <= std::numeric_limits<int>::max() / kColumns;
 }
 
+/// The smallest of the encodings tried.
+std::string smallestPng(int width, int height, int bitDepth, const std::vector<png_color>& palette,
+                        const PixelRows& rows, const std::vector<int>& filters)
+{
+    std::string smallest;
+    for (const int filter : filters) {
+        PngWriter writer;
+        std::string out;
+        if (!writer.valid() || !writePng(writer, out, width, height, bitDepth, palette, rows, filter))
+            return {};
+        if (smallest.empty() || out.size() < smallest.size())
+            smallest = std::move(out);
+    }
+    return smallest;
+}
+
 } // namespace
 
 std::vector<ShownBand> shownBands(int width)
@@ -236,16 +257,39 @@ std::string boardPngOfWidth(const BoardLook& look, int width, const Palette& col
     const PngPalette palette = paletteOf(look, width, colours, !marks.empty());
     const int bitDepth = bitDepthFor(palette.colors.size());
     const PixelRows rows = pixelRowsOf(look, palette, width, bitDepth, marks);
-    std::string smallest;
-    for (const int filter : filtersFor(width)) {
-        PngWriter writer;
-        std::string out;
-        if (!writer.valid() || !writePng(writer, out, width, bitDepth, palette.colors, rows, filter))
-            return {};
-        if (smallest.empty() || out.size() < smallest.size())
-            smallest = std::move(out);
-    }
-    return smallest;
+    return smallestPng(width, width, bitDepth, palette.colors, rows, filtersFor(width));
+}
+
+std::string boardPngOfBox(const BoardLook& look, CellBox box, int cellSize, const Palette& colours)
+{
+    if (cellSize < 1 || cellSize > kMaxBoxCellSize || box.columns() < 1 || box.rows() < 1)
+        return {};
+    const std::vector<PlacedMark> marks = boxMarks(look, box, cellSize, colours);
+    PngPalette palette;
+    palette.entryIndex.fill(-1);
+    for (int row = box.top; row < box.top + box.rows(); ++row)
+        for (int column = box.left; column < box.left + box.columns(); ++column)
+            palette.entryIndex[look[static_cast<std::size_t>(indexOf(row, column))]] = 0;
+    for (int entry = 0; entry < 256; ++entry)
+        if (int& index = palette.entryIndex[static_cast<std::size_t>(entry)]; index >= 0)
+            index = indexOfColour(palette, lookColor(static_cast<LookEntry>(entry), colours));
+    if (!marks.empty())
+        palette.markIndex = indexOfColour(palette, Rgb{0, 0, 0});
+    const int bitDepth = bitDepthFor(palette.colors.size());
+    const int width = box.columns() * cellSize, height = box.rows() * cellSize;
+    const std::size_t perByte = static_cast<std::size_t>(8 / bitDepth);
+    PixelRows rows{std::vector<std::vector<png_byte>>(static_cast<std::size_t>(box.rows()),
+                                                      std::vector<png_byte>((static_cast<std::size_t>(width) + perByte - 1) / perByte)),
+                   {}};
+    for (int r = 0; r < box.rows(); ++r)
+        for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {
+            const int cell = indexOf(box.top + r, box.left + static_cast<int>(x) / cellSize);
+            setPixel(rows.lines[static_cast<std::size_t>(r)], x, palette.entryIndex[look[static_cast<std::size_t>(cell)]], bitDepth);
+        }
+    for (int y = 0; y < height; ++y)
+        rows.lineOf.push_back(static_cast<std::size_t>(y / cellSize));
+    markPixels(rows, palette, bitDepth, marks);
+    return smallestPng(width, height, bitDepth, palette.colors, rows, filtersFor(kColumns * cellSize));
 }
 
 std::string boardPngOfWidth(const Grid& grid, int width, const std::vector<int>& routeCells)

@@ -43,6 +43,16 @@ std::string boardPngOfWidth(const Grid& grid, int width, const std::vector<int>&
 /// each pixel whose centre a cell's shape covers (markCovers) black.
 std::string boardPngOfWidth(const BoardLook& look, int width, const Palette& palette = paletteOf(PaletteName::Standard));
 
+/// The largest cells of a cropped picture, in pixels, as render's --cell-size.
+inline constexpr int kMaxBoxCellSize = 64;
+
+/// The cells of `box` alone as a PNG file of box.width x cellSize by box.height x cellSize
+/// pixels, each cell a solid square in the lookColor of its entry, written as boardPngOfWidth
+/// writes (a palette of the colours shown). Empty when cellSize is not 1 ... kMaxBoxCellSize
+/// or libpng fails.
+std::string boardPngOfBox(const BoardLook& look, CellBox box, int cellSize,
+                          const Palette& palette = paletteOf(PaletteName::Standard));
+
 /// boardPngOfWidth at 85 x cellSize pixels: 85 x 85 solid squares of cellSize pixels. Empty when
 /// cellSize is below 1.
 std::string boardPng(const Grid& grid, int cellSize, const std::vector<int>& routeCells);

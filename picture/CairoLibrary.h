@@ -4,6 +4,8 @@
 #include <cairo-svg.h>
 #include <cairo.h>
 
+#include <string>
+
 namespace irrgarten {
 
 /// The cairo functions the vector pictures are drawn with, looked up in libcairo when the
@@ -25,16 +27,34 @@ struct CairoLibrary {
     decltype(&::cairo_set_source_rgb) setSourceRgb;
     decltype(&::cairo_rectangle) rectangle;
     decltype(&::cairo_fill) fill;
-    decltype(&::cairo_new_sub_path) newSubPath;
-    decltype(&::cairo_arc) arc;
+    // For the sheets of mazes: pages, lines, shapes and text.
+    decltype(&::cairo_show_page) showPage;
     decltype(&::cairo_move_to) moveTo;
     decltype(&::cairo_line_to) lineTo;
-    decltype(&::cairo_set_line_width) setLineWidth;
+    decltype(&::cairo_arc) arc;
+    decltype(&::cairo_new_sub_path) newSubPath;
     decltype(&::cairo_stroke) stroke;
+    decltype(&::cairo_set_line_width) setLineWidth;
+    decltype(&::cairo_set_line_cap) setLineCap;
+    decltype(&::cairo_set_line_join) setLineJoin;
+    decltype(&::cairo_select_font_face) selectFontFace;
+    decltype(&::cairo_set_font_size) setFontSize;
+    decltype(&::cairo_text_extents) textExtents;
+    decltype(&::cairo_show_text) showText;
 };
 
 /// cairo, loaded on the first call and kept for the process's life; nullptr when libcairo.so.2
 /// cannot be loaded or lacks a function.
 const CairoLibrary* cairoLibrary();
+
+/// Why cairoLibrary() is nullptr, in German (UTF-8), without a full stop: "SVG und PDF brauchen
+/// die Bibliothek cairo (libcairo.so.2), sie wurde nicht gefunden", or, for one too old, the
+/// function it lacks. Empty when cairo is there.
+std::string cairoMissingText();
+
+/// Frees what cairo and fontconfig keep for the rest of the process once text was drawn (the
+/// fonts found, their caches), so that a leak checker sees no leak at exit. Only when no cairo
+/// object is left, just before the program ends; nothing when cairo was never loaded.
+void releaseCairoFonts();
 
 } // namespace irrgarten

@@ -38,4 +38,17 @@ std::vector<PlacedMark> pictureMarks(const BoardLook& look, int width, const Pal
     return marks;
 }
 
+std::vector<PlacedMark> boxMarks(const BoardLook& look, CellBox box, int cellSize, const Palette& palette)
+{
+    std::vector<PlacedMark> marks;
+    if (!palette.marks || cellSize < 1)
+        return marks;
+    for (int row = box.top; row <= box.bottom; ++row)
+        for (int column = box.left; column <= box.right; ++column)
+            if (const CellMark mark = lookMark(look[static_cast<std::size_t>(indexOf(row, column))], palette);
+                mark != CellMark::None)
+                marks.push_back({mark, (column - box.left) * cellSize, (row - box.top) * cellSize, cellSize, cellSize});
+    return marks;
+}
+
 } // namespace irrgarten

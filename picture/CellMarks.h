@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Areas.h"
 #include "BoardLook.h"
 #include "Palette.h"
 
@@ -33,5 +34,8 @@ struct PlacedMark {
 /// The shapes a picture width x width pixels of the look shows in the palette, row by row:
 /// none unless the palette has marks.
 std::vector<PlacedMark> pictureMarks(const BoardLook& look, int width, const Palette& palette);
+
+/// The shapes a picture of the cells of `box` alone shows, cellSize pixels a cell, row by row.
+std::vector<PlacedMark> boxMarks(const BoardLook& look, CellBox box, int cellSize, const Palette& palette);
 
 } // namespace irrgarten

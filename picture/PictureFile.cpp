@@ -1,5 +1,6 @@
 #include "PictureFile.h"
 
+#include "CairoLibrary.h"
 #include "VectorPicture.h"
 
 #include <algorithm>
@@ -66,6 +67,21 @@ std::string encodePicture(PictureKind kind, const BoardLook& look, int width, co
     case PictureKind::Png: break;
     }
     return boardPngOfWidth(look, width, palette);
+}
+
+std::string encodingFailureText(PictureKind kind)
+{
+    return kind == PictureKind::Png ? std::string() : cairoMissingText();
+}
+
+std::string encodeBoxPicture(PictureKind kind, const BoardLook& look, CellBox box, int cellSize, const Palette& palette)
+{
+    switch (kind) {
+    case PictureKind::Svg: return boxSvg(look, box, cellSize, palette);
+    case PictureKind::Pdf: return boxPdf(look, box, cellSize, palette);
+    case PictureKind::Png: break;
+    }
+    return boardPngOfBox(look, box, cellSize, palette);
 }
 
 bool startsAsPicture(std::string_view start, PictureKind kind)

@@ -98,11 +98,11 @@ void drawMark(const CairoLibrary& c, cairo_t* cr, const PlacedMark& m)
     }
 }
 
-bool draw(const CairoLibrary& c, const Surface& surface, const BoardLook& look, int width, const Palette& palette,
-          Fills fills)
+bool draw(const CairoLibrary& c, const Surface& surface, const std::vector<ColourRect>& rectangles,
+          const std::vector<PlacedMark>& marks, Fills fills)
 {
     std::map<std::uint32_t, std::vector<ColourRect>> byColour;
-    for (const ColourRect& rect : pictureRects(look, width, palette))
+    for (const ColourRect& rect : rectangles)
         byColour[std::uint32_t{rect.colour.r} << 16 | std::uint32_t{rect.colour.g} << 8 | rect.colour.b].push_back(rect);
     cairo_t* cr = c.create(surface.get());
     for (const auto& [_, rects] : byColour) {
@@ -115,7 +115,6 @@ bool draw(const CairoLibrary& c, const Surface& surface, const BoardLook& look, 
         }
         c.fill(cr);
     }
-    const std::vector<PlacedMark> marks = pictureMarks(look, width, palette);
     if (!marks.empty())
         c.setSourceRgb(cr, 0, 0, 0);
     for (const PlacedMark& mark : marks)
@@ -181,7 +180,7 @@ std::string boardSvg(const BoardLook& look, int width, const Palette& palette)
     const Surface surface(c->svgSurfaceCreateForStream(appendBytes, &out, width, width));
     // Pixels, not cairo's default points, so that a viewer shows it at the PNG's size.
     c->svgSurfaceSetDocumentUnit(surface.get(), CAIRO_SVG_UNIT_PX);
-    if (!draw(*c, surface, look, width, palette, Fills::OnePathPerColour))
+    if (!draw(*c, surface, pictureRects(look, width, palette), pictureMarks(look, width, palette), Fills::OnePathPerColour))
         return {};
     nameAsFirstSurface(out);
     return out;
@@ -199,7 +198,70 @@ std::string boardPdf(const BoardLook& look, int width, const Palette& palette)
     // poppler fits a filled rectangle's edges to whole pixels only when the path is that one
     // rectangle; one path per colour blurs them into the neighbours' pixels (5 % of a maze's
     // pixels at 72 dpi). Each rectangle is "x y w h re f", which compresses well.
-    return draw(*c, surface, look, width, palette, Fills::OnePerRect) ? out : std::string();
+    return draw(*c, surface, pictureRects(look, width, palette), pictureMarks(look, width, palette), Fills::OnePerRect)
+        ? out
+        : std::string();
+}
+
+std::vector<ColourRect> boxRects(const BoardLook& look, CellBox box, int cellSize, const Palette& palette)
+{
+    // The box's cells as the bands of a picture one pixel per cell, then scaled: the same
+    // merging as the whole board's.
+    std::vector<ColourRect> rects;
+    std::vector<bool> taken(static_cast<std::size_t>(box.columns() * box.rows()));
+    const auto at = [&](int r, int c) { return look[static_cast<std::size_t>(indexOf(box.top + r, box.left + c))]; };
+    const auto free = [&](int r, int c, LookEntry entry) {
+        return !taken[static_cast<std::size_t>(r * box.columns() + c)] && at(r, c) == entry;
+    };
+    for (int row = 0; row < box.rows(); ++row)
+        for (int left = 0; left < box.columns(); ++left) {
+            if (taken[static_cast<std::size_t>(row * box.columns() + left)])
+                continue;
+            const LookEntry entry = at(row, left);
+            int right = left;
+            while (right + 1 < box.columns() && free(row, right + 1, entry))
+                ++right;
+            int bottom = row;
+            const auto rowRepeats = [&](int r) {
+                for (int c = left; c <= right; ++c)
+                    if (!free(r, c, entry))
+                        return false;
+                return true;
+            };
+            while (bottom + 1 < box.rows() && rowRepeats(bottom + 1))
+                ++bottom;
+            for (int r = row; r <= bottom; ++r)
+                for (int c = left; c <= right; ++c)
+                    taken[static_cast<std::size_t>(r * box.columns() + c)] = true;
+            rects.push_back({left * cellSize, row * cellSize, (right - left + 1) * cellSize, (bottom - row + 1) * cellSize,
+                             lookColor(entry, palette)});
+        }
+    return rects;
+}
+
+std::string boxSvg(const BoardLook& look, CellBox box, int cellSize, const Palette& palette)
+{
+    const CairoLibrary* c = cairoLibrary();
+    if (cellSize < 1 || !c)
+        return {};
+    std::string out;
+    const Surface surface(c->svgSurfaceCreateForStream(appendBytes, &out, box.columns() * cellSize, box.rows() * cellSize));
+    c->svgSurfaceSetDocumentUnit(surface.get(), CAIRO_SVG_UNIT_PX);
+    if (!draw(*c, surface, boxRects(look, box, cellSize, palette), boxMarks(look, box, cellSize, palette), Fills::OnePathPerColour))
+        return {};
+    nameAsFirstSurface(out);
+    return out;
+}
+
+std::string boxPdf(const BoardLook& look, CellBox box, int cellSize, const Palette& palette)
+{
+    const CairoLibrary* c = cairoLibrary();
+    if (cellSize < 1 || !c)
+        return {};
+    std::string out;
+    const Surface surface(c->pdfSurfaceCreateForStream(appendBytes, &out, box.columns() * cellSize, box.rows() * cellSize));
+    c->pdfSurfaceSetMetadata(surface.get(), CAIRO_PDF_METADATA_CREATE_DATE, "");
+    return draw(*c, surface, boxRects(look, box, cellSize, palette), boxMarks(look, box, cellSize, palette), Fills::OnePerRect) ? out : std::string();
 }
 
 } // namespace irrgarten

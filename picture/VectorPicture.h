@@ -36,4 +36,14 @@ std::string boardSvg(const BoardLook& look, int width, const Palette& palette = 
 /// Empty when width is below 1 or cairo fails.
 std::string boardPdf(const BoardLook& look, int width, const Palette& palette = paletteOf(PaletteName::Standard));
 
+/// The cells of `box` alone, each a square of cellSize pixels, as rectangles that cover the
+/// picture once, merged as pictureRects merges them.
+std::vector<ColourRect> boxRects(const BoardLook& look, CellBox box, int cellSize,
+                                 const Palette& palette = paletteOf(PaletteName::Standard));
+
+/// Those rectangles as an SVG document or a PDF page (one point per pixel), drawn as boardSvg
+/// and boardPdf draw the whole board. Empty when cairo fails.
+std::string boxSvg(const BoardLook& look, CellBox box, int cellSize, const Palette& palette = paletteOf(PaletteName::Standard));
+std::string boxPdf(const BoardLook& look, CellBox box, int cellSize, const Palette& palette = paletteOf(PaletteName::Standard));
+
 } // namespace irrgarten

@@ -45,6 +45,47 @@ struct MazeOptions {
     friend bool operator==(const MazeOptions&, const MazeOptions&) = default;
 };
 
+/// The sides a maze's box may have, in cells: odd (rooms at both ends) from 5 to the board's 85.
+inline constexpr int kMinMazeSide = 5;
+inline constexpr int kMaxMazeSide = kColumns;
+
+/// Whether a maze's box may be that many cells wide (or high): odd, kMinMazeSide ... kMaxMazeSide.
+constexpr bool isMazeSide(int cells)
+{
+    return cells >= kMinMazeSide && cells <= kMaxMazeSide && cells % 2 == 1;
+}
+
+/// Where on the board a maze is made: the box's top-left cell and its size in cells. The maze
+/// inside is made as on a board of that size, the box's top-left cell its row 1, column 1.
+struct MazeBox {
+    int left = 0;
+    int top = 0;
+    int width = kColumns;
+    int height = kRows;
+
+    /// Both sides isMazeSide and the box on the board.
+    constexpr bool valid() const
+    {
+        return isMazeSide(width) && isMazeSide(height) && left >= 0 && top >= 0 && left + width <= kColumns
+               && top + height <= kRows;
+    }
+    constexpr bool contains(int cell) const
+    {
+        return rowOf(cell) >= top && rowOf(cell) < top + height && columnOf(cell) >= left
+               && columnOf(cell) < left + width;
+    }
+    /// The box's top-left cell, where the start goes, and its bottom-right one.
+    constexpr int firstCell() const { return indexOf(top, left); }
+    constexpr int lastCell() const { return indexOf(top + height - 1, left + width - 1); }
+    friend constexpr bool operator==(const MazeBox&, const MazeBox&) = default;
+};
+
+/// What becomes of the cells outside a maze's box.
+enum class OutsideBox : std::uint8_t {
+    Walls, ///< every one a wall (irrgarten-karte generate, the dialog's size)
+    Kept   ///< as they were, but a start or goal there becomes a path: the box has its own
+};
+
 /// A perfect maze drawn from `random`: every room a path, every cell whose row and column are
 /// both odd a wall, and of the cells between two neighbouring rooms exactly those open that join
 /// the rooms into one tree, each of the possible trees equally likely (Wilson's algorithm). The
@@ -59,10 +100,27 @@ Grid makeMaze(RandomState& random);
 /// Maze.cpp and beside each algorithm.
 Grid makeMaze(RandomState& random, const MazeOptions& options);
 
+/// The same maze made in a box of the board (box.valid()): the lattice and every rule of the
+/// whole board inside it, the draws in the same order, counted from the box's top-left cell;
+/// every cell outside the box a wall. The start is the box's first cell, the goal its last (or
+/// the farthest open cell within it). The whole board's box makes exactly makeMaze(random, options).
+Grid makeMaze(RandomState& random, const MazeOptions& options, const MazeBox& box);
+
+/// Of the mazes of `tries` consecutive seeds from `first` (1 or more; past 4294967295 they go on
+/// from 0), made in `box`, the seed of the one whose random walker needs the most steps on
+/// average from start to goal (mazeFigures' randomWalk); of several such the first.
+std::uint32_t hardestSeed(std::uint32_t first, int tries, const MazeOptions& options, const MazeBox& box);
+
 /// Makes `grid` the maze of this seed and these options exactly as opening the map that
 /// `irrgarten-karte generate` writes for the same values would: every cell set through
 /// Grid::setKind (so the changes are on record), StartIndex 0 and GoalIndex the goal's cell.
 /// Draws only from a state of its own, started at the seed.
 void generateMaze(Grid& grid, std::uint32_t seed, const MazeOptions& options = {});
+
+/// The same with the maze in a box (box.valid()), as makeMaze(random, options, box) makes it:
+/// the cells outside the box become walls or keep their kinds, by `outside`. Only the cells
+/// that change are set, so a small box leaves a small record of changes.
+void generateMaze(Grid& grid, std::uint32_t seed, const MazeOptions& options, const MazeBox& box,
+                  OutsideBox outside = OutsideBox::Walls);
 
 } // namespace irrgarten

@@ -14,23 +14,23 @@
 
 namespace irrgarten::rooms {
 
-int exits(int room, std::array<Direction, 4>& out)
+int Lattice::exits(int room, std::array<Direction, 4>& out) const
 {
-    const int row = room / kSide;
-    const int column = room % kSide;
+    const int row = room / columns;
+    const int column = room % columns;
     int count = 0;
     if (row > 0)
         out[static_cast<std::size_t>(count++)] = Up;
     if (column > 0)
         out[static_cast<std::size_t>(count++)] = Left;
-    if (column < kSide - 1)
+    if (column < columns - 1)
         out[static_cast<std::size_t>(count++)] = Right;
-    if (row < kSide - 1)
+    if (row < rows - 1)
         out[static_cast<std::size_t>(count++)] = Down;
     return count;
 }
 
-int neighbourRooms(int room, std::array<int, 4>& out)
+int Lattice::neighbourRooms(int room, std::array<int, 4>& out) const
 {
     std::array<Direction, 4> ways{};
     const int count = exits(room, ways);
@@ -39,12 +39,13 @@ int neighbourRooms(int room, std::array<int, 4>& out)
     return count;
 }
 
-Grid roomLattice(bool joined)
+Grid roomLattice(const Lattice& lattice, bool joined)
 {
     Grid grid;
     for (int row = 0; row < kRows; ++row)
         for (int column = 0; column < kColumns; ++column)
-            if ((row % 2 != 0 && column % 2 != 0) || (!joined && (row % 2 != 0 || column % 2 != 0)))
+            if (!lattice.inBox(indexOf(row, column)) || (row % 2 != 0 && column % 2 != 0)
+                || (!joined && (row % 2 != 0 || column % 2 != 0)))
                 grid.setKind(indexOf(row, column), CellKind::Wall);
     return grid;
 }
@@ -86,31 +87,26 @@ struct Chamber {
     int width;
 };
 
-int roomAt(int row, int column)
-{
-    return row * kSide + column;
-}
-
 } // namespace
 
 // The backtracker (depth-first search): a path of rooms grows from room 0. Standing on the last
 // room of the path, draw among its neighbours not yet reached, join that one and step on to it;
 // with none left, step back along the path. Ends when the path is empty again.
-void carveBacktracker(Grid& grid, RandomState& random)
+void carveBacktracker(const Lattice& lattice, Grid& grid, RandomState& random)
 {
     std::array<bool, kMazeRooms> reached{};
     std::vector<int> path{0};
-    path.reserve(kMazeRooms);
+    path.reserve(static_cast<std::size_t>(lattice.count()));
     reached[0] = true;
     while (!path.empty()) {
         std::array<int, 4> ways{};
-        const int count = neighboursWhere(path.back(), ways, [&](int r) { return !reached[static_cast<std::size_t>(r)]; });
+        const int count = lattice.neighboursWhere(path.back(), ways, [&](int r) { return !reached[static_cast<std::size_t>(r)]; });
         if (count == 0) {
             path.pop_back();
             continue;
         }
         const int next = ways[drawIndex(random, count)];
-        join(grid, path.back(), next);
+        lattice.join(grid, path.back(), next);
         reached[static_cast<std::size_t>(next)] = true;
         path.push_back(next);
     }
@@ -121,16 +117,16 @@ void carveBacktracker(Grid& grid, RandomState& random)
 // in the fixed order). Each round draws a position among the frontier, takes that room out (the
 // list's last room moves into its place), draws among its neighbours in the tree and joins it to
 // that one, then adds its neighbours outside the tree and the frontier.
-void carvePrim(Grid& grid, RandomState& random)
+void carvePrim(const Lattice& lattice, Grid& grid, RandomState& random)
 {
     std::array<bool, kMazeRooms> inTree{};
     std::array<bool, kMazeRooms> listed{};
     std::vector<int> frontier;
-    frontier.reserve(kMazeRooms);
+    frontier.reserve(static_cast<std::size_t>(lattice.count()));
     const auto grow = [&](int room) {
         inTree[static_cast<std::size_t>(room)] = true;
         std::array<int, 4> beside{};
-        const int count = neighboursWhere(room, beside, [&](int r) {
+        const int count = lattice.neighboursWhere(room, beside, [&](int r) {
             return !inTree[static_cast<std::size_t>(r)] && !listed[static_cast<std::size_t>(r)];
         });
         for (int i = 0; i < count; ++i) {
@@ -145,8 +141,8 @@ void carvePrim(Grid& grid, RandomState& random)
         frontier[at] = frontier.back();
         frontier.pop_back();
         std::array<int, 4> tree{};
-        const int count = neighboursWhere(room, tree, [&](int r) { return inTree[static_cast<std::size_t>(r)]; });
-        join(grid, room, tree[drawIndex(random, count)]);
+        const int count = lattice.neighboursWhere(room, tree, [&](int r) { return inTree[static_cast<std::size_t>(r)]; });
+        lattice.join(grid, room, tree[drawIndex(random, count)]);
         grow(room);
     }
 }
@@ -155,29 +151,29 @@ void carvePrim(Grid& grid, RandomState& random)
 // room's wall to the right before the one below. The list is shuffled (Fisher-Yates from its
 // end: for i = last ... 1, draw among i + 1 and swap the i-th with the drawn one), then each wall
 // in turn is opened if its two rooms are not yet joined by a way.
-void carveKruskal(Grid& grid, RandomState& random)
+void carveKruskal(const Lattice& lattice, Grid& grid, RandomState& random)
 {
     std::vector<std::pair<int, int>> walls;
-    walls.reserve(2 * kSide * (kSide - 1));
-    for (int room = 0; room < kMazeRooms; ++room) {
-        if (room % kSide < kSide - 1)
+    walls.reserve(2 * static_cast<std::size_t>(lattice.count()));
+    for (int room = 0; room < lattice.count(); ++room) {
+        if (room % lattice.columns < lattice.columns - 1)
             walls.emplace_back(room, room + 1);
-        if (room / kSide < kSide - 1)
-            walls.emplace_back(room, room + kSide);
+        if (room / lattice.columns < lattice.rows - 1)
+            walls.emplace_back(room, room + lattice.columns);
     }
     for (std::size_t i = walls.size() - 1; i > 0; --i)
         std::swap(walls[i], walls[drawIndex(random, static_cast<int>(i + 1))]);
     RoomSets sets;
     for (const auto& [room, other] : walls)
         if (sets.unite(room, other))
-            join(grid, room, other);
+            lattice.join(grid, room, other);
 }
 
 namespace {
 
 /// Walls a chamber in two, leaving one gap, then each half the same way (the top or left one first).
 /// A chamber one room high or wide stays a corridor.
-void divide(Grid& grid, RandomState& random, const Chamber& c)
+void divide(const Lattice& lattice, Grid& grid, RandomState& random, const Chamber& c)
 {
     if (c.height < 2 || c.width < 2)
         return;
@@ -188,41 +184,42 @@ void divide(Grid& grid, RandomState& random, const Chamber& c)
     for (int i = 0; i < length; ++i) {
         if (i == gap)
             continue;
-        const int room = across ? roomAt(c.row + after, c.column + i) : roomAt(c.row + i, c.column + after);
-        grid.setKind(cellBetween(room, neighbourRoom(room, across ? Down : Right)), CellKind::Wall);
+        const int room = across ? lattice.at(c.row + after, c.column + i) : lattice.at(c.row + i, c.column + after);
+        grid.setKind(lattice.cellBetween(room, lattice.neighbourRoom(room, across ? Down : Right)), CellKind::Wall);
     }
     if (across) {
-        divide(grid, random, {c.row, c.column, after + 1, c.width});
-        divide(grid, random, {c.row + after + 1, c.column, c.height - after - 1, c.width});
+        divide(lattice, grid, random, {c.row, c.column, after + 1, c.width});
+        divide(lattice, grid, random, {c.row + after + 1, c.column, c.height - after - 1, c.width});
     } else {
-        divide(grid, random, {c.row, c.column, c.height, after + 1});
-        divide(grid, random, {c.row, c.column + after + 1, c.height, c.width - after - 1});
+        divide(lattice, grid, random, {c.row, c.column, c.height, after + 1});
+        divide(lattice, grid, random, {c.row, c.column + after + 1, c.height, c.width - after - 1});
     }
 }
 
 } // namespace
 
-// Recursive division: all rooms start joined, as one chamber of 43 x 43. A chamber at least two
+// Recursive division: all rooms start joined, as one chamber of all the rooms (43 x 43 on the
+// whole board). A chamber at least two
 // rooms high and wide gets a wall across it: across (between two rows of rooms) if it is higher
 // than wide, down (between two columns) if wider than high, and if square draw among 2 (0:
 // across). Then draw among height - 1 (or width - 1) the row (column) of rooms the wall runs
 // below (right of), and among the wall's length the one room where it keeps a gap. Then the top
 // (left) part is divided, and after it the other.
-void carveDivision(Grid& grid, RandomState& random)
+void carveDivision(const Lattice& lattice, Grid& grid, RandomState& random)
 {
-    divide(grid, random, {0, 0, kSide, kSide});
+    divide(lattice, grid, random, {0, 0, lattice.rows, lattice.columns});
 }
 
 // The binary tree: for each room k = 0, 1, ... with a room above and one to the left, draw among
 // 2 (0: up, 1: left) and join it to that one; a room in the top row is joined to the left, one in
 // the left column up, without a draw; room 0 stays as it is.
-void carveBinaryTree(Grid& grid, RandomState& random)
+void carveBinaryTree(const Lattice& lattice, Grid& grid, RandomState& random)
 {
-    for (int room = 1; room < kMazeRooms; ++room) {
-        const bool up = room >= kSide;
-        const bool left = room % kSide > 0;
+    for (int room = 1; room < lattice.count(); ++room) {
+        const bool up = room >= lattice.columns;
+        const bool left = room % lattice.columns > 0;
         const bool goUp = up && (!left || drawIndex(random, 2) == 0);
-        join(grid, room, neighbourRoom(room, goUp ? Up : Left));
+        lattice.join(grid, room, lattice.neighbourRoom(room, goUp ? Up : Left));
     }
 }
 

@@ -36,27 +36,28 @@ bool isDeadEnd(const Grid& grid, int cell)
 
 /// Joins a dead-end room to a neighbour it is not joined to: one that is no dead end itself if
 /// there is one, so that one opening ends as few other dead ends as it can.
-void openDeadEnd(Grid& grid, RandomState& random, int room)
+void openDeadEnd(const Lattice& lattice, Grid& grid, RandomState& random, int room)
 {
-    const auto shut = [&](int other) { return !isOpen(grid, cellBetween(room, other)); };
+    const auto shut = [&](int other) { return !isOpen(grid, lattice.cellBetween(room, other)); };
     std::array<int, 4> targets{};
-    int count = neighboursWhere(room, targets, [&](int other) { return shut(other) && !isDeadEnd(grid, roomCell(other)); });
+    int count = lattice.neighboursWhere(
+        room, targets, [&](int other) { return shut(other) && !isDeadEnd(grid, lattice.roomCell(other)); });
     if (count == 0)
-        count = neighboursWhere(room, targets, shut);
-    join(grid, room, targets[drawIndex(random, count)]);
+        count = lattice.neighboursWhere(room, targets, shut);
+    lattice.join(grid, room, targets[drawIndex(random, count)]);
 }
 
 } // namespace
 
 // Braiding, after the algorithm and only when percent > 0. The dead ends (open cells with exactly
-// one open neighbour, the start's and the goal's cells included; on the lattice they are rooms)
-// are listed in index order, D of them, and n = round(percent * D / 100), halves up. Then for
+// one open neighbour, the start's and the goal's cells included; on the lattice they are rooms;
+// the cells outside the box are walls) are listed in index order, D of them, and n = round(percent * D / 100), halves up. Then for
 // i = 0 ... n - 1: draw among D - i and swap the i-th dead end with the one that many places
 // after it (the first n steps of a Fisher-Yates shuffle). If the i-th is still a dead end, list
 // its neighbouring rooms it is not joined to, keep those that are no dead ends if there are any,
 // draw among them and join it to that one. One that an earlier opening reached is no dead end
 // any more and is left as it is.
-void braid(Grid& grid, RandomState& random, int percent)
+void braid(const Lattice& lattice, Grid& grid, RandomState& random, int percent)
 {
     if (percent <= 0)
         return;
@@ -70,7 +71,7 @@ void braid(Grid& grid, RandomState& random, int percent)
         const auto at = static_cast<std::size_t>(i);
         std::swap(deadEnds[at], deadEnds[at + drawIndex(random, total - i)]);
         if (isDeadEnd(grid, deadEnds[at]))
-            openDeadEnd(grid, random, roomOfCell(deadEnds[at]));
+            openDeadEnd(lattice, grid, random, lattice.roomOfCell(deadEnds[at]));
     }
 }
 

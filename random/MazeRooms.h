@@ -13,70 +13,71 @@
 
 namespace irrgarten::rooms {
 
-/// Rooms along one side of the board.
-inline constexpr int kSide = kMazeRoomsPerSide;
-
 /// The four ways from a room, in the fixed order every algorithm lists them.
 enum Direction : std::uint8_t { Up, Left, Right, Down };
 
-/// The cell of room k = roomRow * 43 + roomColumn: (2 * roomRow, 2 * roomColumn).
-constexpr int roomCell(int room)
-{
-    return indexOf(2 * (room / kSide), 2 * (room % kSide));
-}
+/// The rooms of a maze's box, which every algorithm works on with the box at the board's top
+/// left: room k = roomRow * columns + roomColumn is the cell (2 * roomRow, 2 * roomColumn).
+/// The whole board is 43 x 43 rooms; a box of W x H cells has (W + 1) / 2 x (H + 1) / 2.
+struct Lattice {
+    int columns = kMazeRoomsPerSide;
+    int rows = kMazeRoomsPerSide;
 
-/// The room one step away in that direction; the caller knows it exists.
-constexpr int neighbourRoom(int room, Direction direction)
-{
-    switch (direction) {
-    case Up: return room - kSide;
-    case Left: return room - 1;
-    case Right: return room + 1;
-    case Down: return room + kSide;
+    constexpr int count() const { return columns * rows; }
+    /// The cells of the box: 2 * columns - 1 wide, 2 * rows - 1 high.
+    constexpr int cellColumns() const { return 2 * columns - 1; }
+    constexpr int cellRows() const { return 2 * rows - 1; }
+    constexpr bool inBox(int cell) const { return rowOf(cell) < cellRows() && columnOf(cell) < cellColumns(); }
+
+    constexpr int roomCell(int room) const { return indexOf(2 * (room / columns), 2 * (room % columns)); }
+    /// The room whose cell this is; the caller knows it is one.
+    constexpr int roomOfCell(int cell) const { return (rowOf(cell) / 2) * columns + columnOf(cell) / 2; }
+    constexpr int at(int row, int column) const { return row * columns + column; }
+    /// The room in the middle, (rows / 2, columns / 2).
+    constexpr int centre() const { return at(rows / 2, columns / 2); }
+
+    /// The room one step away in that direction; the caller knows it exists.
+    constexpr int neighbourRoom(int room, Direction direction) const
+    {
+        switch (direction) {
+        case Up: return room - columns;
+        case Left: return room - 1;
+        case Right: return room + 1;
+        case Down: return room + columns;
+        }
+        return room;
     }
-    return room;
-}
 
-/// The directions that lead to an existing room, in the fixed order; returns how many.
-int exits(int room, std::array<Direction, 4>& out);
+    /// The cell between two neighbouring rooms: halfway between their cells.
+    constexpr int cellBetween(int room, int other) const { return (roomCell(room) + roomCell(other)) / 2; }
 
-/// The neighbouring rooms that exist, in the fixed order; returns how many.
-int neighbourRooms(int room, std::array<int, 4>& out);
+    /// The directions that lead to an existing room, in the fixed order; returns how many.
+    int exits(int room, std::array<Direction, 4>& out) const;
 
-/// The neighbouring rooms for which `take` holds, in the fixed order; returns how many.
-template <typename Take>
-int neighboursWhere(int room, std::array<int, 4>& out, Take take)
-{
-    std::array<int, 4> all{};
-    const int count = neighbourRooms(room, all);
-    int kept = 0;
-    for (int i = 0; i < count; ++i)
-        if (take(all[static_cast<std::size_t>(i)]))
-            out[static_cast<std::size_t>(kept++)] = all[static_cast<std::size_t>(i)];
-    return kept;
-}
+    /// The neighbouring rooms that exist, in the fixed order; returns how many.
+    int neighbourRooms(int room, std::array<int, 4>& out) const;
 
-/// The room whose cell this is; the caller knows it is one.
-constexpr int roomOfCell(int cell)
-{
-    return (rowOf(cell) / 2) * kSide + columnOf(cell) / 2;
-}
+    /// The neighbouring rooms for which `take` holds, in the fixed order; returns how many.
+    template <typename Take>
+    int neighboursWhere(int room, std::array<int, 4>& out, Take take) const
+    {
+        std::array<int, 4> all{};
+        const int count = neighbourRooms(room, all);
+        int kept = 0;
+        for (int i = 0; i < count; ++i)
+            if (take(all[static_cast<std::size_t>(i)]))
+                out[static_cast<std::size_t>(kept++)] = all[static_cast<std::size_t>(i)];
+        return kept;
+    }
 
-/// The cell between two neighbouring rooms: halfway between their cells.
-constexpr int cellBetween(int room, int other)
-{
-    return (roomCell(room) + roomCell(other)) / 2;
-}
+    /// Opens the cell between two neighbouring rooms.
+    void join(Grid& grid, int room, int other) const { grid.setKind(cellBetween(room, other), CellKind::Path); }
+};
 
-/// A board with every room a path and every cell at odd row and odd column a wall; the cells
-/// between two rooms are paths when `joined`, else walls.
-Grid roomLattice(bool joined);
-
-/// Opens the cell between two neighbouring rooms.
-inline void join(Grid& grid, int room, int other)
-{
-    grid.setKind(cellBetween(room, other), CellKind::Path);
-}
+/// A board whose box (at the top left) has every room a path and every cell at odd row and odd
+/// column a wall, the cells between two rooms paths when `joined`, else walls; every cell
+/// outside the box a wall.
+Grid roomLattice(const Lattice& lattice, bool joined);
 
 /// A draw in 0 ... count - 1 as an index.
 inline std::size_t drawIndex(RandomState& random, int count)
@@ -86,16 +87,16 @@ inline std::size_t drawIndex(RandomState& random, int count)
 
 /// The algorithms: each joins the rooms of `grid` into one tree, drawing in the order written
 /// beside it.
-void carveWilson(Grid& grid, RandomState& random);
-void carveBacktracker(Grid& grid, RandomState& random);
-void carvePrim(Grid& grid, RandomState& random);
-void carveKruskal(Grid& grid, RandomState& random);
+void carveWilson(const Lattice& lattice, Grid& grid, RandomState& random);
+void carveBacktracker(const Lattice& lattice, Grid& grid, RandomState& random);
+void carvePrim(const Lattice& lattice, Grid& grid, RandomState& random);
+void carveKruskal(const Lattice& lattice, Grid& grid, RandomState& random);
 /// Starts from a lattice with every pair of neighbouring rooms joined and walls it up.
-void carveDivision(Grid& grid, RandomState& random);
-void carveBinaryTree(Grid& grid, RandomState& random);
+void carveDivision(const Lattice& lattice, Grid& grid, RandomState& random);
+void carveBinaryTree(const Lattice& lattice, Grid& grid, RandomState& random);
 
 /// Opens `percent` % of the dead ends (rounded) into a neighbouring room they are not joined to.
-void braid(Grid& grid, RandomState& random, int percent);
+void braid(const Lattice& lattice, Grid& grid, RandomState& random, int percent);
 
 /// The open cell farthest from `from` in steps, the lowest index of those equally far.
 int farthestOpenCell(const Grid& grid, int from);

@@ -1,5 +1,6 @@
 #include "WholeNumber.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -7,12 +8,12 @@ namespace irrgarten {
 
 std::optional<std::uint64_t> parseWholeNumber(std::string_view text, std::uint64_t min, std::uint64_t max)
 {
-    // At most 20 digits, the most that the largest value needs with one leading zero.
-    if (text.empty() || text.size() > 20)
+    if (text.empty() || !std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
-    for (const char c : text)
-        if (c < '0' || c > '9')
-            return std::nullopt;
+    // Leading zeros of any count mean nothing; from_chars reports what is left beyond 64 bits
+    // as out of range, however long it is.
+    const std::size_t first = std::min(text.find_first_not_of('0'), text.size() - 1);
+    text.remove_prefix(first);
     std::uint64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || value < min || value > max)

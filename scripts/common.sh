@@ -7,7 +7,7 @@ cd "$ROOT"
 
 # What building and running the editor needs...
 RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libpng-dev qt6-qpa-plugins qt6-wayland
-              qt6-translations-l10n fonts-liberation2 libacl1-dev libcairo2-dev pkg-config)
+              qt6-translations-l10n fonts-liberation2 libacl1-dev libcairo2-dev pkg-config libeigen3-dev)
 # ...and what the tests, the benchmarks, the fuzzer, the install and Wayland checks and the
 # package add (strace injects faults into the real system calls of a save; acl and attr let
 # a person look at what a save kept; openbox: a real window manager, which frames the window

@@ -6,8 +6,9 @@
 Starts the editor, finds its board (a table "Spielfeld" of 85 x 85 cells named by kind and
 place), chooses the wall tool through the radio buttons' actions, then presses F6, an arrow
 key and Space as a user does (xdotool) and checks the events a screen reader speaks from: the
-cursor's cell focused, with its name, and the painted cell's new name. Asks the table for cells
-off the board too, which must not crash the editor. Exit status 0 when all holds, 1 otherwise,
+cursor's cell focused, with its name, and the painted cell's new name; then the status lines, a
+status bar whose changed line is announced. Asks the table for cells off the board too, which
+must neither crash the editor nor name a place. Exit status 0 when all holds, 1 otherwise,
 77 (skipped) where libatspi's Python binding or xdotool is missing.
 """
 import shutil
@@ -160,6 +161,37 @@ def check_keys(editor, table):
           "the cursor's cell is not focused")
 
 
+def status_bar(root):
+    """The first status bar below root, as Orca looks for one (it never looks into a table)."""
+    queue = [root]
+    while queue:
+        node = queue.pop(0)
+        if node is None:
+            continue
+        if node.get_role() == Atspi.Role.STATUS_BAR:
+            return node
+        if node.get_role() != Atspi.Role.TABLE:
+            queue.extend(node.get_child_at_index(i) for i in range(node.get_child_count()))
+    return None
+
+
+def check_status(app):
+    """The status lines: a status bar of four labels that name the cell, tool, target, change,
+    and a changed line is announced as a changed name, as the board's cells are."""
+    bar = status_bar(app)
+    check(bar is not None, "no status bar")
+    lines = [bar.get_child_at_index(i) for i in range(bar.get_child_count())]
+    check(len(lines) == 4, f"the status bar has {len(lines)} lines")
+    check(all(line.get_role() == Atspi.Role.LABEL for line in lines), "a status line is no label")
+    names = [line.get_name() for line in lines]
+    check(names[0] == "Zeile 1, Spalte 2: Mauer", f"status lines {names}")
+    check(names[1] == "Werkzeug: Mauer, Modus: Einzelfeld", f"status lines {names}")
+    check(names[3] == "Brett: geändert", f"status lines {names}")
+    keys("Left")
+    check(wait_for(lambda: "Zeile 1, Spalte 1: Weg" in renamed_names()), f"Left: names changed {renamed_names()}")
+    check(not bar.get_state_set().contains(Atspi.StateType.FOCUSABLE), "the status bar takes the focus")
+
+
 def check_places_off_the_board(editor, table):
     """Qt 6.4's bridge would crash on a null cell for any of these."""
     for ask in (lambda: table.get_row_extent_at(90, 0), lambda: table.get_column_extent_at(-1, 200),
@@ -171,6 +203,11 @@ def check_places_off_the_board(editor, table):
         pump(0.1)
         editor.check_alive()
     check(table.get_name() == "Spielfeld", "the editor no longer answers")
+    described = [table.get_row_description(r) for r in (84, 85, -1, 2147483647)]
+    check(described == ["Zeile 85", "", "", ""], f"rows described as {described}")
+    described = [table.get_column_description(c) for c in (0, 85, -2147483648)]
+    check(described == ["Spalte 1", "", ""], f"columns described as {described}")
+    check(table.get_row_extent_at(90, 0) == 0, "a row off the board has an extent")
 
 
 def main():
@@ -187,6 +224,7 @@ def main():
         press(app, "Mauer")
         press(app, "Einzelfeld")
         check_keys(editor, table)
+        check_status(app)
         check_places_off_the_board(editor, table)
         print("the board reaches AT-SPI as a table of named cells; keys move its focus and paint")
         return 0

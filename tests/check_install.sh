@@ -27,6 +27,13 @@ for program in "$prefix"/bin/*; do
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$prefix/$page" 2>&1 >/dev/null)
     [ -z "$warnings" ] || { echo "$page:"; echo "$warnings"; fail=1; }
   done
+  # The English page is English down to its section titles: none is one of the German page's.
+  titles() { zcat "$prefix/$1" | sed -n 's/^\.S[HS] //p' | tr -d '"'; }
+  english=share/man/man1/${program##*/}.1.gz german=share/man/de/man1/${program##*/}.1.gz
+  if [ -e "$prefix/$english" ] && [ -e "$prefix/$german" ]; then
+    shared=$(grep -Fxf <(titles "$german") <(titles "$english") || true)
+    [ -z "$shared" ] || { echo "$english has German section titles:"; echo "$shared"; fail=1; }
+  fi
 done
 need share/applications/irrgarten.desktop
 need share/icons/hicolor/scalable/apps/irrgarten.svg

@@ -2,6 +2,7 @@
 // cells and the name changes of the cells, caught where Qt hands its accessibility events to the
 // platform. Qt sends none unless its platform accessibility is active, so this runs under X11
 // with an AT-SPI bus (with_accessibility_bus.sh), not offscreen.
+#include "Areas.h"
 #include "BoardView.h"
 #include "Unit1.h"
 #include "WindowFixture.h"
@@ -35,7 +36,11 @@ QList<Event> gEvents;
 
 void record(QAccessibleEvent* event)
 {
-    if (event->type() != QAccessible::Focus && event->type() != QAccessible::NameChanged)
+    if (event->type() != QAccessible::Focus && event->type() != QAccessible::NameChanged
+        && event->type() != QAccessible::SelectionWithin)
+        return;
+    // The status lines' labels name their own changes; these tests listen to the board.
+    if (event->object() && event->object()->parent() && event->object()->parent()->inherits("irrgarten::StatusLines"))
         return;
     const QAccessibleInterface* about = event->accessibleInterface();
     gEvents.append({event->type(), event->object(), about ? about->text(QAccessible::Name) : QString()});
@@ -211,6 +216,36 @@ private slots:
         const QStringList got = names(QAccessible::NameChanged);
         QCOMPARE(got.size(), walls);
         QVERIFY(std::all_of(got.cbegin(), got.cend(), [](const QString& name) { return name.startsWith(u"Weg, "_s); }));
+    }
+
+    // An area is many cells at once: each changed one is renamed, as after a click, and a new
+    // selection is told to the table.
+    void areasAnnounceTheirCellsAndTheSelection()
+    {
+        Fixture fx;
+        fx.tool(ToolWall);
+        fx.choose(fx.f.RadioGroup3Item2); // Rahmen
+        QCoreApplication::processEvents();
+        gEvents.clear();
+        const int a = indexOf(2, 2), b = indexOf(5, 6);
+        fx.press(fx.cellCentre(a));
+        fx.moveTo(fx.cellCentre(b));
+        fx.release(fx.cellCentre(b));
+        QStringList expected;
+        for (const int cell : frameCells(a, b))
+            expected << fx.nameOf(cell);
+        QStringList got = names(QAccessible::NameChanged);
+        std::sort(expected.begin(), expected.end());
+        std::sort(got.begin(), got.end());
+        QCOMPARE(got, expected);
+
+        fx.choose(fx.f.RadioGroup3Item4); // Auswahl
+        QCoreApplication::processEvents();
+        gEvents.clear();
+        fx.clickCell(indexOf(9, 9));
+        QCOMPARE(gEvents.size(), 1);
+        QCOMPARE(gEvents[0].type, QAccessible::SelectionWithin);
+        QCOMPARE(gEvents[0].object, fx.f.Board);
     }
 };
 

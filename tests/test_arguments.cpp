@@ -1,7 +1,9 @@
 // The editor's command line, run as a user runs it: what it prints and its exit status, also
 // where there is no display. None of these calls may show a window: each must end by itself.
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -16,17 +18,21 @@ struct Run {
     QString err;
 };
 
-/// Runs the editor with these arguments; `display` false takes every way to a display away.
-Run runEditor(const QStringList& arguments, bool display)
+/// Runs the editor with these arguments; `display` false takes every way to a display away,
+/// a Wayland session's default socket too. Then `environment` ("NAME=VALUE") is set.
+Run runEditor(const QStringList& arguments, bool display, const QStringList& environment = {})
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(u"DISPLAY"_s);
     env.remove(u"WAYLAND_DISPLAY"_s);
+    env.remove(u"XDG_SESSION_TYPE"_s);
     if (display)
         env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     else
         env.remove(u"QT_QPA_PLATFORM"_s);
+    for (const QString& entry : environment)
+        env.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(IRRGARTEN_EDITOR), arguments);
     Run run;
@@ -43,13 +49,24 @@ Run runEditor(const QStringList& arguments, bool display)
 }
 
 const QString kUsage = u"Aufruf: irrgarten [KARTE]"_s;
+const QString kNoDisplay = u"irrgarten: kein Bildschirm gefunden (DISPLAY und WAYLAND_DISPLAY sind leer)\n"_s;
 
 } // namespace
 
 class TestArguments : public QObject {
     Q_OBJECT
 
+    QTemporaryDir mNoSocket;   ///< a runtime folder without a Wayland socket
+    QTemporaryDir mWithSocket; ///< one where libwayland's default name is taken
+
 private slots:
+    void initTestCase()
+    {
+        QVERIFY(mNoSocket.isValid() && mWithSocket.isValid());
+        QFile socket(mWithSocket.filePath(u"wayland-0"_s));
+        QVERIFY(socket.open(QIODevice::WriteOnly));
+    }
+
     void helpAndVersion_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -133,6 +150,12 @@ private slots:
         row("Qt's option with its value after --", {u"--"_s, u"-qwindowtitle"_s, u"t"_s}, twoFiles);
         row("--help after --", {u"--"_s, u"--help"_s, u"a.map"_s}, twoFiles);
         row("-h after --", {u"--"_s, u"-h"_s, u"a.map"_s}, twoFiles);
+        // An empty value is none: Qt would abort on "-platform=".
+        row("an empty value after =", {u"-platform="_s}, u"Die Option „-platform=“ braucht einen Wert."_s);
+        row("an empty value as the next word", {u"-platform"_s, QString(), u"a.map"_s},
+            u"Die Option „-platform“ braucht einen Wert."_s);
+        row("two dashes, an empty value", {u"a.map"_s, u"--qwindowtitle="_s},
+            u"Die Option „--qwindowtitle=“ braucht einen Wert."_s);
         row("empty name", {QString()}, u"Der Name der Karte ist leer."_s);
         row("empty name after --", {u"-reverse"_s, u"--"_s, QString()}, u"Der Name der Karte ist leer."_s);
     }
@@ -150,11 +173,57 @@ private slots:
         QCOMPARE(run.err, u"irrgarten: "_s + message + u'\n' + kUsage + u"\nMehr mit: irrgarten --help\n"_s);
     }
 
-    // What the cases above without a display stand on: the editor itself cannot start there.
-    void withoutDisplayTheWindowCannotStart()
+    // With no display named anywhere the editor says so itself, before Qt would abort.
+    void withoutDisplayItSaysSo_data()
     {
-        const Run run = runEditor({}, false);
-        QVERIFY(run.ended);
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("environment");
+        QTest::newRow("nothing") << QStringList{} << QStringList{};
+        QTest::newRow("a map") << QStringList{u"a.map"_s} << QStringList{};
+        QTest::newRow("Qt's options that name no display")
+            << QStringList{u"-reverse"_s, u"-style"_s, u"fusion"_s, u"--"_s, u"-platform"_s} << QStringList{};
+        QTest::newRow("DISPLAY empty") << QStringList{} << QStringList{u"DISPLAY="_s};
+        QTest::newRow("WAYLAND_DISPLAY empty") << QStringList{} << QStringList{u"WAYLAND_DISPLAY="_s};
+        QTest::newRow("QT_QPA_PLATFORM empty") << QStringList{} << QStringList{u"QT_QPA_PLATFORM="_s};
+        QTest::newRow("a Wayland session without its socket")
+            << QStringList{} << QStringList{u"XDG_SESSION_TYPE=wayland"_s, u"XDG_RUNTIME_DIR="_s + mNoSocket.path()};
+        QTest::newRow("an X11 session's word alone")
+            << QStringList{} << QStringList{u"XDG_SESSION_TYPE=x11"_s, u"XDG_RUNTIME_DIR="_s + mWithSocket.path()};
+    }
+    void withoutDisplayItSaysSo()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, environment);
+        const Run run = runEditor(arguments, false, environment);
+        QVERIFY2(run.ended, "a window appeared");
+        QCOMPARE(run.how, QProcess::NormalExit);
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.err, kNoDisplay);
+    }
+
+    // A display named anywhere is Qt's to reach; these cannot be reached, so Qt itself ends
+    // the editor, as it does wherever the user points it at no display.
+    void aNamedDisplayIsQtsToTry_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("environment");
+        QTest::newRow("-platform") << QStringList{u"-platform"_s, u"xcb"_s} << QStringList{};
+        QTest::newRow("--platform=") << QStringList{u"--platform=xcb"_s} << QStringList{};
+        QTest::newRow("-display") << QStringList{u"-display"_s, u":4711"_s} << QStringList{};
+        QTest::newRow("QT_QPA_PLATFORM") << QStringList{} << QStringList{u"QT_QPA_PLATFORM=xcb"_s};
+        QTest::newRow("DISPLAY") << QStringList{} << QStringList{u"DISPLAY=:4711"_s};
+        QTest::newRow("WAYLAND_DISPLAY") << QStringList{} << QStringList{u"WAYLAND_DISPLAY=irrgarten-keiner"_s};
+        QTest::newRow("a Wayland session's default socket")
+            << QStringList{} << QStringList{u"XDG_SESSION_TYPE=wayland"_s, u"XDG_RUNTIME_DIR="_s + mWithSocket.path()};
+    }
+    void aNamedDisplayIsQtsToTry()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, environment);
+        const Run run = runEditor(arguments, false, environment);
+        QVERIFY2(run.ended, "a window appeared");
+        QVERIFY2(!run.err.contains(u"kein Bildschirm"_s), qPrintable(run.err));
         QVERIFY(run.how == QProcess::CrashExit || run.status != 0);
     }
 };

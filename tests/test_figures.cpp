@@ -1,6 +1,7 @@
 // The maze's figures and the board's overlays, against hand-made boards at the edge of each
 // definition and against a plain computation over many random boards.
 #include "BoardLook.h"
+#include "Difficulty.h"
 #include "Figures.h"
 #include "Route.h"
 #include "StartSearch.h"
@@ -10,7 +11,9 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
+#include <functional>
 #include <map>
 #include <random>
 #include <vector>
@@ -134,6 +137,137 @@ MazeFigures plainFigures(const Grid& grid, RouteEnds ends)
     return f;
 }
 
+/// The random walker's expected steps from `start` to `goal`, exactly as defined: the linear
+/// system h(v) = 1 + mean of h over v's open neighbours, h(goal) = 0, over the cells the start
+/// reaches, solved densely by Gaussian elimination with partial pivoting. For small groups.
+double plainRandomWalk(const Grid& grid, int start, int goal)
+{
+    const std::vector<int> steps = plainSteps(grid, start);
+    std::vector<int> cells;
+    std::map<int, int> unknown;
+    for (int cell = 0; cell < kCellCount; ++cell)
+        if (steps[std::size_t(cell)] >= 0 && cell != goal) {
+            unknown[cell] = int(cells.size());
+            cells.push_back(cell);
+        }
+    const std::size_t n = cells.size();
+    std::vector<std::vector<double>> a(n, std::vector<double>(n + 1, 0.0));
+    for (std::size_t i = 0; i < n; ++i) {
+        std::vector<int> open;
+        for (const int m : neighbours(cells[i]))
+            if (isOpen(grid, m))
+                open.push_back(m);
+        a[i][i] = 1.0;
+        a[i][n] = 1.0;
+        for (const int m : open)
+            if (m != goal)
+                a[i][std::size_t(unknown[m])] -= 1.0 / double(open.size());
+    }
+    for (std::size_t col = 0; col < n; ++col) {
+        std::size_t pivot = col;
+        for (std::size_t r = col + 1; r < n; ++r)
+            if (std::abs(a[r][col]) > std::abs(a[pivot][col]))
+                pivot = r;
+        std::swap(a[col], a[pivot]);
+        for (std::size_t r = 0; r < n; ++r) {
+            if (r == col || a[r][col] == 0.0)
+                continue;
+            const double factor = a[r][col] / a[col][col];
+            for (std::size_t c = col; c <= n; ++c)
+                a[r][c] -= factor * a[col][c];
+        }
+    }
+    const std::size_t s = std::size_t(unknown[start]);
+    return a[s][n] / a[s][s];
+}
+
+/// Rounded to a whole number, halves up (halves that the elimination misses by rounding too).
+int rounded(double steps)
+{
+    return int(std::floor(steps + 0.5 + 1e-9 * std::max(1.0, steps)));
+}
+
+/// The solver's steps as defined: a depth-first search from `start` that tries the unvisited
+/// open neighbours by their Manhattan distance to the goal (ties up, left, right, down),
+/// counting every step in and every step back, until it stands on the goal.
+int plainDetour(const Grid& grid, int start, int goal)
+{
+    std::vector<bool> visited(kCellCount);
+    int steps = 0;
+    const auto distance = [&](int cell) {
+        return std::abs(rowOf(cell) - rowOf(goal)) + std::abs(columnOf(cell) - columnOf(goal));
+    };
+    const std::function<bool(int)> explore = [&](int cell) {
+        visited[std::size_t(cell)] = true;
+        if (cell == goal)
+            return true;
+        std::vector<int> ways = neighbours(cell); // up, left, right, down
+        std::stable_sort(ways.begin(), ways.end(), [&](int x, int y) { return distance(x) < distance(y); });
+        for (const int next : ways) {
+            if (!isOpen(grid, next) || visited[std::size_t(next)])
+                continue;
+            ++steps;
+            if (explore(next))
+                return true;
+            ++steps;
+        }
+        return false;
+    };
+    explore(start);
+    return steps;
+}
+
+/// The two measures as defined, where the route exists and the start's group is small
+/// enough for the dense solve.
+void addPlainDifficulty(const Grid& grid, RouteEnds ends, MazeFigures& f)
+{
+    if (!f.routeLength)
+        return;
+    f.detourSteps = plainDetour(grid, ends.start, ends.goal);
+    if (f.reachable && *f.reachable <= 600)
+        f.randomWalk = rounded(plainRandomWalk(grid, ends.start, ends.goal));
+}
+
+/// Small boards of every sort, in the top-left corner, the rest wall: random walls at any
+/// density, or a maze in a small box, perfect or braided; start and goal on open cells.
+std::vector<Grid> smallBoards(int count)
+{
+    std::mt19937 random(4711);
+    std::vector<Grid> boards;
+    while (int(boards.size()) < count) {
+        const int k = int(boards.size());
+        Grid grid;
+        if (k % 3 == 0) {
+            RandomState state{std::uint32_t(k)};
+            const int width = 5 + 2 * int(random() % 8), height = 5 + 2 * int(random() % 8);
+            const int braid = k % 6 == 0 ? int(random() % 101) : 0;
+            grid = makeMaze(state, {kMazeAlgorithms[std::size_t(k / 3) % kMazeAlgorithms.size()], braid, k % 4 == 0},
+                            {0, 0, width, height});
+        } else {
+            const int width = 1 + int(random() % 16), height = 1 + int(random() % 16);
+            const int walls = int(random() % 50);
+            std::vector<int> open;
+            for (int cell = 0; cell < kCellCount; ++cell) {
+                const bool inside = rowOf(cell) < height && columnOf(cell) < width;
+                const bool wall = !inside || int(random() % 100) < walls;
+                grid.setKind(cell, wall ? CellKind::Wall : CellKind::Path);
+                if (!wall)
+                    open.push_back(cell);
+            }
+            if (open.size() < 2)
+                continue;
+            const int start = open[random() % open.size()];
+            int goal = start;
+            while (goal == start)
+                goal = open[random() % open.size()];
+            grid.setKind(start, CellKind::Start);
+            grid.setKind(goal, CellKind::Goal);
+        }
+        boards.push_back(grid);
+    }
+    return boards;
+}
+
 /// Boards of every sort: few walls to nothing but walls, zero to three start- and goal-
 /// coloured cells, now and then a perfect maze with cells knocked out of it, and remembered
 /// start and goal cells that walls may have covered since.
@@ -219,7 +353,98 @@ private slots:
         QFETCH(Grid, grid);
         QFETCH(QList<int>, figures);
         QCOMPARE(listed(figuresOf(grid)), figures);
-        QCOMPARE(figuresOf(grid), plainFigures(grid, endsAsSaved(grid)));
+        MazeFigures plain = plainFigures(grid, endsAsSaved(grid));
+        addPlainDifficulty(grid, endsAsSaved(grid), plain);
+        MazeFigures found = figuresOf(grid);
+        // The open board is too large for the dense solve; the sparse one is checked below.
+        if (!plain.randomWalk)
+            found.randomWalk.reset();
+        QCOMPARE(found, plain);
+    }
+
+    // The two measures on boards small enough to count by hand: a corridor (the walker needs
+    // (n - 1)^2 steps), a side branch the solver tries first because its tie rule says right
+    // before down, a fork the walker strays into, a ring, and no route at all.
+    void difficultyByHand_data()
+    {
+        QTest::addColumn<Grid>("grid");
+        QTest::addColumn<int>("randomWalk"); // -1: none
+        QTest::addColumn<int>("detour");
+        QTest::newRow("neighbours") << board({"SZ"}) << 1 << 1;
+        QTest::newRow("corridor of 3") << board({"S.Z"}) << 4 << 2;
+        QTest::newRow("corridor of 7, bent") << board({"S..", "##.", "Z.."}) << 36 << 6;
+        QTest::newRow("fork") << board({"S.Z", "#.#"}) << 6 << 2;
+        QTest::newRow("side branch tried first") << board({"S.", ".#", ".Z"}) << 15 << 5;
+        QTest::newRow("a ring of four") << board({"S.", ".Z"}) << 4 << 2;
+        QTest::newRow("a ring with a tail") << board({"S.", ".Z", "#.", "#."}) << 4 << 2;
+        QTest::newRow("no route") << board({"S#Z"}) << -1 << -1;
+        QTest::newRow("no goal") << board({"S.."}) << -1 << -1;
+    }
+    void difficultyByHand()
+    {
+        QFETCH(Grid, grid);
+        QFETCH(int, randomWalk);
+        QFETCH(int, detour);
+        const MazeFigures figures = figuresOf(grid);
+        QCOMPARE(figures.randomWalk.value_or(-1), randomWalk);
+        QCOMPARE(figures.detourSteps.value_or(-1), detour);
+    }
+
+    // On hundreds of small boards, with and without loops, the measures are those of a dense
+    // exact solve of the walker's system and of a plain depth-first search.
+    void difficultyAgreesWithAnExactSolve()
+    {
+        int withLoops = 0, withRoute = 0;
+        for (const Grid& grid : smallBoards(600)) {
+            const RouteEnds ends = endsAsSaved(grid);
+            const MazeFigures figures = mazeFigures(grid, ends);
+            if (!figures.routeLength) {
+                QVERIFY(!figures.randomWalk && !figures.detourSteps);
+                continue;
+            }
+            ++withRoute;
+            withLoops += figures.loops > 0;
+            const double exact = plainRandomWalk(grid, ends.start, ends.goal);
+            QVERIFY2(figures.randomWalk && std::abs(*figures.randomWalk - exact) <= 0.5 + 1e-6,
+                     qPrintable(QStringLiteral("%1 for %2").arg(figures.randomWalk.value_or(-1)).arg(exact)));
+            QVERIFY2(figures.randomWalk == std::optional<int>(rounded(exact)), qPrintable(QString::number(exact, 'g', 17)));
+            QCOMPARE(figures.detourSteps, std::optional<int>(plainDetour(grid, ends.start, ends.goal)));
+        }
+        // Both kinds of board were there.
+        QVERIFY2(withRoute > 300 && withLoops > 100 && withRoute - withLoops > 100, qPrintable(QStringLiteral("%1 %2").arg(withRoute).arg(withLoops)));
+    }
+
+    // On whole boards: the closed form for trees is the solve of the walker's system, and the
+    // tree walk for the solver its plain search, on perfect mazes of every algorithm; with
+    // loops (braided mazes, the random boards) the solver's steps are the plain search's.
+    void difficultyOnWholeBoards()
+    {
+        for (const MazeAlgorithm algorithm : kMazeAlgorithms)
+            for (std::uint32_t seed = 0; seed < 4; ++seed) {
+                RandomState random{seed};
+                const Grid grid = makeMaze(random, {algorithm, 0, seed % 2 == 1});
+                const RouteEnds ends = endsAsSaved(grid);
+                const StartSearch search(grid, ends.start);
+                const std::vector<int> route = search.routeTo(ends.goal);
+                QVERIFY(reachedCellsFormATree(search));
+                const Difficulty closed = difficulty(search, route, true);
+                QCOMPARE(closed, difficulty(search, route, false));
+                QCOMPARE(closed.detourSteps, plainDetour(grid, ends.start, ends.goal));
+                QCOMPARE(mazeFigures(grid, ends).randomWalk, std::optional<int>(closed.randomWalk));
+            }
+        for (std::uint32_t seed = 0; seed < 6; ++seed) {
+            RandomState random{seed};
+            const Grid grid = makeMaze(random, {MazeAlgorithm::Wilson, int(seed) * 20, false});
+            const RouteEnds ends = endsAsSaved(grid);
+            QCOMPARE(mazeFigures(grid, ends).detourSteps, std::optional<int>(plainDetour(grid, ends.start, ends.goal)));
+        }
+        for (const Grid& grid : randomBoards(60)) {
+            const RouteEnds ends = endsAsSaved(grid);
+            const MazeFigures figures = mazeFigures(grid, ends);
+            QCOMPARE(figures.detourSteps.has_value(), figures.routeLength.has_value());
+            if (figures.routeLength)
+                QCOMPARE(*figures.detourSteps, plainDetour(grid, ends.start, ends.goal));
+        }
     }
 
     void figuresAgreeWithAPlainCount()
@@ -266,17 +491,19 @@ private slots:
         QTest::newRow("with a route") << board({"S..",
                                                 "#.#",
                                                 "#.Z"})
-                                      << QStringLiteral("Lösbar: 4 Schritte von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 3, "
+                                      << QStringLiteral("Lösbar: 4 Schritte vom Start (Zeile 1, Spalte 1) bis zum Ziel (Zeile 3, "
                                                         "Spalte 3).\n\nSackgassen: 3\nAbzweigungen: 1\nKreuzungen: 0\n"
                                                         "Schleifen: 0\nVom Start erreichbar: 6 von 6 offenen Feldern\n"
                                                         "Weitestes Feld: 4 Schritte vom Start\n"
-                                                        "Auf dem Weg: 2 Richtungswechsel, 1 Entscheidung");
+                                                        "Auf dem Weg: 2 Richtungswechsel, 1 Entscheidung\n"
+                                                        "Zufallsweg: 22 Schritte im Mittel\nUmwege: 6 Schritte");
         QTest::newRow("one of each") << board({"SZ"})
-                                     << QStringLiteral("Lösbar: 1 Schritt von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 1, "
+                                     << QStringLiteral("Lösbar: 1 Schritt vom Start (Zeile 1, Spalte 1) bis zum Ziel (Zeile 1, "
                                                        "Spalte 2).\n\nSackgassen: 2\nAbzweigungen: 0\nKreuzungen: 0\n"
                                                        "Schleifen: 0\nVom Start erreichbar: 2 von 2 offenen Feldern\n"
                                                        "Weitestes Feld: 1 Schritt vom Start\n"
-                                                       "Auf dem Weg: 0 Richtungswechsel, 0 Entscheidungen");
+                                                       "Auf dem Weg: 0 Richtungswechsel, 0 Entscheidungen\n"
+                                                       "Zufallsweg: 1 Schritt im Mittel\nUmwege: 1 Schritt");
         QTest::newRow("no route") << board({"S#Z"})
                                   << QStringLiteral("Nicht lösbar: Mauern trennen Start (Zeile 1, Spalte 1) und Ziel "
                                                     "(Zeile 1, Spalte 3).\n\nSackgassen: 0\nAbzweigungen: 0\n"
@@ -307,14 +534,16 @@ private slots:
                                       << QStringLiteral("6 offene Felder in 1 Gebiet, 6 vom Start erreichbar, das "
                                                         "weiteste 4 Schritte vom Start; 3 Sackgassen, 1 Abzweigung, "
                                                         "0 Kreuzungen, 0 Schleifen; auf dem Weg 2 Richtungswechsel, "
-                                                        "1 Entscheidung");
+                                                        "1 Entscheidung; Zufallsweg: 22 Schritte im Mittel, Umwege: "
+                                                        "6 Schritte");
         QTest::newRow("ones") << board({"S.",
                                         ".Z",
                                         "#.",
                                         "#."})
                               << QStringLiteral("6 offene Felder in 1 Gebiet, 6 vom Start erreichbar, das weiteste 4 "
                                                 "Schritte vom Start; 1 Sackgasse, 1 Abzweigung, 0 Kreuzungen, "
-                                                "1 Schleife; auf dem Weg 1 Richtungswechsel, 1 Entscheidung");
+                                                "1 Schleife; auf dem Weg 1 Richtungswechsel, 1 Entscheidung; "
+                                                "Zufallsweg: 4 Schritte im Mittel, Umwege: 2 Schritte");
         QTest::newRow("no start") << board({".", "#", "."})
                                   << QStringLiteral("2 offene Felder in 2 Gebieten; 0 Sackgassen, 0 Abzweigungen, "
                                                     "0 Kreuzungen, 0 Schleifen");
@@ -437,6 +666,35 @@ private slots:
         const std::vector<int> shades = shown.follow(grid, grid.takeChanges());
         QCOMPARE(shades, changedSince(before));
         QCOMPARE(shown.look(), boardLook(grid, {.distances = true}));
+    }
+
+    // The steps the distances are shaded by, kept for the status lines, from the same search.
+    void shownBoardKeepsTheStepsOfItsDistances()
+    {
+        Grid grid = testing::variedBoard();
+        ShownBoard shown;
+        shown.show(grid, {.route = true});
+        for (int cell = 0; cell < kCellCount; ++cell)
+            QCOMPARE(shown.steps(cell), -1);
+        shown.show(grid, {.distances = true});
+        const auto compare = [&] {
+            const StartSearch search(grid, endsAsSaved(grid).start);
+            for (int cell = 0; cell < kCellCount; ++cell)
+                if (shown.steps(cell) != search.steps(cell))
+                    return cell;
+            return -1;
+        };
+        QVERIFY(endsAsSaved(grid).start >= 0);
+        QCOMPARE(compare(), -1);
+        grid.setKind(endsAsSaved(grid).start + 1, CellKind::Wall);
+        shown.follow(grid, grid.takeChanges());
+        QCOMPARE(compare(), -1);
+        StepCounts steps;
+        steps.fill(7);
+        boardLook(grid, {}, nullptr, &steps);
+        QVERIFY(std::all_of(steps.begin(), steps.end(), [](int s) { return s == -1; }));
+        shown.show(grid, {});
+        QCOMPARE(shown.steps(endsAsSaved(grid).start), -1);
     }
 
     void noOverlayShowsTheKinds()

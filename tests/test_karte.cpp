@@ -1,4 +1,5 @@
 // irrgarten-karte as a user runs it: the built program in a process of its own.
+#include "Figures.h"
 #include "MapText.h"
 #include "Maze.h"
 #include "Palette.h"
@@ -39,6 +40,7 @@ using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(irrgarten::MazeOptions)
 Q_DECLARE_METATYPE(irrgarten::Grid)
+Q_DECLARE_METATYPE(irrgarten::CellBox)
 
 namespace {
 
@@ -177,6 +179,87 @@ QPoint cellCentre(const Grid& grid, CellKind kind)
     return {};
 }
 
+/// The text poppler reads off one page of a PDF.
+QString pageText(const QString& pdf, int page)
+{
+    const QString n = QString::number(page);
+    return QString::fromUtf8(runProcess(u"pdftotext"_s, {u"-f"_s, n, u"-l"_s, n, pdf, u"-"_s}).out);
+}
+
+/// How many pages a PDF has by pdfinfo, and whether they are A4 portrait; -1 when it cannot tell.
+int a4Pages(const QString& pdf)
+{
+    const QString info = popplerSays(u"pdfinfo"_s, pdf);
+    const QRegularExpressionMatch pages = QRegularExpression(u"\\nPages: +(\\d+)\\n"_s).match(info);
+    if (!pages.hasMatch() || !info.contains(QRegularExpression(u"\\nPage size: +595.276 x 841.89 pts \\(A4\\)\\n"_s)))
+        return -1;
+    return pages.captured(1).toInt();
+}
+
+/// A maze drawn alone on a sheet's page (one to a page), as poppler draws it at 72 dpi: its
+/// ring of walls found from the page's middle, the cells read at a point near each one's top
+/// left corner (clear of the start's ring, the goal's cross and the route's line) and at its
+/// centre, 0 black to 255 white.
+struct PageMaze {
+    QRect frame;
+    double cell = 0;
+    std::vector<int> corner; ///< grey of each cell of the ring box, row by row
+    std::vector<int> centre;
+};
+
+PageMaze readPageMaze(const QString& pdf, int page, int ringWidth, int ringHeight)
+{
+    PageMaze found;
+    const QImage image = rasterised(pdf, page, 72);
+    if (image.isNull())
+        return found;
+    const int middle = image.width() / 2;
+    int top = 100;
+    while (top < image.height() && qGray(image.pixel(middle, top)) > 100)
+        ++top;
+    int left = middle, right = middle;
+    while (left > 0 && qGray(image.pixel(left - 1, top + 2)) < 128)
+        --left;
+    while (right + 1 < image.width() && qGray(image.pixel(right + 1, top + 2)) < 128)
+        ++right;
+    found.cell = double(right - left + 1) / ringWidth;
+    found.frame = QRect(left, top, right - left + 1, int(std::lround(found.cell * ringHeight)));
+    for (int r = 0; r < ringHeight; ++r)
+        for (int c = 0; c < ringWidth; ++c) {
+            const auto at = [&](double dx, double dy) {
+                return qGray(image.pixel(int(left + (c + dx) * found.cell), int(top + (r + dy) * found.cell)));
+            };
+            found.corner.push_back(at(0.15, 0.15));
+            found.centre.push_back(at(0.5, 0.5));
+        }
+    return found;
+}
+
+/// Compares a page's maze with the board's box, the ring of walls around it included: walls
+/// black, everything else white; on an answer page the route's cells dark grey at their
+/// centres and the other open cells white.
+void comparePageMaze(const PageMaze& page, const Grid& grid, CellBox box, bool answers)
+{
+    const RouteEnds ends = endsAsSaved(grid);
+    const std::vector<int> route = answers ? shortestRoute(grid, ends.start, ends.goal) : std::vector<int>{};
+    const int ringWidth = box.columns() + 2;
+    QCOMPARE(int(page.corner.size()), ringWidth * (box.rows() + 2));
+    for (std::size_t i = 0; i < page.corner.size(); ++i) {
+        const int row = box.top - 1 + int(i) / ringWidth, column = box.left - 1 + int(i) % ringWidth;
+        const bool onBoard = row >= 0 && row < 85 && column >= 0 && column < 85;
+        const int cell = row * 85 + column;
+        const bool wall = !onBoard || !(row >= box.top && row < box.top + box.rows() && column >= box.left
+                                        && column < box.left + box.columns())
+                          || grid.kind(cell) == CellKind::Wall;
+        const QString where = u"row %1, column %2"_s.arg(row + 1).arg(column + 1);
+        QVERIFY2(wall ? page.corner[i] < 60 : page.corner[i] > 200, qPrintable(where));
+        if (wall || cell == ends.start || cell == ends.goal)
+            continue;
+        const bool onRoute = std::find(route.begin(), route.end(), cell) != route.end();
+        QVERIFY2(onRoute ? page.centre[i] > 40 && page.centre[i] < 160 : page.centre[i] > 200, qPrintable(where));
+    }
+}
+
 constexpr qint64 kTooLarge = 16777217; // 16 MiB + 1: the first size Open refuses
 constexpr qint64 kLargest = 16777216;
 
@@ -240,18 +323,22 @@ private slots:
         // The figures each line carries before that (checked against a plain count by hand).
         const QString maze = u"; 3697 offene Felder in 1 Gebiet, 3697 vom Start erreichbar, das weiteste 372 "
                              u"Schritte vom Start; 530 Sackgassen, 390 Abzweigungen, 69 Kreuzungen, 0 Schleifen; "
-                             u"auf dem Weg 78 Richtungswechsel, 68 Entscheidungen"_s;
+                             u"auf dem Weg 78 Richtungswechsel, 68 Entscheidungen; Zufallsweg: 858464 Schritte im "
+                             u"Mittel, Umwege: 2648 Schritte"_s;
         const QString open = u"; 7225 offene Felder in 1 Gebiet"_s;
         const QString openCounts = u"; 0 Sackgassen, 332 Abzweigungen, 6889 Kreuzungen, 7056 Schleifen"_s;
         const QString openReach = u", 7225 vom Start erreichbar, das weiteste 168 Schritte vom Start"_s;
         const QString noHelp = u"Mehr mit: irrgarten-karte --help"_s;
 
         row("solvable", {u"check"_s, u"loesbar.map"_s}, 0,
-            u"loesbar.map: lösbar, %1 Schritte von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 85, Spalte 85)"_s.arg(
+            u"loesbar.map: lösbar, %1 Schritte vom Start (Zeile 1, Spalte 1) bis zum Ziel (Zeile 85, Spalte 85)"_s.arg(
                 mMazeDistance) + maze + tail);
         row("one step", {u"check"_s, u"nah.map"_s}, 0,
-            u"nah.map: lösbar, 1 Schritt von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 1, Spalte 2)"_s + open
-                + openReach + openCounts + u"; auf dem Weg 0 Richtungswechsel, 1 Entscheidung"_s + tail);
+            u"nah.map: lösbar, 1 Schritt vom Start (Zeile 1, Spalte 1) bis zum Ziel (Zeile 1, Spalte 2)"_s + open
+                + openReach + openCounts
+                + u"; auf dem Weg 0 Richtungswechsel, 1 Entscheidung; Zufallsweg: 5646 Schritte im Mittel, Umwege: "
+                  u"1 Schritt"_s
+                + tail);
         row("no goal", {u"check"_s, u"ohneziel.map"_s}, 1,
             u"ohneziel.map: nicht lösbar: kein Ziel, Start in Zeile 1, Spalte 1"_s + open + openReach + openCounts
                 + tail);
@@ -272,15 +359,22 @@ private slots:
             u"7223 offene Felder in 2 Gebieten, 1 vom Start erreichbar, das weiteste 0 Schritte vom Start; "
             u"0 Sackgassen, 328 Abzweigungen, 6888 Kreuzungen, 7053 Schleifen"_s + tail);
         row("solvable and not", {u"check"_s, u"loesbar.map"_s, u"mauer.map"_s, u"nah.map"_s}, 1, {});
-        row("missing file", {u"check"_s, u"fehlt.map"_s}, 2,
-            u"fehlt.map: nicht lesbar: Datei fehlt.map kann nicht geöffnet werden."_s);
+        // What cannot be read is named once, with the cause in the writer's words.
+        row("missing file", {u"check"_s, u"fehlt.map"_s}, 2, u"fehlt.map: nicht lesbar: Die Datei fehlt (ENOENT)."_s);
+        row("missing folder on the way", {u"check"_s, u"fehlt/karte.map"_s}, 2,
+            u"fehlt/karte.map: nicht lesbar: Die Datei fehlt (ENOENT)."_s);
+        row("a file on the way", {u"check"_s, u"loesbar.map/karte.map"_s}, 2,
+            u"loesbar.map/karte.map: nicht lesbar: Ein Teil des Pfads ist kein Ordner (ENOTDIR)."_s);
+        row("empty name", {u"check"_s, QString()}, 2, u": nicht lesbar: Der Name ist leer."_s);
+        row("empty name among maps, as JSON", {u"check"_s, u"--json"_s, u"loesbar.map"_s, QString(), u"nah.map"_s}, 2,
+            u"{\"analysis\":null,\"canonical\":false,\"cells\":null,\"distance\":null,\"error\":\"Der Name ist "
+            u"leer.\",\"file\":\"\",\"goal\":null,\"map\":null,\"readable\":false,\"start\":null}"_s);
         row("unreadable wins over unsolvable", {u"check"_s, u"mauer.map"_s, u"fehlt.map"_s, u"loesbar.map"_s}, 2,
-            u"loesbar.map: lösbar, %1 Schritte von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 85, Spalte 85)"_s.arg(
+            u"loesbar.map: lösbar, %1 Schritte vom Start (Zeile 1, Spalte 1) bis zum Ziel (Zeile 85, Spalte 85)"_s.arg(
                 mMazeDistance) + maze + tail);
         row("unreadable first", {u"check"_s, u"fehlt.map"_s, u"mauer.map"_s}, 2, {});
-        row("directory", {u"check"_s, u"ordner"_s}, 2,
-            u"ordner: nicht lesbar: Datei ordner kann nicht geöffnet werden."_s);
-        row("named pipe", {u"check"_s, u"fifo"_s}, 2, u"fifo: nicht lesbar: Datei fifo kann nicht geöffnet werden."_s);
+        row("directory", {u"check"_s, u"ordner"_s}, 2, u"ordner: nicht lesbar: Der Name ist ein Ordner (EISDIR)."_s);
+        row("named pipe", {u"check"_s, u"fifo"_s}, 2, u"fifo: nicht lesbar: Der Name gehört keiner gewöhnlichen Datei."_s);
         // An option counts only under its exact name, and the first wrong argument is the one named.
         row("one dash is not two", {u"check"_s, u"-json"_s, u"loesbar.map"_s}, 2, {},
             u"irrgarten-karte: Unbekannte Option „-json“ für check."_s);
@@ -303,25 +397,31 @@ private slots:
             u"irrgarten-karte: Unbekannte Option „-x“ für check."_s);
         row("16 MiB + 1", {u"check"_s, u"gross.map"_s}, 2, u"gross.map: nicht lesbar: Text überschreitet Memo-Kapazität."_s);
         row("16 MiB exactly", {u"check"_s, u"grenze.map"_s}, 0,
-            u"grenze.map: lösbar, %1 Schritte von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 85, Spalte 85)"_s.arg(
+            u"grenze.map: lösbar, %1 Schritte vom Start (Zeile 1, Spalte 1) bis zum Ziel (Zeile 85, Spalte 85)"_s.arg(
                 mMazeDistance) + maze + u"; Datei nicht genau so, wie der Editor sie speichern würde."_s);
         row("name after --", {u"check"_s, u"--"_s, u"-strich.map"_s}, 0, {});
         // "-" is a file of that name, as for every other name: maps are read from files only.
         row("a map named -", {u"check"_s, u"-"_s}, 0,
-            u"-: lösbar, %1 Schritte von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 85, Spalte 85)"_s.arg(mMazeDistance)
+            u"-: lösbar, %1 Schritte vom Start (Zeile 1, Spalte 1) bis zum Ziel (Zeile 85, Spalte 85)"_s.arg(mMazeDistance)
                 + maze + tail);
         row("--help after -- is a name", {u"check"_s, u"--"_s, u"--help"_s}, 2,
-            u"--help: nicht lesbar: Datei --help kann nicht geöffnet werden."_s);
+            u"--help: nicht lesbar: Die Datei fehlt (ENOENT)."_s);
         row("option after the names", {u"check"_s, u"loesbar.map"_s, u"--json"_s}, 0, {});
 
         row("render a directory", {u"render"_s, u"ordner"_s, u"bild.png"_s}, 2, {},
-            u"irrgarten-karte: Datei ordner kann nicht geöffnet werden."_s);
+            u"irrgarten-karte: Datei ordner kann nicht geöffnet werden. Der Name ist ein Ordner (EISDIR)."_s);
         row("render a named pipe", {u"render"_s, u"fifo"_s, u"bild.png"_s}, 2, {},
-            u"irrgarten-karte: Datei fifo kann nicht geöffnet werden."_s);
+            u"irrgarten-karte: Datei fifo kann nicht geöffnet werden. Der Name gehört keiner gewöhnlichen Datei."_s);
+        row("render a map of an empty name", {u"render"_s, QString(), u"bild.png"_s}, 2, {},
+            u"irrgarten-karte: Datei kann nicht geöffnet werden. Der Name ist leer."_s);
+        row("render to an empty name", {u"render"_s, u"loesbar.map"_s, QString()}, 2, {},
+            u"irrgarten-karte: Datei kann nicht erstellt werden. Der Name ist leer."_s);
+        row("render to an empty name, forced", {u"render"_s, u"--force"_s, u"loesbar.map"_s, QString()}, 2, {},
+            u"irrgarten-karte: Datei kann nicht erstellt werden. Der Name ist leer."_s);
         row("render 16 MiB + 1", {u"render"_s, u"gross.map"_s, u"bild.png"_s}, 2, {},
             u"irrgarten-karte: Text überschreitet Memo-Kapazität."_s);
         row("render a missing map", {u"render"_s, u"--solution"_s, u"fehlt.map"_s, u"bild.png"_s}, 2, {},
-            u"irrgarten-karte: Datei fehlt.map kann nicht geöffnet werden."_s);
+            u"irrgarten-karte: Datei fehlt.map kann nicht geöffnet werden. Die Datei fehlt (ENOENT)."_s);
         row("cell size 0", {u"render"_s, u"--cell-size"_s, u"0"_s, u"loesbar.map"_s, u"bild.png"_s}, 2, {},
             u"irrgarten-karte: Ungültige Feldgröße „0“: erlaubt sind ganze Zahlen von 1 bis 64 (Pixel je Feld)."_s);
         row("cell size 65", {u"render"_s, u"--cell-size=65"_s, u"loesbar.map"_s, u"bild.png"_s}, 2, {},
@@ -375,6 +475,29 @@ private slots:
 
         row("seed too large", {u"generate"_s, u"--seed"_s, u"4294967296"_s, u"neu.map"_s}, 2, {},
             u"irrgarten-karte: Ungültiger Startwert „4294967296“: erlaubt sind ganze Zahlen von 0 bis 4294967295."_s);
+        // Leading zeros change no range: past it stays past it, however many zeros come first.
+        const QString zeros(30, u'0');
+        row("seed too large after zeros", {u"generate"_s, u"--seed"_s, zeros + u"4294967296"_s, u"neu.map"_s}, 2, {},
+            u"irrgarten-karte: Ungültiger Startwert „"_s + zeros
+                + u"4294967296“: erlaubt sind ganze Zahlen von 0 bis 4294967295."_s);
+        row("seed beyond 64 bits after zeros", {u"generate"_s, u"--seed="_s + zeros + u"18446744073709551616"_s,
+                                                u"neu.map"_s}, 2, {},
+            u"irrgarten-karte: Ungültiger Startwert „"_s + zeros
+                + u"18446744073709551616“: erlaubt sind ganze Zahlen von 0 bis 4294967295."_s);
+        const QString huge(100000, u'9');
+        row("a seed of 100000 digits", {u"generate"_s, u"--seed"_s, huge, u"neu.map"_s}, 2, {},
+            u"irrgarten-karte: Ungültiger Startwert „"_s + huge + u"“: erlaubt sind ganze Zahlen von 0 bis 4294967295."_s);
+        row("cell size of zeros", {u"render"_s, u"--cell-size"_s, zeros, u"loesbar.map"_s, u"bild.png"_s}, 2, {},
+            u"irrgarten-karte: Ungültige Feldgröße „"_s + zeros + u"“: erlaubt sind ganze Zahlen von 1 bis 64 (Pixel je Feld)."_s);
+        row("cell size 65 after zeros", {u"render"_s, u"--cell-size="_s + zeros + u"65"_s, u"loesbar.map"_s, u"bild.png"_s},
+            2, {}, u"irrgarten-karte: Ungültige Feldgröße „"_s + zeros
+                       + u"65“: erlaubt sind ganze Zahlen von 1 bis 64 (Pixel je Feld)."_s);
+        row("picture size of zeros", {u"render"_s, u"--size="_s + zeros, u"loesbar.map"_s, u"bild.png"_s}, 2, {},
+            u"irrgarten-karte: Ungültige Bildgröße „"_s + zeros
+                + u"“: erlaubt sind ganze Zahlen von 1 bis 4294967295 (Pixel Breite)."_s);
+        row("braid 101 after zeros", {u"generate"_s, u"--braid"_s, zeros + u"101"_s, u"neu.map"_s}, 2, {},
+            u"irrgarten-karte: Ungültiger Anteil „"_s + zeros
+                + u"101“: erlaubt sind ganze Zahlen von 0 bis 100 (Prozent der Sackgassen)."_s);
         row("negative seed", {u"generate"_s, u"--seed=-1"_s, u"neu.map"_s}, 2, {},
             u"irrgarten-karte: Ungültiger Startwert „-1“: erlaubt sind ganze Zahlen von 0 bis 4294967295."_s);
         row("seed with a plus", {u"generate"_s, u"--seed=+5"_s, u"neu.map"_s}, 2, {},
@@ -391,6 +514,8 @@ private slots:
             u"irrgarten-karte: Ordner ordner gibt es schon; eine Karte kann ihn nicht ersetzen."_s);
         row("generate onto a folder, forced", {u"generate"_s, u"--force"_s, u"ordner"_s}, 2, {},
             u"irrgarten-karte: Datei ordner kann nicht erstellt werden. Der Name ist ein Ordner (EISDIR)."_s);
+        row("generate to an empty name", {u"generate"_s, QString()}, 2, {},
+            u"irrgarten-karte: Datei kann nicht erstellt werden. Der Name ist leer."_s);
         row("generate into a missing folder", {u"generate"_s, u"fehlt/neu.map"_s}, 2, {},
             u"irrgarten-karte: Datei fehlt/neu.map kann nicht erstellt werden. Der Ordner fehlt (ENOENT)."_s);
         row("switch with a value", {u"generate"_s, u"--force=ja"_s, u"neu.map"_s}, 2, {},
@@ -424,6 +549,24 @@ private slots:
             u"irrgarten-karte: Ungültiger Anteil „50%“"_s + percent);
         row("braid missing", {u"generate"_s, u"neu.map"_s, u"--braid"_s}, 2, {},
             u"irrgarten-karte: Nach --braid fehlt der Anteil"_s + percent);
+        const QString cells = u": erlaubt sind ungerade Zahlen von 5 bis 85 (Felder)."_s;
+        row("even width", {u"generate"_s, u"--width"_s, u"20"_s, u"neu.map"_s}, 2, {},
+            u"irrgarten-karte: Ungültige Breite „20“"_s + cells);
+        row("width below the least", {u"generate"_s, u"--width=3"_s, u"neu.map"_s}, 2, {},
+            u"irrgarten-karte: Ungültige Breite „3“"_s + cells);
+        row("height beyond the board", {u"generate"_s, u"--height=87"_s, u"neu.map"_s}, 2, {},
+            u"irrgarten-karte: Ungültige Höhe „87“"_s + cells);
+        row("even height at the board's side", {u"generate"_s, u"--height"_s, u"84"_s, u"neu.map"_s}, 2, {},
+            u"irrgarten-karte: Ungültige Höhe „84“"_s + cells);
+        row("height missing", {u"generate"_s, u"neu.map"_s, u"--height"_s}, 2, {},
+            u"irrgarten-karte: Nach --height fehlt die Höhe"_s + cells);
+        row("width for check", {u"check"_s, u"--width=5"_s, u"loesbar.map"_s}, 2, {},
+            u"irrgarten-karte: Unbekannte Option „--width=5“ für check."_s);
+        const QString tries = u": erlaubt sind ganze Zahlen von 1 bis 1000 (Startwerte)."_s;
+        row("no tries", {u"generate"_s, u"--tries=0"_s, u"neu.map"_s}, 2, {},
+            u"irrgarten-karte: Ungültige Anzahl der Versuche „0“"_s + tries);
+        row("too many tries", {u"generate"_s, u"--tries"_s, u"1001"_s, u"neu.map"_s}, 2, {},
+            u"irrgarten-karte: Ungültige Anzahl der Versuche „1001“"_s + tries);
         row("farthest goal with a value", {u"generate"_s, u"--farthest-goal=ja"_s, u"neu.map"_s}, 2, {},
             u"irrgarten-karte: Die Option --farthest-goal nimmt keinen Wert."_s);
         row("farthest goal for check", {u"check"_s, u"--farthest-goal"_s, u"loesbar.map"_s}, 2, {},
@@ -447,12 +590,12 @@ private slots:
         row("option of another command", {u"check"_s, u"--force"_s, u"loesbar.map"_s}, 2, {},
             u"irrgarten-karte: Unbekannte Option „--force“ für check."_s);
         row("unknown command", {u"pruefe"_s, u"loesbar.map"_s}, 2, {},
-            u"irrgarten-karte: Unbekannter Befehl „pruefe“: erlaubt sind check, render und generate."_s);
+            u"irrgarten-karte: Unbekannter Befehl „pruefe“: erlaubt sind check, render, generate und sheet."_s);
         row("option before the command", {u"--json"_s, u"check"_s, u"loesbar.map"_s}, 2, {},
-            u"irrgarten-karte: Vor der Option „--json“ fehlt der Befehl: check, render oder generate."_s);
+            u"irrgarten-karte: Vor der Option „--json“ fehlt der Befehl: check, render, generate oder sheet."_s);
         row("a short option alone", {u"-x"_s}, 2, {},
-            u"irrgarten-karte: Vor der Option „-x“ fehlt der Befehl: check, render oder generate."_s);
-        row("nothing", {}, 2, {}, u"irrgarten-karte: Kein Befehl angegeben: check, render oder generate."_s);
+            u"irrgarten-karte: Vor der Option „-x“ fehlt der Befehl: check, render, generate oder sheet."_s);
+        row("nothing", {}, 2, {}, u"irrgarten-karte: Kein Befehl angegeben: check, render, generate oder sheet."_s);
         row("check without maps", {u"check"_s, u"--json"_s}, 2, {}, noHelp);
         row("help", {u"--help"_s}, 0, u"Aufruf:"_s);
         // The help's ranges are the ones the options are read with.
@@ -464,6 +607,11 @@ private slots:
             u"    --seed N  Startwert des Zufalls, 0 bis 4294967295; derselbe Startwert ergibt"_s);
         row("help on --braid", {u"--help"_s}, 0,
             u"    --braid P Öffnet danach P Prozent der Sackgassen, 0 bis 100 (Vorgabe 0),"_s);
+        row("help on --width", {u"--help"_s}, 0,
+            u"              auf dem Brett, 5 bis 85 Felder, nur ungerade Zahlen (Vorgabe"_s);
+        row("help on --tries", {u"--help"_s}, 0,
+            u"              gegebenen (1 bis 1000, Vorgabe 1) und schreibt den mit dem"_s);
+        row("help on --count", {u"--help"_s}, 0, u"    --count N Wie viele Irrgärten, 1 bis 1000 (Vorgabe 4)."_s);
         row("help wins", {u"render"_s, u"--cell-size"_s, u"0"_s, u"-h"_s}, 0, u"Aufruf:"_s);
         // Help only as written, but even where an option would take it for its value.
         row("help where a value is due", {u"render"_s, u"--cell-size"_s, u"--help"_s}, 0, u"Aufruf:"_s);
@@ -634,10 +782,10 @@ private slots:
         QTemporaryDir folder;
         const Run run = karteBytes({"check", "fehlt\a\\.map"}, folder.path());
         QCOMPARE(run.status, 2);
-        QCOMPARE(run.out, u"fehlt\\x07\\\\.map: nicht lesbar: Datei fehlt\\x07\\\\.map kann nicht geöffnet werden.\n"_s);
+        QCOMPARE(run.out, u"fehlt\\x07\\\\.map: nicht lesbar: Die Datei fehlt (ENOENT).\n"_s);
         const Run render = karteBytes({"render", "fehlt\x1b.map", "bild.png"}, folder.path());
         QCOMPARE(render.status, 2);
-        QCOMPARE(render.err, u"irrgarten-karte: Datei fehlt\\x1b.map kann nicht geöffnet werden.\n"_s);
+        QCOMPARE(render.err, u"irrgarten-karte: Datei fehlt\\x1b.map kann nicht geöffnet werden. Die Datei fehlt (ENOENT).\n"_s);
     }
 
     // Qt's own options are names like any other: nothing takes arguments before the program.
@@ -687,6 +835,46 @@ private slots:
         QCOMPARE(loaded.contains(u"libcairo.so"_s), cairo);
     }
 
+    // An SVG or PDF without a usable cairo names the library and why, and writes nothing; a
+    // PNG needs no cairo. "Not found" is an empty file of cairo's name first on the loader's
+    // path, which the loader cannot load; "too old" a library of that name that lacks a function.
+    void vectorPictureWithoutCairoNamesTheLibrary_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<bool>("tooOld");
+        QTest::addColumn<QString>("err"); // empty: written
+        const QString notFound = u"SVG und PDF brauchen die Bibliothek cairo (libcairo.so.2), sie wurde nicht gefunden."_s;
+        QTest::newRow("SVG, no cairo")
+            << u"bild.svg"_s << false << u"irrgarten-karte: Bild bild.svg kann nicht als SVG kodiert werden. "_s + notFound;
+        QTest::newRow("PDF, no cairo")
+            << u"bild.pdf"_s << false << u"irrgarten-karte: Bild bild.pdf kann nicht als PDF kodiert werden. "_s + notFound;
+        QTest::newRow("PDF, cairo too old")
+            << u"bild.pdf"_s << true
+            << u"irrgarten-karte: Bild bild.pdf kann nicht als PDF kodiert werden. SVG und PDF brauchen die Bibliothek "
+               u"cairo (libcairo.so.2) ab Version 1.16, der gefundenen fehlt cairo_svg_surface_set_document_unit."_s;
+        QTest::newRow("PNG, no cairo") << u"bild.png"_s << false << QString();
+    }
+    void vectorPictureWithoutCairoNamesTheLibrary()
+    {
+        QFETCH(QString, picture);
+        QFETCH(bool, tooOld);
+        QFETCH(QString, err);
+        QTemporaryDir folder;
+        QVERIFY(QFile::copy(input(u"loesbar.map"_s), folder.filePath(u"loesbar.map"_s)));
+        QTemporaryDir noCairo;
+        QVERIFY(writeBytes(noCairo.filePath(u"libcairo.so.2"_s), {}));
+        QProcess process;
+        process.setWorkingDirectory(folder.path());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"LD_LIBRARY_PATH"_s, tooOld ? QStringLiteral(IRRGARTEN_OLD_CAIRO) : noCairo.path());
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(IRRGARTEN_KARTE), {u"render"_s, u"loesbar.map"_s, picture});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(QString::fromUtf8(process.readAllStandardError()), err.isEmpty() ? QString() : err + u'\n');
+        QCOMPARE(process.exitCode(), err.isEmpty() ? 0 : 2);
+        QCOMPARE(QFileInfo::exists(folder.filePath(picture)), err.isEmpty());
+    }
+
     void outputThatCannotBeWrittenFails()
     {
         QProcess process;
@@ -708,15 +896,15 @@ private slots:
             return QJsonObject{{u"path"_s, path}, {u"wall"_s, wall}, {u"start"_s, start}, {u"goal"_s, goal}};
         };
         // The figures in the order the keys are named; -1 for null (checked against a plain count by hand).
-        const auto analysis = [](std::array<int, 10> figures) {
-            const char* keys[] = {"open", "components", "dead_ends", "junctions", "crossings",
-                                  "loops", "reachable", "farthest", "route_turns", "route_decisions"};
+        const auto analysis = [](std::array<int, 12> figures) {
+            const char* keys[] = {"open",      "components", "dead_ends",   "junctions",       "crossings",   "loops",
+                                  "reachable", "farthest",   "route_turns", "route_decisions", "random_walk", "detour_steps"};
             QJsonObject object;
             for (std::size_t k = 0; k < figures.size(); ++k)
                 object.insert(QLatin1StringView(keys[k]), figures[k] < 0 ? QJsonValue(QJsonValue::Null) : QJsonValue(figures[k]));
             return object;
         };
-        const QJsonObject mazeFigures = analysis({3697, 1, 530, 390, 69, 0, 3697, 372, 78, 68});
+        const QJsonObject mazeFigures = analysis({3697, 1, 530, 390, 69, 0, 3697, 372, 78, 68, 858464, 2648});
         const auto readable = [](bool canonical, const QJsonObject& cells, QJsonValue start, QJsonValue goal,
                                  QJsonValue distance, const QJsonObject& figures) {
             return QJsonObject{{u"readable"_s, true},     {u"map"_s, true},   {u"error"_s, QJsonValue::Null},
@@ -747,18 +935,18 @@ private slots:
             << lineFeeds << readable(false, cells(kCellCount - walls - 2, walls, 1, 1), 0, 7224, mMazeDistance, mazeFigures);
         QTest::newRow("one step") << boardText({{1, CellKind::Goal}}, true, false)
                                   << readable(true, cells(7223, 0, 1, 1), 0, 1, 1,
-                                              analysis({7225, 1, 0, 332, 6889, 7056, 7225, 168, 0, 1}));
+                                              analysis({7225, 1, 0, 332, 6889, 7056, 7225, 168, 0, 1, 5646, 1}));
         // Lines "2" at cells 0 and 170, "3" at 7224 and 86: the last of each is remembered.
         QTest::newRow("several starts and goals")
             << boardText({{170, CellKind::Start}, {86, CellKind::Goal}})
             << readable(true, cells(7221, 0, 2, 2), 170, 7224, 82 + 84,
-                        analysis({7225, 1, 0, 332, 6889, 7056, 7225, 166, 1, 166}));
+                        analysis({7225, 1, 0, 332, 6889, 7056, 7225, 166, 1, 166, 81876, 166}));
         QTest::newRow("no goal") << boardText({}, true, false)
                                  << readable(true, cells(7224, 0, 1, 0), 0, QJsonValue::Null, QJsonValue::Null,
-                                             analysis({7225, 1, 0, 332, 6889, 7056, 7225, 168, -1, -1}));
+                                             analysis({7225, 1, 0, 332, 6889, 7056, 7225, 168, -1, -1, -1, -1}));
         QTest::newRow("walled in") << boardText({{1, CellKind::Wall}, {85, CellKind::Wall}})
                                    << readable(true, cells(7221, 2, 1, 1), 0, 7224, QJsonValue::Null,
-                                               analysis({7223, 2, 0, 328, 6888, 7053, 1, 0, -1, -1}));
+                                               analysis({7223, 2, 0, 328, 6888, 7053, 1, 0, -1, -1, -1, -1}));
         // As long as the map Save writes, but one line says "7" (and leaves its cell a path).
         QByteArray seven = mazeText;
         QCOMPARE(seven.mid(3 * 7223, 3), QByteArray("0\r\n"));
@@ -767,17 +955,17 @@ private slots:
             << seven << readable(false, cells(kCellCount - walls - 2, walls, 1, 1), 0, 7224, mMazeDistance, mazeFigures);
         QTest::newRow("a short file") << QByteArray("0\r\n2\r\n1\r\n3")
                                       << readable(false, cells(7222, 1, 1, 1), 1, 3, 4,
-                                                  analysis({7224, 1, 0, 330, 6888, 7054, 7224, 167, 2, 4}));
+                                                  analysis({7224, 1, 0, 330, 6888, 7054, 7224, 167, 2, 4, 23566, 6}));
         // A map touched by hand is checked as the editor reads it: lone CR, a blank and a wide
         // line further down (their cells stay paths), fewer than 7,225 lines.
         QTest::newRow("a map touched by hand, CR breaks")
             << QByteArray("2\r1\r\r 1\r11\r0\r3\r") << readable(false, cells(7222, 1, 1, 1), 0, 6, 8,
-                                                                               analysis({7224, 1, 1, 331, 6888, 7054, 7224, 168, 3, 6}));
+                                                                               analysis({7224, 1, 1, 331, 6888, 7054, 7224, 168, 3, 6, 19445, 8}));
         QTest::newRow("a map touched by hand, LF breaks")
             << QByteArray("1\n2\n\n0 \n333\n0\n3") << readable(false, cells(7222, 1, 1, 1), 1, 6, 5,
-                                                                                 analysis({7224, 1, 0, 330, 6889, 7055, 7224, 167, 0, 5}));
+                                                                                 analysis({7224, 1, 0, 330, 6889, 7055, 7224, 167, 0, 5, 17622, 5}));
         QTest::newRow("one line") << QByteArray("3") << readable(false, cells(7224, 0, 0, 1), QJsonValue::Null, 0,
-                                                                 QJsonValue::Null, analysis({7225, 1, 0, 332, 6889, 7056, -1, -1, -1, -1}));
+                                                                 QJsonValue::Null, analysis({7225, 1, 0, 332, 6889, 7056, -1, -1, -1, -1, -1, -1}));
         QTest::newRow("a source map") << kSourceMap << noMap(u"{\"version\":3,\"file\":\"app.js\",\"sources\":[…"_s);
         QTest::newRow("a first line of two digits") << QByteArray("00\r\n0\r\n0\r\n") << noMap(u"00"_s);
         QTest::newRow("a first line with a blank") << QByteArray(" 0\r\n0\r\n") << noMap(u" 0"_s);
@@ -802,7 +990,7 @@ private slots:
         QTest::newRow("no such file") << QByteArray()
                                       << QJsonObject{{u"readable"_s, false},
                                                      {u"map"_s, QJsonValue::Null},
-                                                     {u"error"_s, u"Datei karte.map kann nicht geöffnet werden."_s},
+                                                     {u"error"_s, u"Die Datei fehlt (ENOENT)."_s},
                                                      {u"canonical"_s, false},
                                                      {u"cells"_s, QJsonValue::Null},
                                                      {u"start"_s, QJsonValue::Null},
@@ -841,11 +1029,23 @@ private slots:
                                  << u"maze_seed_4294967295.map"_s;
         QTest::newRow("leading zeros") << QStringList{u"generate"_s, u"--seed"_s, u"00001"_s, u"neu.map"_s}
                                        << u"maze_seed_1.map"_s;
+        // Leading zeros of any count: more digits than the largest value has are no error.
+        QTest::newRow("22 digits") << QStringList{u"generate"_s, u"--seed"_s, u"0000000000000000000001"_s, u"neu.map"_s}
+                                   << u"maze_seed_1.map"_s;
+        QTest::newRow("only zeros") << QStringList{u"generate"_s, u"--seed="_s + QString(25, u'0'), u"neu.map"_s}
+                                    << u"maze_seed_0.map"_s;
+        QTest::newRow("the largest after 10000 zeros")
+            << QStringList{u"generate"_s, u"neu.map"_s, u"--seed"_s, QString(10000, u'0') + u"4294967295"_s}
+            << u"maze_seed_4294967295.map"_s;
         // The new options' defaults, written out, are today's maze.
         QTest::newRow("defaults written out")
             << QStringList{u"generate"_s, u"--algorithm"_s, u"wilson"_s, u"--braid=0"_s, u"--seed=20240601"_s,
                            u"neu.map"_s}
             << u"maze_seed_20240601.map"_s;
+        QTest::newRow("the whole board written out")
+            << QStringList{u"generate"_s, u"--width"_s, u"85"_s, u"--height=85"_s, u"--tries=1"_s, u"--seed=0"_s,
+                           u"neu.map"_s}
+            << u"maze_seed_0.map"_s;
     }
     void generateWritesTheSeedsMaze()
     {
@@ -882,6 +1082,8 @@ private slots:
         }
         QTest::newRow("braided") << QStringList{u"--braid"_s, u"35"_s, u"--algorithm"_s, u"kruskal"_s}
                                  << MazeOptions{MazeAlgorithm::Kruskal, 35};
+        QTest::newRow("braided, 30 leading zeros")
+            << QStringList{u"--braid="_s + QString(30, u'0') + u"35"_s} << MazeOptions{MazeAlgorithm::Wilson, 35};
         QTest::newRow("fully braided, farthest goal")
             << QStringList{u"--farthest-goal"_s, u"--braid=100"_s} << MazeOptions{MazeAlgorithm::Wilson, 100, true};
         QTest::newRow("farthest goal") << QStringList{u"--algorithm=division"_s, u"--farthest-goal"_s}
@@ -908,6 +1110,395 @@ private slots:
         QCOMPARE(result.value(u"start"_s), QJsonValue(0));
         QCOMPARE(result.value(u"goal"_s), QJsonValue(expected.farthestGoal ? maze.GoalIndex() : 7224));
         QCOMPARE(result.value(u"canonical"_s), QJsonValue(true));
+    }
+
+    // --width and --height make the generator's maze in that box at the top left, at the
+    // limits too, and check finds it solvable from row 1, column 1 to the box's far corner.
+    void generateMakesTheBoxAskedFor_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<MazeOptions>("kind");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("smallest") << QStringList{u"--width=5"_s, u"--height=5"_s} << MazeOptions{} << 5 << 5;
+        QTest::newRow("narrow and high") << QStringList{u"--width"_s, u"5"_s, u"--height"_s, u"85"_s, u"--algorithm=backtracker"_s}
+                                         << MazeOptions{MazeAlgorithm::Backtracker} << 5 << 85;
+        QTest::newRow("wide, height by default") << QStringList{u"--width=83"_s, u"--algorithm=division"_s}
+                                                 << MazeOptions{MazeAlgorithm::Division} << 83 << 85;
+        QTest::newRow("braided, farthest goal")
+            << QStringList{u"--height=11"_s, u"--width=31"_s, u"--braid=50"_s, u"--farthest-goal"_s}
+            << MazeOptions{MazeAlgorithm::Wilson, 50, true} << 31 << 11;
+    }
+    void generateMakesTheBoxAskedFor()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(MazeOptions, kind);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QTemporaryDir folder;
+        const Run run = karte(QStringList{u"generate"_s, u"--seed=31"_s, u"neu.map"_s} + options, folder.path());
+        QCOMPARE(run.status, 0);
+        const QString size = width == 85 && height == 85 ? QString() : u" von %1 × %2 Feldern"_s.arg(width).arg(height);
+        QCOMPARE(run.out, u"Irrgarten%1 mit Startwert 31 nach neu.map geschrieben.\n"_s.arg(size));
+        RandomState random{31};
+        const Grid maze = makeMaze(random, kind, {0, 0, width, height});
+        QCOMPARE(fileBytes(folder.filePath(u"neu.map"_s)), QByteArray::fromStdString(WriteMap(maze)));
+
+        const Run checked = karte({u"check"_s, u"--json"_s, u"neu.map"_s}, folder.path());
+        QCOMPARE(checked.status, 0);
+        const QJsonObject result = QJsonDocument::fromJson(checked.out.toUtf8()).object();
+        QCOMPARE(result.value(u"start"_s), QJsonValue(0));
+        if (!kind.farthestGoal)
+            QCOMPARE(result.value(u"goal"_s), QJsonValue((height - 1) * 85 + width - 1));
+        QCOMPARE(result.value(u"cells"_s).toObject().value(u"wall"_s).toInt(),
+                 85 * 85 - result.value(u"analysis"_s).toObject().value(u"open"_s).toInt());
+    }
+
+    // --tries K writes the maze of the seed, among K from the given one, whose random walker
+    // needs the most steps; the first of equals. Small boxes have many equals; the seeds may
+    // run on past the largest into 0.
+    void generateTriesChooseTheHardest_data()
+    {
+        QTest::addColumn<uint>("first");
+        QTest::addColumn<int>("tries");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<MazeOptions>("kind");
+        QTest::addColumn<int>("side");
+        QTest::newRow("whole board") << 1000u << 12 << QStringList{} << MazeOptions{} << 85;
+        QTest::newRow("5 x 5, two equals at the top") << 30u << 30 << QStringList{u"--width=5"_s, u"--height=5"_s} << MazeOptions{} << 5;
+        QTest::newRow("braided, 9 x 9")
+            << 0u << 30 << QStringList{u"--width=9"_s, u"--height=9"_s, u"--braid=60"_s, u"--algorithm=prim"_s}
+            << MazeOptions{MazeAlgorithm::Prim, 60} << 9;
+        QTest::newRow("past the largest seed")
+            << 4294967290u << 10 << QStringList{u"--width=7"_s, u"--height=7"_s} << MazeOptions{} << 7;
+        QTest::newRow("one try") << 5u << 1 << QStringList{} << MazeOptions{} << 85;
+    }
+    void generateTriesChooseTheHardest()
+    {
+        QFETCH(uint, first);
+        QFETCH(int, tries);
+        QFETCH(QStringList, options);
+        QFETCH(MazeOptions, kind);
+        QFETCH(int, side);
+        std::uint32_t best = first;
+        int most = -1;
+        QSet<int> walks;
+        for (int i = 0; i < tries; ++i) {
+            const std::uint32_t seed = std::uint32_t(first + uint(i));
+            RandomState random{seed};
+            const Grid maze = makeMaze(random, kind, {0, 0, side, side});
+            const int walk = *mazeFigures(maze, {maze.StartIndex(), maze.GoalIndex()}).randomWalk;
+            walks.insert(walk);
+            if (walk > most) {
+                most = walk;
+                best = seed;
+            }
+        }
+        QVERIFY(tries == 1 || walks.size() > 1);
+        if (side == 5) {
+            int atTheTop = 0;
+            for (int i = 0; i < tries; ++i) {
+                RandomState random{std::uint32_t(first + uint(i))};
+                const Grid maze = makeMaze(random, kind, {0, 0, side, side});
+                atTheTop += *mazeFigures(maze, {maze.StartIndex(), maze.GoalIndex()}).randomWalk == most;
+            }
+            QVERIFY2(atTheTop > 1, "the first of equals is what this row is for");
+        }
+        QTemporaryDir folder;
+        const Run run = karte(QStringList{u"generate"_s, u"--seed"_s, QString::number(first), u"--tries"_s,
+                                          QString::number(tries), u"neu.map"_s} + options,
+                              folder.path());
+        QCOMPARE(run.status, 0);
+        const QString size = side == 85 ? QString() : u" von %1 × %1 Feldern"_s.arg(side);
+        const QString chosen = tries == 1 ? QString() : u": von %1 Startwerten ab %2 der mit dem längsten Zufallsweg"_s.arg(tries).arg(first);
+        QCOMPARE(run.out, u"Irrgarten%1 mit Startwert %2 nach neu.map geschrieben%3.\n"_s.arg(size).arg(best).arg(chosen));
+        RandomState random{best};
+        QCOMPARE(fileBytes(folder.filePath(u"neu.map"_s)), QByteArray::fromStdString(WriteMap(makeMaze(random, kind, {0, 0, side, side}))));
+    }
+
+    // The pages: as many as the mazes fill at that many a page, twice (the answer keys after
+    // them), A4 portrait, each with the title and the name's line on top and the captions in
+    // reading order, the answers' marked.
+    void sheetPagesInOrder_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("perPage");
+        QTest::newRow("the default: 4, 4 a page") << 4 << 4;
+        QTest::newRow("one") << 1 << 1;
+        QTest::newRow("3, 2 a page") << 3 << 2;
+        QTest::newRow("13, 6 a page") << 13 << 6;
+        QTest::newRow("5, 4 a page") << 5 << 4;
+    }
+    void sheetPagesInOrder()
+    {
+        QFETCH(int, count);
+        QFETCH(int, perPage);
+        QTemporaryDir folder;
+        QStringList arguments{u"sheet"_s, u"--seed=41"_s, u"--width=15"_s, u"--height=11"_s, u"--title"_s,
+                              u"Rätsel der Woche"_s, u"blatt.pdf"_s};
+        if (count != 4)
+            arguments << u"--count"_s << QString::number(count);
+        if (perPage != 4)
+            arguments << u"--per-page=%1"_s.arg(perPage);
+        const Run run = karte(arguments, folder.path());
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+        const int pages = (count + perPage - 1) / perPage;
+        QVERIFY2(run.out.startsWith(u"Blatt blatt.pdf geschrieben: %1 Irrg"_s.arg(count)), qPrintable(run.out));
+        const QString pdf = folder.filePath(u"blatt.pdf"_s);
+        QCOMPARE(a4Pages(pdf), 2 * pages);
+        for (int page = 1; page <= 2 * pages; ++page) {
+            const QString text = pageText(pdf, page);
+            QVERIFY2(text.startsWith(u"Rätsel der Woche\nName: ____"_s), qPrintable(text));
+            const bool answers = page > pages;
+            qsizetype at = 0;
+            for (int place = 0; place < perPage; ++place) {
+                const int number = ((page - 1) % pages) * perPage + place + 1;
+                const QString caption = u"Nr. %1 · Startwert %2%3"_s.arg(number).arg(40 + number).arg(
+                    answers ? u" · Lösung"_s : QString());
+                const qsizetype found = text.indexOf(caption, at);
+                QVERIFY2((found >= 0) == (number <= count), qPrintable(caption + u" in "_s + text));
+                if (found >= 0)
+                    at = found + caption.size();
+            }
+        }
+    }
+
+    // Each maze is drawn over its box and the ring of walls around it, no more: a maze made by
+    // the sheet cell for cell as generate makes it, and given maps cropped to their open cells;
+    // the answer page shows the route and only it.
+    void sheetDrawsEachBoxCellForCell_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<Grid>("grid");
+        QTest::addColumn<CellBox>("box");
+        RandomState random{3};
+        QTest::newRow("generated, 7 x 5") << QStringList{u"--seed=3"_s, u"--width=7"_s, u"--height=5"_s, u"--count=1"_s}
+                                          << makeMaze(random, {}, {0, 0, 7, 5}) << CellBox::sized(0, 0, 7, 5);
+        RandomState braided{12};
+        QTest::newRow("generated, braided, 21 x 15")
+            << QStringList{u"--seed=12"_s, u"--width=21"_s, u"--height=15"_s, u"--count=1"_s, u"--braid=40"_s,
+                           u"--algorithm=kruskal"_s}
+            << makeMaze(braided, {MazeAlgorithm::Kruskal, 40}, {0, 0, 21, 15}) << CellBox::sized(0, 0, 21, 15);
+        // A map whose open cells lie in the middle of the board, and one that reaches its edge.
+        Grid inside = drawnBoard({}, CellKind::Wall);
+        for (int row = 30; row < 36; ++row)
+            for (int column = 50; column < 59; ++column)
+                if ((row + column) % 3 != 0)
+                    inside.setKind(row * 85 + column, CellKind::Path);
+        inside.setKind(30 * 85 + 51, CellKind::Start);
+        inside.setKind(35 * 85 + 58, CellKind::Goal);
+        QTest::newRow("a map in the middle") << QStringList{} << inside << CellBox::sized(50, 30, 9, 6);
+        Grid corner = drawnBoard({"S..#", "##.#", "##.Z"}, CellKind::Wall);
+        corner.setKind(84 * 85 + 84, CellKind::Path);
+        QTest::newRow("a map from corner to corner") << QStringList{} << corner << CellBox::sized(0, 0, 85, 85);
+    }
+    void sheetDrawsEachBoxCellForCell()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(Grid, grid);
+        QFETCH(CellBox, box);
+        QTemporaryDir folder;
+        QStringList arguments = QStringList{u"sheet"_s, u"--per-page=1"_s} + options;
+        if (options.isEmpty()) {
+            QVERIFY(writeBytes(folder.filePath(u"karte.map"_s), mapBytes(grid)));
+            arguments << u"karte.map"_s;
+        }
+        const Run run = karte(arguments << u"blatt.pdf"_s, folder.path());
+        QCOMPARE(run.status, 0);
+        const QString pdf = folder.filePath(u"blatt.pdf"_s);
+        QCOMPARE(a4Pages(pdf), 2);
+        if (box.columns() > 40)
+            return; // too fine to read cell by cell at 72 dpi; its frame at least
+        for (const bool answers : {false, true}) {
+            const PageMaze page = readPageMaze(pdf, answers ? 2 : 1, box.columns() + 2, box.rows() + 2);
+            QVERIFY(page.cell > 10);
+            comparePageMaze(page, grid, box, answers);
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+
+    // A title of any length and script is cut to its line with "…" at the end of a grapheme;
+    // a line break in it is a blank; the sheet is written.
+    void sheetCutsTheTitle_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("short") << u"Irrgärten für die 2a"_s << false;
+        QTest::newRow("long") << QString(u"Sehr langer Titel "_s).repeated(300) << true;
+        QTest::newRow("accents that combine") << QString(u"e\u0301"_s).repeated(400) << true;
+        QTest::newRow("Greek and Cyrillic") << QString(u"Λαβύρινθος Лабиринт "_s).repeated(40) << true;
+        QTest::newRow("emoji") << QString(u"\U0001F9E9\U0001F468\u200D\U0001F469\u200D\U0001F467 "_s).repeated(200) << true;
+        QTest::newRow("a line break") << u"Erste\nZweite"_s << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+    void sheetCutsTheTitle()
+    {
+        QFETCH(QString, title);
+        QFETCH(bool, cut);
+        QTemporaryDir folder;
+        const Run run = karte({u"sheet"_s, u"--count=1"_s, u"--seed=1"_s, u"--title"_s, title, u"blatt.pdf"_s},
+                              folder.path());
+        QCOMPARE(run.status, 0);
+        const QString pdf = folder.filePath(u"blatt.pdf"_s);
+        QCOMPARE(a4Pages(pdf), 2);
+        const QString first = pageText(pdf, 1).section(u'\n', 0, 0);
+        QString expected = title;
+        expected.replace(u'\n', u' ');
+        if (!cut) {
+            QCOMPARE(first, expected.isEmpty() ? u"Name: ______________________________"_s : expected);
+            return;
+        }
+        QVERIFY2(first.endsWith(u"…"_s) && first.size() > 20, qPrintable(first));
+        QString start = first.chopped(1);
+        // poppler may give combining marks composed, as one character; compare in one form.
+        QVERIFY2(expected.normalized(QString::NormalizationForm_C).startsWith(start.normalized(QString::NormalizationForm_C)),
+                 qPrintable(first));
+    }
+
+    // What sheet refuses, with its message and status 2, writing nothing: wrong options, names
+    // that are no maps, and a target that is not a PDF's or is one of the maps.
+    void sheetRefuses_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("err");
+        const auto row = [](const char* name, QStringList arguments, QString err) {
+            QTest::newRow(name) << (QStringList{u"sheet"_s} + arguments) << err;
+        };
+        row("no name", {u"--count=2"_s}, u"irrgarten-karte: sheet braucht den Namen des Blatts, BLATT.pdf."_s);
+        row("too many", {u"--count=1001"_s, u"b.pdf"_s},
+            u"irrgarten-karte: Ungültige Anzahl „1001“: erlaubt sind ganze Zahlen von 1 bis 1000 (Irrgärten)."_s);
+        row("three a page", {u"--per-page"_s, u"3"_s, u"b.pdf"_s},
+            u"irrgarten-karte: Ungültige Anzahl je Seite „3“: erlaubt sind 1, 2, 4 und 6."_s);
+        row("unknown palette", {u"--palette=grau"_s, u"b.pdf"_s},
+            u"irrgarten-karte: Unbekannte Farbwahl „grau“: erlaubt sind schwarzweiss und standard."_s);
+        row("even width", {u"--width=8"_s, u"b.pdf"_s},
+            u"irrgarten-karte: Ungültige Breite „8“: erlaubt sind ungerade Zahlen von 5 bis 85 (Felder)."_s);
+        row("title missing", {u"b.pdf"_s, u"--title"_s}, u"irrgarten-karte: Nach --title fehlt der Titel."_s);
+        row("making options with maps", {u"--seed=1"_s, u"loesbar.map"_s, u"b.pdf"_s},
+            u"irrgarten-karte: --count, --seed, --algorithm, --braid, --width und --height gelten nur, wenn sheet "
+            u"die Irrgärten erzeugt, nicht mit KARTEN."_s);
+        row("not a PDF's name", {u"b.png"_s},
+            u"irrgarten-karte: Blatt b.png: sheet schreibt ein PDF-Dokument, der Name muss auf .pdf enden."_s);
+        row("a map as the target", {u"loesbar.map"_s}, 
+            u"irrgarten-karte: Blatt loesbar.map: sheet schreibt ein PDF-Dokument, der Name muss auf .pdf enden."_s);
+        row("a map named .pdf", {u"karte.pdf"_s},
+            u"irrgarten-karte: Datei karte.pdf ist kein PDF-Dokument; sheet ersetzt sie nur mit --force."_s);
+        row("the map itself, forced", {u"--force"_s, u"karte.pdf"_s, u"karte.pdf"_s},
+            u"irrgarten-karte: Datei karte.pdf ist die Karte selbst; das Blatt braucht einen anderen Namen."_s);
+        row("no map", {u"loesbar.map"_s, u"quelle.js.map"_s, u"b.pdf"_s},
+            u"irrgarten-karte: quelle.js.map: keine Irrgarten-Karte: Zeile 1 ist „{\"version\":3,\"file\":\"app.js\",\"sources\":[…“."_s);
+        row("an empty file", {u"leer.map"_s, u"b.pdf"_s}, u"irrgarten-karte: leer.map: keine Irrgarten-Karte: die Datei ist leer."_s);
+        row("a missing map", {u"fehlt.map"_s, u"b.pdf"_s},
+            u"irrgarten-karte: Datei fehlt.map kann nicht geöffnet werden. Die Datei fehlt (ENOENT)."_s);
+        row("a folder as the target", {u"--count=1"_s, u"--force"_s, u"ordner.pdf"_s},
+            u"irrgarten-karte: Datei ordner.pdf kann nicht erstellt werden. Der Name ist ein Ordner (EISDIR)."_s);
+    }
+    void sheetRefuses()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, err);
+        QTemporaryDir folder;
+        const Grid maze = mazeOfSeed(1);
+        QVERIFY(writeBytes(folder.filePath(u"loesbar.map"_s), mapBytes(maze)));
+        QVERIFY(writeBytes(folder.filePath(u"karte.pdf"_s), mapBytes(maze)));
+        QVERIFY(writeBytes(folder.filePath(u"quelle.js.map"_s), kSourceMap));
+        QVERIFY(writeBytes(folder.filePath(u"leer.map"_s), QByteArray()));
+        QVERIFY(QDir(folder.path()).mkdir(u"ordner.pdf"_s));
+        const QStringList before = snapshot(folder.path());
+        const Run run = karte(arguments, folder.path());
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.split(u'\n').contains(err), qPrintable(run.err));
+        QVERIFY(run.out.isEmpty());
+        QCOMPARE(snapshot(folder.path()), before);
+    }
+
+    // A sheet replaces an empty file or a PDF, and with --force anything else but its maps;
+    // 1,000 mazes, the most, make 334 pages at six a page.
+    void sheetReplacesAndHoldsAThousand()
+    {
+        QTemporaryDir folder;
+        QVERIFY(writeBytes(folder.filePath(u"alt.pdf"_s), QByteArray("%PDF-1.4\n")));
+        QVERIFY(writeBytes(folder.filePath(u"leer.pdf"_s), QByteArray()));
+        QVERIFY(writeBytes(folder.filePath(u"notiz.pdf"_s), QByteArray("Einkaufsliste")));
+        for (const QString& name : {u"alt.pdf"_s, u"leer.pdf"_s})
+            QCOMPARE(karte({u"sheet"_s, u"--count=1"_s, name}, folder.path()).status, 0);
+        QCOMPARE(karte({u"sheet"_s, u"--count=1"_s, u"notiz.pdf"_s}, folder.path()).status, 2);
+        QCOMPARE(fileBytes(folder.filePath(u"notiz.pdf"_s)), QByteArray("Einkaufsliste"));
+        QCOMPARE(karte({u"sheet"_s, u"--count=1"_s, u"--force"_s, u"notiz.pdf"_s}, folder.path()).status, 0);
+        QCOMPARE(a4Pages(folder.filePath(u"notiz.pdf"_s)), 2);
+
+        const Run run = karte({u"sheet"_s, u"--count=1000"_s, u"--per-page=6"_s, u"--seed=4294967000"_s, u"viele.pdf"_s},
+                              folder.path());
+        QCOMPARE(run.status, 0);
+        QCOMPARE(a4Pages(folder.filePath(u"viele.pdf"_s)), 334);
+        // The seeds go on past the largest from 0.
+        QVERIFY(pageText(folder.filePath(u"viele.pdf"_s), 167).contains(u"Nr. 1000 · Startwert 703"_s));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 4);
+    }
+
+    // render --crop draws the smallest box holding every open cell, nothing else: the same
+    // pixels as that part of the whole picture, in each kind of file, overlays included.
+    void renderCropsToTheOpenCells_data()
+    {
+        QTest::addColumn<Grid>("grid");
+        QTest::addColumn<QRect>("box"); // in cells
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QStringList>("options");
+        RandomState random{5};
+        const Grid small = makeMaze(random, {MazeAlgorithm::Wilson, 30}, {0, 0, 21, 9});
+        Grid inside = drawnBoard({}, CellKind::Wall);
+        for (int cell : {40 * 85 + 70, 40 * 85 + 71, 41 * 85 + 71, 42 * 85 + 71, 42 * 85 + 72, 44 * 85 + 73})
+            inside.setKind(cell, CellKind::Path);
+        inside.setKind(40 * 85 + 70, CellKind::Start);
+        inside.setKind(42 * 85 + 72, CellKind::Goal);
+        for (const QString& kind : {u"png"_s, u"svg"_s, u"pdf"_s}) {
+            QTest::newRow(qPrintable(u"a small maze, "_s + kind)) << small << QRect(0, 0, 21, 9) << u"bild."_s + kind
+                                                                  << QStringList{u"--solution"_s};
+            QTest::newRow(qPrintable(u"cells in the middle, "_s + kind))
+                << inside << QRect(70, 40, 4, 5) << u"bild."_s + kind << QStringList{u"--cell-size=7"_s, u"--distances"_s};
+        }
+        QTest::newRow("the open board") << Grid{} << QRect(0, 0, 85, 85) << u"bild.png"_s << QStringList{};
+    }
+    void renderCropsToTheOpenCells()
+    {
+        QFETCH(Grid, grid);
+        QFETCH(QRect, box);
+        QFETCH(QString, picture);
+        QFETCH(QStringList, options);
+        QTemporaryDir folder;
+        QVERIFY(writeBytes(folder.filePath(u"karte.map"_s), mapBytes(grid)));
+        const int cellSize = options.contains(u"--cell-size=7"_s) ? 7 : 10;
+        const Run whole = karte(QStringList{u"render"_s, u"karte.map"_s, u"ganz.png"_s} + options, folder.path());
+        QCOMPARE(whole.status, 0);
+        const Run cropped = karte(QStringList{u"render"_s, u"--crop"_s, u"karte.map"_s, picture} + options, folder.path());
+        QCOMPARE(cropped.status, 0);
+        QVERIFY2(cropped.out.startsWith(u"Bild %1 × %2 Pixel nach %3 geschrieben, auf Zeile %4 bis %5, Spalte %6 bis %7 zugeschnitten"_s
+                                            .arg(box.width() * cellSize)
+                                            .arg(box.height() * cellSize)
+                                            .arg(picture)
+                                            .arg(box.top() + 1)
+                                            .arg(box.bottom() + 1)
+                                            .arg(box.left() + 1)
+                                            .arg(box.right() + 1)),
+                 qPrintable(cropped.out));
+        const QImage expected = QImage(folder.filePath(u"ganz.png"_s))
+                                    .copy(box.left() * cellSize, box.top() * cellSize, box.width() * cellSize, box.height() * cellSize)
+                                    .convertToFormat(QImage::Format_RGB32);
+        const QImage drawn = rasterised(folder.filePath(picture));
+        QCOMPARE(drawn.size(), expected.size());
+        QCOMPARE(differingPixels(drawn, expected).size(), 0);
+    }
+
+    void renderCropRefusesAllWalls()
+    {
+        QTemporaryDir folder;
+        QVERIFY(writeBytes(folder.filePath(u"mauern.map"_s), mapBytes(drawnBoard({}, CellKind::Wall))));
+        const Run run = karte({u"render"_s, u"--crop"_s, u"mauern.map"_s, u"bild.png"_s}, folder.path());
+        QCOMPARE(run.status, 2);
+        QCOMPARE(run.err, u"irrgarten-karte: mauern.map hat nur Mauern: mit --crop bleibt nichts zu zeichnen.\n"_s);
+        QVERIFY(!QFile::exists(folder.filePath(u"bild.png"_s)));
     }
 
     void generateReplacesOnlyWithForce()
@@ -965,6 +1556,7 @@ private slots:
         QTest::newRow("render") << QStringList{u"render"_s, u"karte.map"_s, u"ziel"_s}
                                 << QByteArray("\x89PNG\r\n\x1a\n").append(2000, 'x');
         QTest::newRow("generate") << QStringList{u"generate"_s, u"--force"_s, u"ziel"_s} << QByteArray(2000, 'x');
+        QTest::newRow("sheet") << QStringList{u"sheet"_s, u"--count=2"_s, u"ziel.pdf"_s} << QByteArray(2000, 'x');
     }
     void failedWriteKeepsTheOldFile()
     {
@@ -973,6 +1565,7 @@ private slots:
         QTemporaryDir folder;
         QVERIFY(writeBytes(folder.filePath(u"karte.map"_s), mapBytes(variedBoard())));
         QVERIFY(writeBytes(folder.filePath(u"ziel"_s), old));
+        QVERIFY(writeBytes(folder.filePath(u"ziel.pdf"_s), QByteArray("%PDF-1.4\n") + old));
         const QStringList before = snapshot(folder.path());
 
         const Run run = karte(arguments, folder.path(), [] {
@@ -1164,6 +1757,9 @@ private slots:
         QTest::newRow("size 1") << QStringList{u"--size"_s, u"1"_s} << 1;
         QTest::newRow("size 84 with the route") << QStringList{u"--solution"_s, u"--size=84"_s} << 84;
         QTest::newRow("size 60 with the route") << QStringList{u"--size=60"_s, u"--solution"_s} << 60;
+        // Leading zeros of any count, for either option.
+        QTest::newRow("cell size after 30 zeros") << QStringList{u"--cell-size="_s + QString(30, u'0') + u'3'} << 255;
+        QTest::newRow("size after 30 zeros") << QStringList{u"--size"_s, QString(30, u'0') + u"850"_s} << 850;
     }
     void renderPixels()
     {

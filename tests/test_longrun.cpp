@@ -8,6 +8,7 @@
 #include "MapText.h"
 #include "ReferenceReader.h"
 #include "ScriptedUi.h"
+#include "ShownText.h"
 #include "Unit1.h"
 #include "ui_Unit1.h"
 
@@ -411,8 +412,14 @@ private:
                 p = {below(w), below(h)};
             while (cells.contains(p));
             break;
-        default:
-            return {mF.GroupBox3->mapTo(&mForm, QPoint(10 + below(430), 20 + below(410))), -1};
+        default: {
+            // The box below the tool area where it is empty, beside the controls it holds.
+            QPoint q;
+            do
+                q = {10 + below(430), 20 + below(410)};
+            while (mF.GroupBox3->childAt(q));
+            return {mF.GroupBox3->mapTo(&mForm, q), -1};
+        }
         }
         return {mF.GroupBox1->mapTo(&mForm, p), -1};
     }
@@ -720,10 +727,17 @@ private:
             mUi.openAnswers = {answer};
             expected << u"open dialog"_s;
             if (!answer.isNull()) {
-                if (mFiles.contains(answer))
-                    mModel.read(mFiles.value(answer));
-                else
+                if (mFiles.contains(answer)) {
+                    const QByteArray bytes = mFiles.value(answer);
+                    mModel.read(bytes);
+                    // A map's first line is one digit 0 to 3; the box for others says why not.
+                    const QByteArray first = bytes.left(bytes.indexOf('\n')).split('\r').front().split('\0').front();
+                    if (first.size() != 1 || first[0] < '0' || first[0] > '3')
+                        expected << u"information: "_s
+                                        + FileCommands::notMapMessage(answer, whyNoMap(bytes.toStdString()), bytes.isEmpty());
+                } else {
                     expected << u"error: Datei "_s + answer + u" kann nicht geöffnet werden"_s;
+                }
             }
             mF.ffnen1->trigger();
         } else {

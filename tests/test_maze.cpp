@@ -9,7 +9,9 @@
 #include <QTest>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -17,6 +19,7 @@ using namespace irrgarten;
 
 Q_DECLARE_METATYPE(irrgarten::MazeAlgorithm)
 Q_DECLARE_METATYPE(irrgarten::MazeOptions)
+Q_DECLARE_METATYPE(irrgarten::MazeBox)
 
 namespace {
 
@@ -154,6 +157,66 @@ Lattice latticeOf(const Grid& grid)
     for (int r = 1; r < 43 * 43; ++r)
         found.connected = found.connected && rooms.find(r) == root;
     return found;
+}
+
+
+/// What the test finds on the room lattice of a maze's box, and whether everything outside it
+/// is a wall.
+struct BoxFound {
+    Lattice lattice;
+    bool enclosed = true; ///< every cell outside the box a wall
+};
+
+BoxFound boxLatticeOf(const Grid& grid, const MazeBox& box)
+{
+    BoxFound found;
+    const int columns = (box.width + 1) / 2, rows = (box.height + 1) / 2;
+    std::vector<int> parent(std::size_t(columns * rows));
+    std::iota(parent.begin(), parent.end(), 0);
+    const auto find = [&](int r) {
+        while (parent[std::size_t(r)] != r)
+            r = parent[std::size_t(r)];
+        return r;
+    };
+    const auto at = [&](int row, int column) { return (row / 2) * columns + column / 2; };
+    for (int cell = 0; cell < 85 * 85; ++cell) {
+        const int row = cell / 85 - box.top, column = cell % 85 - box.left;
+        const CellKind kind = grid.kind(cell);
+        if (row < 0 || column < 0 || row >= box.height || column >= box.width) {
+            found.enclosed = found.enclosed && kind == CellKind::Wall;
+            continue;
+        }
+        if (found.lattice.broken.isEmpty())
+            found.lattice.broken = ruleBroken(row, column, kind);
+        if ((row + column) % 2 == 0 || kind == CellKind::Wall)
+            continue;
+        ++found.lattice.openings;
+        const int a = find(row % 2 == 0 ? at(row, column - 1) : at(row - 1, column));
+        const int b = find(row % 2 == 0 ? at(row, column + 1) : at(row + 1, column));
+        found.lattice.loops += a == b ? 1 : 0;
+        parent[std::size_t(a)] = b;
+    }
+    found.lattice.connected = true;
+    for (int r = 1; r < columns * rows; ++r)
+        found.lattice.connected = found.lattice.connected && find(r) == find(0);
+    return found;
+}
+
+/// Every box size at and near the limits, with the algorithms taking turns.
+void boxRows()
+{
+    QTest::addColumn<MazeOptions>("options");
+    QTest::addColumn<MazeBox>("box");
+    const std::pair<int, int> sizes[] = {{5, 5}, {85, 5}, {5, 85}, {7, 7}, {9, 83}, {83, 9}, {21, 13}, {85, 85}, {41, 85}};
+    int turn = 0;
+    for (const auto& [width, height] : sizes)
+        for (const MazeAlgorithm algorithm : kMazeAlgorithms) {
+            ++turn;
+            const MazeBox box{0, 0, width, height};
+            const QByteArray name = rowName(algorithm, turn) + ' ' + QByteArray::number(width) + 'x' + QByteArray::number(height);
+            QTest::newRow(name) << MazeOptions{algorithm} << box;
+            QTest::newRow(name + " braided, farthest") << MazeOptions{algorithm, 60, true} << box;
+        }
 }
 
 } // namespace
@@ -339,6 +402,193 @@ private slots:
                  sha256);
     }
 
+    // The whole board as it was made before mazes could be smaller: every algorithm, plain and
+    // braided with the farthest goal, for seeds spread over the range. Taken from the program's
+    // own output at that time, so that the box of 85 x 85 cells cannot move a single draw.
+    void wholeBoardAsBefore_data()
+    {
+        QTest::addColumn<MazeOptions>("options");
+        QTest::addColumn<uint>("seed");
+        QTest::addColumn<QByteArray>("sha256");
+        using A = MazeAlgorithm;
+        struct Row {
+            A algorithm;
+            uint seed;
+            int braid;
+            bool farthest;
+            const char* sum;
+        };
+        const Row table[] = {
+            {A::Wilson, 11u, 0, false, "2ac0e5d7ed0ba0b16739a02d1635aecf090d175e105269a245f7aa6c37b2540f"},
+            {A::Wilson, 11u, 35, true, "739fafd0363274e06445db3548c4768cd1670c997fbb1dada8e280779a033016"},
+            {A::Wilson, 777u, 0, false, "5e984172b9074bdd0c81288ed2c9e22d67b63a430154e88e7585adf3a57f4b54"},
+            {A::Wilson, 777u, 35, true, "c1f742aae72b8eb792315edadd4b372e250c00d80ff433660f100cea4fd424b8"},
+            {A::Wilson, 31337u, 0, false, "a650b3dc239556424e6aa9d3778598f29e4403be217ddb1a05905348401681a0"},
+            {A::Wilson, 31337u, 35, true, "59295d5d970a6d116124eb6408a899bcbd6976687275c299a3d2446ea069340b"},
+            {A::Wilson, 4000000000u, 0, false, "778393708681196d4869cd80649431dd4bbfb93f405d3002d0fce00c71aa960b"},
+            {A::Wilson, 4000000000u, 35, true, "6778df96e1e02c628e5596bd383e4382cd5d6acba1da64eaf63233368c7f9fef"},
+            {A::Backtracker, 11u, 0, false, "b4df7ab0c0618f0c3483569f28a8f452d764bc5c3c3c1dd0c5562125d8a49998"},
+            {A::Backtracker, 11u, 35, true, "0f3adaafa3859f33e7cf0dc1c3fb6906d2d6338679adf666feb62f245098b4a0"},
+            {A::Backtracker, 777u, 0, false, "fc3035663550bac73b1300405ee92115887d6610641bca9271386ec696bf158e"},
+            {A::Backtracker, 777u, 35, true, "c5c1325223ad903520dce8f73a318800f5d39397aa787c8ba04dd749ca418737"},
+            {A::Backtracker, 31337u, 0, false, "550468c3a17506e23fc77ddab06ac50a97facbd4299fc347de65ccdf31434196"},
+            {A::Backtracker, 31337u, 35, true, "abc23ed9110d473554ccf8c5fdd547889b1668beda9f7e7512411a89e7dc8673"},
+            {A::Backtracker, 4000000000u, 0, false, "a942d8a77d3d0a71b9ba3d3b1dd13e59d470bd8e2bab8ee45d8aa67c7cedcb63"},
+            {A::Backtracker, 4000000000u, 35, true, "4df8672edc9e44bfeb5d80c37f6d204d31881a39d6349cf3ae2670a237eb9091"},
+            {A::Prim, 11u, 0, false, "07f8fc7da5f76d8d50910e268ae90ccc8cd211dce7f7329dd149d4d6f82c8481"},
+            {A::Prim, 11u, 35, true, "e900238c71d9dca57139a21ecae9190584e6487fd75865441b1bf990886294b2"},
+            {A::Prim, 777u, 0, false, "588a96f742494372fb02ed4f265a3c32ba5d1cec3a21d0f36496e2421eba1d2f"},
+            {A::Prim, 777u, 35, true, "d75055eda9317f2a68f41db44783171cf52a9ec0ecbe5067e3d1a08919674f6c"},
+            {A::Prim, 31337u, 0, false, "9ab23524b99fb5b52ef383745f73619f3be828b3635067da43b642439ffdd6ec"},
+            {A::Prim, 31337u, 35, true, "f472f26473a65e6545e89139ce118128242569b4a52adab7d7afe4b1a11f1aef"},
+            {A::Prim, 4000000000u, 0, false, "12f255ea4df65e5d1c3fe36504826aab21bb0cfa162c92001c67133dd36da9f8"},
+            {A::Prim, 4000000000u, 35, true, "cc1c75067aa866a8cb5efa43ac940e0c0bda377661f91717431d0f75faee250d"},
+            {A::Kruskal, 11u, 0, false, "43bd29b06572016f9edf813ce66d33a7586530c38e62d884d56537cf27aa5749"},
+            {A::Kruskal, 11u, 35, true, "678a34b15c995dcd9f86b2195216681deb7738b2275af4e36bbdf9de8e78777e"},
+            {A::Kruskal, 777u, 0, false, "15efcd56b8161fd0f45d692120ef83b7ec76e03bc2d7c031f96784a1ac195640"},
+            {A::Kruskal, 777u, 35, true, "58a98cc82a5b5e548a5774000a1c50cebf6f50944595a537620ac34c3c92f934"},
+            {A::Kruskal, 31337u, 0, false, "bdba98b5ace583668063e575f5064c6120bd272b91e3ebbcd99295b4546754f0"},
+            {A::Kruskal, 31337u, 35, true, "8ad1a2ca53af860850e173e380752888532fccbeae545881f69dc7fb8dedcd8b"},
+            {A::Kruskal, 4000000000u, 0, false, "2ac251792f44ca673565c5f7e4b5b9743e94c44ec36ba468335e0e46bb5bb317"},
+            {A::Kruskal, 4000000000u, 35, true, "4b7459fe0be8d1b7261ce69dc99700199374b6dca0820805488d9c4293ca8e20"},
+            {A::Division, 11u, 0, false, "a8527ac77d89a3d73d3b99d1a3a92a935e22b894414191c85e34cd0d7e90ff51"},
+            {A::Division, 11u, 35, true, "b8f56ba26f44e15e4b793550b04be2cdacc22242e8d1a185abb99ac3c0e8203f"},
+            {A::Division, 777u, 0, false, "e797371980fc0d4f403339b345fbb2944f0702a37167f86a8fd79e4752b3af03"},
+            {A::Division, 777u, 35, true, "ab0aa5f13f7eff7a98c14f458e5612b57ce746c3a341295e21068086eaae5802"},
+            {A::Division, 31337u, 0, false, "5e7ba12b68e2319ce18874b56cd7658c2ec49e3994862a351e1ff89317c45c39"},
+            {A::Division, 31337u, 35, true, "cba5541023b2052fd00587bb74665441539ade54615b58a1ac796244cbd9e4c5"},
+            {A::Division, 4000000000u, 0, false, "9f5683148c1c708ee34dc32863a5123d21b267eab6ec8453c6178a3cd6ee7abd"},
+            {A::Division, 4000000000u, 35, true, "e73f9253b8362fc49f223637aaf0155ca6d763f8ac879dea2fe4c3fdcd136763"},
+            {A::BinaryTree, 11u, 0, false, "0c16fa0f4b41e7639bbe740ad8e77e56f98719536038cd3a0010282274c2b6db"},
+            {A::BinaryTree, 11u, 35, true, "9cdf5ef2bf238f9f91261ac1c21bc7242286f337986d511ee93f8dfa0c67dc05"},
+            {A::BinaryTree, 777u, 0, false, "38508cf702d314f59ff16193ca56280ea41dbe14562ab9ca21019446746cb835"},
+            {A::BinaryTree, 777u, 35, true, "edb18a7a794d9e426bd7ba6a43a0e50f10a123727473573f80c013203cf1e62b"},
+            {A::BinaryTree, 31337u, 0, false, "e1d0caf64e95f1bee87ddf9868b0c03d0618e7f8fa23c902491e4095be0ce05c"},
+            {A::BinaryTree, 31337u, 35, true, "3980e9c29a52c4644b46596ce021fb9b91abebde673280fa059ab4e282c2ac5f"},
+            {A::BinaryTree, 4000000000u, 0, false, "83bdf0357c76c5bbbd711498d02f646bebc54dacd619447c1ecb8685cf45e73e"},
+            {A::BinaryTree, 4000000000u, 35, true, "7dc626084732bb1a7097005abfd109235c743e72ebfe60e760b576b373b39f78"},
+        };
+        for (const Row& r : table)
+            QTest::newRow(rowName(r.algorithm, r.seed) + (r.braid ? " braided" : ""))
+                << MazeOptions{r.algorithm, r.braid, r.farthest} << r.seed << QByteArray(r.sum);
+    }
+    void wholeBoardAsBefore()
+    {
+        QFETCH(MazeOptions, options);
+        QFETCH(uint, seed);
+        QFETCH(QByteArray, sha256);
+        Grid grid;
+        generateMaze(grid, seed, options);
+        QCOMPARE(QCryptographicHash::hash(QByteArray::fromStdString(WriteMap(grid)), QCryptographicHash::Sha256).toHex(),
+                 sha256);
+        // The whole board named as a box, in both ways of treating what lies outside it.
+        for (const OutsideBox outside : {OutsideBox::Walls, OutsideBox::Kept}) {
+            Grid boxed;
+            generateMaze(boxed, seed, options, MazeBox{0, 0, 85, 85}, outside);
+            QVERIFY(boxed.kinds() == grid.kinds());
+        }
+    }
+
+    // A box at the top left holds a maze by the whole board's rules: perfect unless braided,
+    // every room joined, nothing open outside it, start and goal at its corners (or the goal on
+    // the farthest cell, which lies inside too).
+    void boxHoldsAMaze_data() { boxRows(); }
+    void boxHoldsAMaze()
+    {
+        QFETCH(MazeOptions, options);
+        QFETCH(MazeBox, box);
+        for (uint seed : {0u, 1u, 99u, 4294967295u}) {
+            RandomState random{seed};
+            const Grid grid = makeMaze(random, options, box);
+            const BoxFound found = boxLatticeOf(grid, box);
+            QVERIFY(found.enclosed);
+            QVERIFY2(found.lattice.broken.isEmpty(), qPrintable(found.lattice.broken));
+            QVERIFY(found.lattice.connected);
+            const int rooms = ((box.width + 1) / 2) * ((box.height + 1) / 2);
+            if (options.braid == 0) {
+                QCOMPARE(found.lattice.loops, 0);
+                QCOMPARE(found.lattice.openings, rooms - 1);
+            }
+            QCOMPARE(grid.StartIndex(), 0);
+            QCOMPARE(grid.kind(0), CellKind::Start);
+            QCOMPARE(grid.count(CellKind::Start), 1);
+            QCOMPARE(grid.count(CellKind::Goal), 1);
+            const std::vector<int> steps = stepsFromStart(grid);
+            const int goal = grid.GoalIndex();
+            QCOMPARE(grid.kind(goal), CellKind::Goal);
+            if (options.farthestGoal)
+                QCOMPARE(steps[std::size_t(goal)], *std::max_element(steps.begin(), steps.end()));
+            else
+                QCOMPARE(goal, (box.height - 1) * 85 + box.width - 1);
+            QVERIFY(box.contains(goal));
+        }
+    }
+
+    // Anywhere on the board, a box holds the maze it holds at the top left, moved; the cells
+    // outside it become walls or keep their kinds, but a start or goal outside gives way.
+    void boxMovesItsMaze_data()
+    {
+        QTest::addColumn<MazeOptions>("options");
+        QTest::addColumn<MazeBox>("box");
+        QTest::newRow("wilson 5x5 in the middle") << MazeOptions{} << MazeBox{40, 40, 5, 5};
+        QTest::newRow("division at the bottom right") << MazeOptions{MazeAlgorithm::Division, 30, true} << MazeBox{50, 72, 35, 13};
+        QTest::newRow("prim on an odd corner") << MazeOptions{MazeAlgorithm::Prim} << MazeBox{1, 1, 83, 83};
+    }
+    void boxMovesItsMaze()
+    {
+        QFETCH(MazeOptions, options);
+        QFETCH(MazeBox, box);
+        const std::uint32_t seed = 4711;
+        RandomState random{seed};
+        const Grid atTopLeft = makeMaze(random, options, {0, 0, box.width, box.height});
+        Grid walled;
+        generateMaze(walled, seed, options, box);
+        Grid kept;
+        kept.markStart(indexOf(84, 0));
+        kept.markGoal(indexOf(0, 84));
+        kept.setKind(indexOf(84, 84), CellKind::Wall);
+        generateMaze(kept, seed, options, box, OutsideBox::Kept);
+        const int shift = box.top * 85 + box.left;
+        for (int cell = 0; cell < 85 * 85; ++cell) {
+            if (box.contains(cell)) {
+                QCOMPARE(walled.kind(cell), atTopLeft.kind(cell - shift));
+                QCOMPARE(kept.kind(cell), atTopLeft.kind(cell - shift));
+            } else {
+                QCOMPARE(walled.kind(cell), CellKind::Wall);
+                QCOMPARE(kept.kind(cell), cell == indexOf(84, 84) ? CellKind::Wall : CellKind::Path);
+            }
+        }
+        for (const Grid* grid : {&walled, &kept}) {
+            QCOMPARE(grid->StartIndex(), shift);
+            QCOMPARE(grid->GoalIndex(), atTopLeft.GoalIndex() + shift);
+            QCOMPARE(grid->count(CellKind::Start), 1);
+            QCOMPARE(grid->count(CellKind::Goal), 1);
+        }
+    }
+
+    void boxSides_data()
+    {
+        QTest::addColumn<int>("side");
+        QTest::addColumn<bool>("allowed");
+        for (int side : {-1, 0, 1, 3, 4, 6, 84, 86, 87})
+            QTest::newRow(qPrintable(QString::number(side))) << side << false;
+        for (int side : {5, 7, 43, 83, 85})
+            QTest::newRow(qPrintable(QString::number(side))) << side << true;
+    }
+    void boxSides()
+    {
+        QFETCH(int, side);
+        QFETCH(bool, allowed);
+        QCOMPARE(isMazeSide(side), allowed);
+        QCOMPARE((MazeBox{0, 0, side, 5}.valid()), allowed);
+        QCOMPARE((MazeBox{0, 0, 5, side}.valid()), allowed);
+        if (allowed) {
+            QCOMPARE((MazeBox{85 - side, 0, side, 5}.valid()), true);
+            QCOMPARE((MazeBox{86 - side, 0, side, 5}.valid()), false);
+            QCOMPARE((MazeBox{0, 86 - side, 5, side}.valid()), false);
+        }
+    }
+
     void drawsOnlyFromTheGivenState_data()
     {
         QTest::addColumn<MazeOptions>("options");
@@ -463,9 +713,17 @@ private slots:
         QTest::newRow("largest") << QByteArray("4294967295") << qint64(4294967295);
         QTest::newRow("one past the largest") << QByteArray("4294967296") << qint64(-1);
         QTest::newRow("leading zeros") << QByteArray("00001") << qint64(1);
+        // Leading zeros of any count; what they lead to keeps its range.
         QTest::newRow("20 digits") << QByteArray("00000000000000000042") << qint64(42);
-        QTest::newRow("21 digits") << QByteArray("000000000000000000042") << qint64(-1);
+        QTest::newRow("21 digits") << QByteArray("000000000000000000042") << qint64(42);
+        QTest::newRow("22 digits") << QByteArray("0000000000000000000042") << qint64(42);
+        QTest::newRow("only zeros") << QByteArray(25, '0') << qint64(0);
+        QTest::newRow("the largest after a million zeros") << QByteArray(1000000, '0') + "4294967295" << qint64(4294967295);
+        QTest::newRow("one past the largest after zeros") << QByteArray(50, '0') + "4294967296" << qint64(-1);
         QTest::newRow("beyond 64 bits") << QByteArray("99999999999999999999") << qint64(-1);
+        QTest::newRow("beyond 64 bits after zeros") << QByteArray(50, '0') + "18446744073709551616" << qint64(-1);
+        QTest::newRow("a million nines") << QByteArray(1000000, '9') << qint64(-1);
+        QTest::newRow("a letter after a million zeros") << QByteArray(1000000, '0') + "x" << qint64(-1);
         QTest::newRow("empty") << QByteArray() << qint64(-1);
         QTest::newRow("plus") << QByteArray("+5") << qint64(-1);
         QTest::newRow("minus") << QByteArray("-1") << qint64(-1);
@@ -479,6 +737,38 @@ private slots:
         QFETCH(qint64, seed);
         const std::optional<std::uint32_t> parsed = parseSeed(std::string_view(text.constData(), std::size_t(text.size())));
         QCOMPARE(parsed ? qint64(*parsed) : qint64(-1), seed);
+    }
+
+    // The same rule within other ranges: the bounds count after the zeros, up to 64 bits.
+    void wholeNumbersInRange_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<quint64>("min");
+        QTest::addColumn<quint64>("max");
+        QTest::addColumn<std::optional<quint64>>("value");
+        const quint64 top = std::numeric_limits<quint64>::max();
+        const QByteArray zeros(40, '0');
+        const std::optional<quint64> refused;
+        QTest::newRow("zeros below the least") << QByteArray("000") << quint64(1) << quint64(64) << refused;
+        QTest::newRow("the least after zeros") << QByteArray("0001") << quint64(1) << quint64(64)
+                                               << std::optional<quint64>(1);
+        QTest::newRow("the most after zeros") << zeros + "64" << quint64(1) << quint64(64) << std::optional<quint64>(64);
+        QTest::newRow("past the most after zeros") << zeros + "65" << quint64(1) << quint64(64) << refused;
+        QTest::newRow("64 bits after zeros") << zeros + "18446744073709551615" << quint64(0) << top
+                                             << std::optional<quint64>(top);
+        QTest::newRow("past 64 bits after zeros") << zeros + "18446744073709551616" << quint64(0) << top << refused;
+    }
+    void wholeNumbersInRange()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(quint64, min);
+        QFETCH(quint64, max);
+        QFETCH(std::optional<quint64>, value);
+        const std::optional<std::uint64_t> parsed =
+            parseWholeNumber(std::string_view(text.constData(), std::size_t(text.size())), min, max);
+        QCOMPARE(parsed.has_value(), value.has_value());
+        if (parsed)
+            QCOMPARE(quint64(*parsed), *value);
     }
 };
 

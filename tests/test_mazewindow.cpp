@@ -158,6 +158,10 @@ QStringList figureLinesOf(const QJsonObject& analysis)
     if (n("route_turns") >= 0)
         lines << u"Auf dem Weg: %1 Richtungswechsel, %2 %3"_s.arg(n("route_turns")).arg(n("route_decisions")).arg(
             n("route_decisions") == 1 ? u"Entscheidung"_s : u"Entscheidungen"_s);
+    const auto steps = [](int count) { return count == 1 ? u"Schritt"_s : u"Schritte"_s; };
+    if (n("random_walk") >= 0)
+        lines << u"Zufallsweg: %1 %2 im Mittel"_s.arg(n("random_walk")).arg(steps(n("random_walk")))
+              << u"Umwege: %1 %2"_s.arg(n("detour_steps")).arg(steps(n("detour_steps")));
     return lines;
 }
 
@@ -296,11 +300,16 @@ struct SeedAnswer {
     /// The kind of maze to set after the seed, field by field with Tab and keys; none leaves
     /// the fields as they open.
     std::optional<MazeOptions> kind;
+    /// What to type into "Breite" and "Höhe" after the kind (Tab from the seed line to each);
+    /// none leaves them as they open.
+    std::optional<std::pair<QString, QString>> size;
+    MazeSize sizeAtOpen;        ///< what "Breite" and "Höhe" showed when it opened
+    MazeSize sizeAtOk;          ///< and what they held when OK was pressed
     QString proposed;
     MazeOptions shownAtOpen;    ///< the kind of maze the fields showed when it opened
     QString focusedAtOpen;      ///< the object name of the field with the focus then
-    /// The seed line's own name, then what the seed line, the list, the share and the box are
-    /// called by their labels
+    /// The seed line's own name, then what the seed line, the list, the share, the box and the
+    /// two sizes are called by their labels
     QStringList accessibleNames;
     bool okEnabled = false;
     QString shownAtOk;
@@ -383,8 +392,27 @@ void answerSeedDialog(SeedAnswer& answer)
             QTest::keyClick(edit, Qt::Key_Backspace);
             QTest::keyClicks(edit, answer.typed);
         }
+        auto* width = modal->findChild<QSpinBox*>(u"WidthBox"_s);
+        auto* height = modal->findChild<QSpinBox*>(u"HeightBox"_s);
+        QVERIFY(width && height);
+        answer.sizeAtOpen = {width->value(), height->value()};
+        answer.accessibleNames << accessibleName(width) << accessibleName(height);
         if (answer.kind)
             chooseKind(edit, fields, *answer.kind);
+        if (answer.size) {
+            // The size comes after the kind in the tab order.
+            if (!answer.kind)
+                chooseKind(edit, fields, fields.shown());
+            tabTo(fields.farthestGoal, width);
+            QTest::keyClick(width, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(width, answer.size->first);
+            tabTo(width, height);
+            QTest::keyClick(height, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(height, answer.size->second);
+            // Leaving the field settles what was typed, as Return would.
+            QTest::keyClick(height, Qt::Key_Tab);
+        }
+        answer.sizeAtOk = {width->value(), height->value()};
         answer.shownAtOk = edit->text();
         answer.okEnabled = buttons->button(QDialogButtonBox::Ok)->isEnabled();
         answer.title = modal->windowTitle();
@@ -424,28 +452,28 @@ void routeTable()
         << board({"X...Z"}) << u"Nicht lösbar: kein Start."_s << -1 << -1 << 4;
     QTest::newRow("remembered start painted over, an older start cell left")
         << board({"s.X.Z"})
-        << u"Lösbar: 6 Schritte von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 1, Spalte 5)."_s << 6 << 0 << 4;
+        << u"Lösbar: 6 Schritte vom Start (Zeile 1, Spalte 1) bis zum Ziel (Zeile 1, Spalte 5)."_s << 6 << 0 << 4;
     QTest::newRow("the last start-coloured cell is the start")
-        << board({"S.s.Z"}) << u"Lösbar: 2 Schritte von Start (Zeile 1, Spalte 3) bis Ziel (Zeile 1, Spalte 5)."_s
+        << board({"S.s.Z"}) << u"Lösbar: 2 Schritte vom Start (Zeile 1, Spalte 3) bis zum Ziel (Zeile 1, Spalte 5)."_s
         << 2 << 2 << 4;
     QTest::newRow("the last goal-coloured cell is the goal")
-        << board({"Z..S.z"}) << u"Lösbar: 2 Schritte von Start (Zeile 1, Spalte 4) bis Ziel (Zeile 1, Spalte 6)."_s
+        << board({"Z..S.z"}) << u"Lösbar: 2 Schritte vom Start (Zeile 1, Spalte 4) bis zum Ziel (Zeile 1, Spalte 6)."_s
         << 2 << 3 << 5;
     QTest::newRow("side by side")
-        << board({"SZ"}) << u"Lösbar: 1 Schritt von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 1, Spalte 2)."_s << 1
+        << board({"SZ"}) << u"Lösbar: 1 Schritt vom Start (Zeile 1, Spalte 1) bis zum Ziel (Zeile 1, Spalte 2)."_s << 1
         << 0 << 1;
     Grid open;
     open.markStart(0);
     open.markGoal(kCellCount - 1);
     QTest::newRow("open board, corner to corner")
-        << open << u"Lösbar: 168 Schritte von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 85, Spalte 85)."_s << 168
+        << open << u"Lösbar: 168 Schritte vom Start (Zeile 1, Spalte 1) bis zum Ziel (Zeile 85, Spalte 85)."_s << 168
         << 0 << 7224;
     // Over a thousand steps: written in digits only, although the locale is German.
     QTest::newRow("serpentine")
-        << serpentine() << u"Lösbar: 3696 Schritte von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 85, Spalte 85)."_s
+        << serpentine() << u"Lösbar: 3696 Schritte vom Start (Zeile 1, Spalte 1) bis zum Ziel (Zeile 85, Spalte 85)."_s
         << 3696 << 0 << 7224;
     QTest::newRow("maze of seed 42")
-        << mazeOfSeed(42) << u"Lösbar: 216 Schritte von Start (Zeile 1, Spalte 1) bis Ziel (Zeile 85, Spalte 85)."_s
+        << mazeOfSeed(42) << u"Lösbar: 216 Schritte vom Start (Zeile 1, Spalte 1) bis zum Ziel (Zeile 85, Spalte 85)."_s
         << 216 << 0 << 7224;
 }
 
@@ -491,7 +519,9 @@ private slots:
 
         // The sentence first, then the figures line by line, as check --json counts them.
         const QStringList box = fx.checkRoute().split(u'\n');
-        QCOMPARE(box.value(0), says);
+        // A place is never split over two lines: its blanks are no-break spaces.
+        QCOMPARE(QString(box.value(0)).replace(QChar(0xA0), u' '), says);
+        QVERIFY2(!box.value(0).contains(u"Zeile "_s) && !box.value(0).contains(u", Spalte"_s), qPrintable(box.value(0)));
         QCOMPARE(box.value(1), QString());
         // The check only looks: the board and its remembered cells are as they were.
         QCOMPARE(mapBytes(fx.form.grid()), mapBytes(before));
@@ -820,6 +850,52 @@ private slots:
         QCOMPARE(mapBytes(fx.form.grid()), before);
     }
 
+    // "Breite" and "Höhe" open at the whole board and make the maze generate makes with
+    // --width and --height; an even number typed becomes the odd one below it, and the size
+    // stays for the next maze of the run.
+    void mazeDialogMakesTheSizeAskedFor_data()
+    {
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<QString>("height");
+        QTest::addColumn<int>("madeWidth");
+        QTest::addColumn<int>("madeHeight");
+        QTest::newRow("smallest") << u"5"_s << u"5"_s << 5 << 5;
+        QTest::newRow("wide and low") << u"85"_s << u"7"_s << 85 << 7;
+        QTest::newRow("even numbers") << u"20"_s << u"12"_s << 19 << 11;
+    }
+    void mazeDialogMakesTheSizeAskedFor()
+    {
+        QFETCH(QString, width);
+        QFETCH(QString, height);
+        QFETCH(int, madeWidth);
+        QFETCH(int, madeHeight);
+        Fixture fx;
+        fx.show(testing::variedBoard());
+        SeedAnswer answer{u"808"_s};
+        answer.size = {width, height};
+        answerSeedDialog(answer);
+        fx.chooseFromMap(Qt::Key_I);
+        QVERIFY(answer.okEnabled);
+        QCOMPARE(answer.sizeAtOpen, MazeSize{});
+        QCOMPARE(answer.sizeAtOk, (MazeSize{madeWidth, madeHeight}));
+
+        const QString generated = fx.path(u"karte.map"_s);
+        QCOMPARE(karte({u"generate"_s, u"--seed=808"_s, u"--width"_s, QString::number(madeWidth), u"--height"_s,
+                        QString::number(madeHeight), generated})
+                     .status,
+                 0);
+        QCOMPARE(mapBytes(fx.form.grid()), fileBytes(generated));
+        QCOMPARE(fx.form.grid().StartIndex(), 0);
+        QCOMPARE(fx.form.grid().GoalIndex(), (madeHeight - 1) * 85 + madeWidth - 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(fx.shown(), expectedBoard(fx.form.grid(), {}));
+
+        SeedAnswer again{QString(), QDialogButtonBox::Cancel};
+        answerSeedDialog(again);
+        fx.chooseFromMap(Qt::Key_I);
+        QCOMPARE(again.sizeAtOpen, (MazeSize{madeWidth, madeHeight}));
+    }
+
     // A new window's dialog opens on today's maze, after that on the kind last made, for the
     // rest of the run; a cancelled choice is forgotten. Each time the seed line is first, has
     // the focus and is named by its label.
@@ -827,7 +903,7 @@ private slots:
     {
         Fixture fx;
         const QStringList names{u"Startwert"_s, u"Startwert"_s, u"Verfahren"_s, u"Sackgassen öffnen (%)"_s,
-                                u"Ziel am weitesten Punkt"_s};
+                                u"Ziel auf das entfernteste Feld"_s, u"Breite"_s, u"Höhe"_s};
         const MazeOptions chosen{MazeAlgorithm::Kruskal, 40, true};
         SeedAnswer first{u"5"_s};
         first.kind = chosen;
@@ -1161,6 +1237,32 @@ private slots:
         fx.activate();
         QTest::keySequence(&fx.form, QKeySequence(u"Ctrl+Shift+S"_s));
         QCOMPARE(fx.ui.errors(), pictureErrors);
+    }
+
+    // An SVG or PDF without cairo says which library is missing, in the box's details, and
+    // writes nothing. ctest runs this as mazewindow_without_cairo, with libcairo.so.2 hidden.
+    void pictureWithoutCairoNamesTheLibrary_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("SVG") << u"bild.svg"_s << u"Das Bild kann nicht als SVG-Bild kodiert werden"_s;
+        QTest::newRow("PDF") << u"bild.pdf"_s << u"Das Bild kann nicht als PDF-Dokument kodiert werden"_s;
+    }
+    void pictureWithoutCairoNamesTheLibrary()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        const bool hidden = qEnvironmentVariableIsSet("IRRGARTEN_TEST_CAIRO_HIDDEN");
+        if (!hidden)
+            QSKIP("needs libcairo.so.2 hidden: ctest runs this as mazewindow_without_cairo");
+        QVERIFY2(!encodingFailureText(PictureKind::Svg).empty(), "libcairo.so.2 was loaded though hidden");
+        Fixture fx;
+        fx.ui.takeLog();
+        QVERIFY(fx.savePicture(fx.path(name)));
+        QCOMPARE(fx.ui.errors(), QStringList{message});
+        QCOMPARE(fx.ui.causes(),
+                 QStringList{u"SVG und PDF brauchen die Bibliothek cairo (libcairo.so.2), sie wurde nicht gefunden"_s});
+        QVERIFY(QDir(fx.folder.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     }
 
     // Where only the folder's sync fails, the picture is in place and the box says so of the

@@ -6,7 +6,9 @@
 #include "Unit1.h"
 #include "ui_Unit1.h"
 
+#include "Guards.h"
 #include "ModalDialogs.h"
+#include "OpenWatch.h"
 #include "Processes.h"
 #include "Rasterised.h"
 #include "ScriptedUi.h"
@@ -15,7 +17,12 @@
 #include "WindowFixture.h"
 #include "WindowTestMain.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPrintDialog>
@@ -24,10 +31,14 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
+#include <cerrno>
 #include <cmath>
 #include <optional>
 #include <utility>
+
+#include <sys/mount.h>
 
 Q_DECLARE_METATYPE(std::optional<QPageLayout>)
 Q_DECLARE_METATYPE(irrgarten::PaletteName)
@@ -48,11 +59,13 @@ struct ScriptedPrint : PrintUi {
     int calls = 0;
     int pagesAsked = 0;
     QPageLayout used; ///< the printer's layout when the print began
+    QString offered;  ///< the printer's output file when the dialog opened
 
     bool setUpPrinter(QPrinter& printer, int pages) override
     {
         ++calls;
         pagesAsked = pages;
+        offered = printer.outputFileName();
         if (outputFile.isNull())
             return false;
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -135,6 +148,41 @@ QAction* colourItem(Ui::TForm1& f, PaletteName name)
     return name == PaletteName::ColourBlind ? f.FrFarbfehlsichtige1 : name == PaletteName::HighContrast ? f.HoherKontrast1
                                                                                                            : f.Wievorgegeben1;
 }
+
+/// A tmpfs of 64 KiB mounted on a folder for its lifetime, then filled to the last byte: a
+/// full disk. Root only; inactive where mounting is not allowed.
+class FullDisk {
+public:
+    explicit FullDisk(const QString& folder) : mFolder(QFile::encodeName(folder))
+    {
+        mMounted = ::mount("tmpfs", mFolder.constData(), "tmpfs", 0, "size=64k") == 0;
+    }
+    ~FullDisk()
+    {
+        if (mMounted)
+            ::umount2(mFolder.constData(), MNT_DETACH);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+    bool active() const { return mMounted; }
+    /// Fills what is left with one file; true once a write failed with ENOSPC.
+    bool fill() const
+    {
+        const int fd = ::open((mFolder + "/voll").constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const QByteArray block(4096, 'x');
+        bool full = false;
+        while (fd >= 0 && !full)
+            full = ::write(fd, block.constData(), static_cast<std::size_t>(block.size())) < 0 && errno == ENOSPC;
+        if (fd >= 0)
+            ::close(fd);
+        return full;
+    }
+
+private:
+    QByteArray mFolder;
+    bool mMounted = false;
+};
 
 } // namespace
 
@@ -367,16 +415,86 @@ private slots:
         QCOMPARE(tree(fx.folder.path()), written);
     }
 
-    // A printer that cannot begin (here a file in a folder that does not exist) gets the
-    // error box; the window stays usable.
+    // A print into a file that cannot be made gets the error box with the cause; the window
+    // stays usable.
+    void failedPrintShowsTheErrorBox_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("a folder that does not exist") << u"fehlt/druck.pdf"_s << u"Der Ordner fehlt (ENOENT)"_s;
+        QTest::newRow("a parent that is a file") << u"datei/druck.pdf"_s << u"Ein Teil des Pfads ist kein Ordner (ENOTDIR)"_s;
+    }
     void failedPrintShowsTheErrorBox()
     {
+        QFETCH(QString, name);
+        QFETCH(QString, cause);
         Fixture fx;
-        fx.print.outputFile = fx.path(u"fehlt/druck.pdf"_s);
-        QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+        QVERIFY(writeBytes(fx.path(u"datei"_s), "x"));
+        fx.print.outputFile = fx.path(name);
         fx.printWithKeys();
         QCOMPARE(fx.ui.errors(), QStringList{u"Das Drucken ist fehlgeschlagen"_s});
-        QVERIFY(tree(fx.folder.path()).isEmpty());
+        QCOMPARE(fx.ui.causes(), QStringList{cause});
+        QCOMPARE(tree(fx.folder.path()), QStringList{u"datei"_s});
+        // Usable: the next print, to a name that can be made, is printed; its dialog offered the
+        // name chosen before, not the place the print was made in.
+        fx.print.outputFile = fx.path(u"druck.pdf"_s);
+        fx.printWithKeys();
+        QCOMPARE(fx.print.offered, fx.path(name));
+        QCOMPARE(fx.ui.errors().size(), 1);
+        QCOMPARE(pageCount(fx.path(u"druck.pdf"_s)), 1);
+    }
+
+    // A print into a PDF file on a full disk, or past the file size limit, leaves no file, not
+    // an empty or cut one, and an older print at the name whole; the error box says why. Qt
+    // reports such a print as a success: its PDF writer drops the errors of its writes.
+    void printThatCannotBeCompletedLeavesNoFile_data()
+    {
+        QTest::addColumn<bool>("fullDisk"); // else a file size limit
+        QTest::addColumn<bool>("olderPrint");
+        QTest::addColumn<QString>("cause");
+        const QString noSpace = u"Kein Platz mehr auf dem Datenträger (ENOSPC)"_s;
+        QTest::newRow("full disk, a new file") << true << false << noSpace;
+        QTest::newRow("full disk, over an older print") << true << true << noSpace;
+        const QString cut = u"Das PDF-Dokument ließ sich nicht vollständig erzeugen"_s;
+        QTest::newRow("file size limit, a new file") << false << false << cut;
+        QTest::newRow("file size limit, over an older print") << false << true << cut;
+    }
+    void printThatCannotBeCompletedLeavesNoFile()
+    {
+        QFETCH(bool, fullDisk);
+        QFETCH(bool, olderPrint);
+        QFETCH(QString, cause);
+        Fixture fx;
+        fx.show(mazeOfSeed(3));
+        const QString disk = fx.path(u"platte"_s);
+        QVERIFY(QDir().mkdir(disk));
+        std::optional<FullDisk> full;
+        if (fullDisk && !full.emplace(disk).active())
+            QSKIP("mounting a tmpfs needs root");
+        const QString pdf = disk + u"/druck.pdf"_s;
+        fx.print.outputFile = pdf;
+        QByteArray older;
+        if (olderPrint) {
+            fx.printWithKeys();
+            older = fileBytes(pdf);
+            QVERIFY(older.startsWith("%PDF-"));
+        }
+        // A maze with its route is a second page: more than the older print's bytes.
+        fx.f.Weganzeigen1->trigger();
+        std::optional<FileSizeLimit> limit;
+        if (full)
+            QVERIFY(full->fill());
+        else
+            QVERIFY(limit.emplace(static_cast<rlim_t>(older.isEmpty() ? 4096 : older.size())).active());
+        fx.printWithKeys();
+        limit.reset();
+        QCOMPARE(fx.ui.errors(), QStringList{u"Das Drucken ist fehlgeschlagen"_s});
+        QCOMPARE(fx.ui.causes(), QStringList{cause});
+        QStringList left = tree(disk);
+        left.removeOne(u"voll"_s);
+        QCOMPARE(left, olderPrint ? QStringList{u"druck.pdf"_s} : QStringList());
+        if (olderPrint)
+            QCOMPARE(fileBytes(pdf), older);
     }
 
     // A range that holds none of the pages (page 2 while the route is hidden) prints nothing,
@@ -408,6 +526,64 @@ private slots:
         QTest::keyClick(fx.f.Map1, Qt::Key_D);
         QCOMPARE(fx.print.calls, 1);
         QCOMPARE(pageCount(fx.print.outputFile), 1);
+    }
+
+    // The print dialog judges files by their names, as the editor's file dialogs do: its name
+    // field's completer and the file dialog behind its "…" button list a folder without
+    // opening a file in it. Qt's own icons read a file of no known ending to tell its type,
+    // and reading /proc/kmsg blocks: typing /proc/ into the name field hung the editor.
+    void printDialogOpensNoFile()
+    {
+        QTemporaryDir folder;
+        QVERIFY(makeFile(folder.filePath(u"inhalt"_s), "kein bekanntes Format\n"_ba));
+        OpenWatch watch(folder.path());
+        TForm1 form;
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        bool completed = false, browsed = false;
+        QStringList openedTyping{u"?"_s}, openedBrowsing{u"?"_s};
+        answerModal([&](QWidget* modal) {
+            auto* file = modal->findChild<QLineEdit*>(u"filename"_s);
+            auto* browse = modal->findChild<QToolButton*>(u"fileBrowser"_s);
+            if (!file || !file->completer() || !browse) {
+                QTest::keyClick(modal, Qt::Key_Escape);
+                return;
+            }
+            file->setFocus(Qt::OtherFocusReason);
+            file->clear();
+            QTest::keyClicks(file, folder.path() + u'/');
+            // Typed, the folder is listed in the completer's model, icons and all.
+            auto* files = qobject_cast<QFileSystemModel*>(file->completer()->model());
+            completed = files && QTest::qWaitFor([&] {
+                const QModelIndex listed = files->index(folder.path());
+                return files->rowCount(listed) == 1 && files->index(0, 0, listed).data().toString() == u"inhalt"_s;
+            });
+            openedTyping = watch.opened();
+            file->completer()->popup()->hide();
+            answerModal([&](QWidget* files) {
+                auto* dialog = qobject_cast<QFileDialog*>(files);
+                if (dialog) {
+                    dialog->setDirectory(folder.path());
+                    auto* view = dialog->findChild<QAbstractItemView*>(u"listView"_s);
+                    browsed = view && QTest::qWaitFor([&] {
+                        const QModelIndex root = view->rootIndex();
+                        return view->model()->rowCount(root) == 1
+                               && view->model()->index(0, 0, root).data().toString() == u"inhalt"_s;
+                    });
+                    openedBrowsing = watch.opened();
+                }
+                QTest::keyClick(files, Qt::Key_Escape);
+            });
+            browse->click();
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        QTest::keySequence(&form, QKeySequence(u"Ctrl+P"_s));
+        QVERIFY(completed);
+        QVERIFY(browsed);
+        QCOMPARE(openedTyping, QStringList());
+        QCOMPARE(openedBrowsing, QStringList());
+        QCOMPARE(watch.opened(), QStringList());
     }
 
     // The real print dialog: modal over the window, for the pages there are; cancelled, nothing

@@ -7,6 +7,7 @@
 #include <vector>
 
 using namespace irrgarten;
+using namespace Qt::StringLiterals;
 using irrgarten::testing::areNeighbours;
 using irrgarten::testing::drawnBoard;
 
@@ -27,6 +28,27 @@ class TestRoute : public QObject {
     Q_OBJECT
 
 private slots:
+    void cellAsTheStatusSaysIt_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("first, no distances") << 0 << 0 << -1 << u"Zeile 1, Spalte 1: Weg"_s;
+        QTest::newRow("a wall") << indexOf(11, 39) << 1 << -1 << u"Zeile 12, Spalte 40: Mauer"_s;
+        QTest::newRow("the start itself") << 86 << 2 << 0 << u"Zeile 2, Spalte 2: Start, 0 Schritte vom Start"_s;
+        QTest::newRow("one step") << 1 << 0 << 1 << u"Zeile 1, Spalte 2: Weg, 1 Schritt vom Start"_s;
+        QTest::newRow("the goal far off") << kCellCount - 1 << 3 << 168 << u"Zeile 85, Spalte 85: Ziel, 168 Schritte vom Start"_s;
+    }
+    void cellAsTheStatusSaysIt()
+    {
+        QFETCH(int, index);
+        QFETCH(int, kind);
+        QFETCH(int, steps);
+        QFETCH(QString, text);
+        QCOMPARE(QString::fromUtf8(cellStatusText(index, static_cast<CellKind>(kind), steps)), text);
+    }
+
     void distanceAndRoute_data()
     {
         QTest::addColumn<Grid>("grid");

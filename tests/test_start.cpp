@@ -31,6 +31,8 @@ Q_COREAPP_STARTUP_FUNCTION(callOnApplication)
 
 /// What the editor showed first, and what Qt had been told by then.
 struct Seen {
+    int status = -1; ///< what runEditor returned
+    bool started = false; ///< an application was made
     QString boxText;
     bool rightToLeft = false;
     QString styleSheet;
@@ -47,7 +49,10 @@ void noteFirstBox(Seen& seen)
         if (!box)
             return;
         poll->stop();
-        seen = {box->text(), QGuiApplication::isRightToLeft(), qApp->styleSheet(), qApp->sessionId()};
+        seen.boxText = box->text();
+        seen.rightToLeft = QGuiApplication::isRightToLeft();
+        seen.styleSheet = qApp->styleSheet();
+        seen.sessionId = qApp->sessionId();
         box->close();
         QCoreApplication::quit();
     });
@@ -59,7 +64,10 @@ void noteFirstBox(Seen& seen)
 Seen runUntilFirstBox(const QStringList& arguments)
 {
     Seen seen;
-    gOnApplication = [&seen] { noteFirstBox(seen); };
+    gOnApplication = [&seen] {
+        seen.started = true;
+        noteFirstBox(seen);
+    };
     QList<QByteArray> words{"irrgarten"};
     for (const QString& argument : arguments)
         words.append(argument.toLocal8Bit());
@@ -67,10 +75,31 @@ Seen runUntilFirstBox(const QStringList& arguments)
     for (QByteArray& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
-    irrgarten::runEditor(static_cast<int>(words.size()), argv.data());
+    seen.status = irrgarten::runEditor(static_cast<int>(words.size()), argv.data());
     gOnApplication = nullptr;
     return seen;
 }
+
+/// Unsets an environment variable for its lifetime, then puts back what was there.
+class Unset {
+public:
+    explicit Unset(const char* name) : mName(name), mWasSet(qEnvironmentVariableIsSet(name)), mValue(qgetenv(name))
+    {
+        qunsetenv(name);
+    }
+    ~Unset()
+    {
+        if (mWasSet)
+            qputenv(mName, mValue);
+    }
+    Unset(const Unset&) = delete;
+    Unset& operator=(const Unset&) = delete;
+
+private:
+    const char* mName;
+    bool mWasSet;
+    QByteArray mValue;
+};
 
 } // namespace
 
@@ -78,6 +107,32 @@ class TestStart : public QObject {
     Q_OBJECT
 
 private slots:
+    // -platform offscreen needs no display: the editor starts and opens the map, where without
+    // it and with no display anywhere it ends at once, before any application is made.
+    void aPlatformOptionNeedsNoDisplay_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("-platform offscreen") << QStringList{u"-platform"_s, u"offscreen"_s, u"fehlt.map"_s} << true;
+        QTest::newRow("--platform=offscreen") << QStringList{u"fehlt.map"_s, u"--platform=offscreen"_s} << true;
+        QTest::newRow("no platform") << QStringList{u"fehlt.map"_s} << false;
+    }
+    void aPlatformOptionNeedsNoDisplay()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, starts);
+        const Unset platform("QT_QPA_PLATFORM");
+        const Unset x11("DISPLAY");
+        const Unset wayland("WAYLAND_DISPLAY");
+        const Unset session("XDG_SESSION_TYPE");
+        const Seen seen = runUntilFirstBox(arguments);
+        QCOMPARE(seen.started, starts);
+        QCOMPARE(seen.status, starts ? 0 : 1);
+        QCOMPARE(seen.boxText.isEmpty(), !starts);
+        if (starts)
+            QVERIFY2(seen.boxText.endsWith(u"fehlt.map kann nicht geöffnet werden."_s), qPrintable(seen.boxText));
+    }
+
     void theMapAndQtsOptions_data()
     {
         QTest::addColumn<QStringList>("arguments");

@@ -13,6 +13,8 @@
 #include "ui_Unit1.h"
 
 #include <QApplication>
+
+#include <set>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -301,6 +303,44 @@ private slots:
         QVERIFY(history.undo(grid));
         QVERIFY(!history.canUndo());
         COMPARE_BOARD(BoardState::of(Grid{}), BoardState::of(grid));
+    }
+
+    // The mark names the board the history stands at: back at a step by undo, the same mark;
+    // anywhere else, another, also once steps fall off the front or a new step replaces
+    // what could be redone.
+    void marksNameTheBoardTheHistoryStandsAt()
+    {
+        Grid grid;
+        History history(2);
+        const auto step = [&](int cell) {
+            history.begin(grid);
+            grid.setKind(cell, CellKind::Wall);
+            QVERIFY(history.commit(grid));
+        };
+        const History::Mark fresh = history.mark();
+        history.begin(grid);
+        QVERIFY(!history.commit(grid));
+        QCOMPARE(history.mark(), fresh); // nothing changed: no step, no new mark
+        step(1);
+        const History::Mark one = history.mark();
+        QVERIFY(one != fresh);
+        QVERIFY(history.undo(grid));
+        QCOMPARE(history.mark(), fresh);
+        QVERIFY(history.redo(grid));
+        QCOMPARE(history.mark(), one);
+        step(2);
+        const History::Mark two = history.mark();
+        step(3); // the limit drops the first step: undoing all leads to the board after it
+        QVERIFY(history.undo(grid));
+        QCOMPARE(history.mark(), two);
+        QVERIFY(history.undo(grid));
+        QVERIFY(!history.canUndo());
+        QCOMPARE(history.mark(), one);
+        step(4); // replaces the steps that could be redone
+        const std::set<History::Mark> all{fresh, one, two, history.mark()};
+        QCOMPARE(all.size(), std::size_t(4));
+        QVERIFY(history.undo(grid));
+        QCOMPARE(history.mark(), one);
     }
 
     // ---- the window ----

@@ -9,7 +9,9 @@
 #include "FileDialogModels.h"
 #include "MapText.h"
 #include "ModalDialogs.h"
+#include "OpenWatch.h"
 #include "PaintCounter.h"
+#include "TestBoards.h"
 #include "TestFiles.h"
 #include "WindowFixture.h"
 #include "WindowTestMain.h"
@@ -20,14 +22,13 @@
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
 #include <QTreeView>
-
-#include <sys/inotify.h>
-#include <unistd.h>
+#include <QUrl>
 
 using namespace irrgarten;
 using irrgarten::testing::unzoomedCellRect;
@@ -37,42 +38,49 @@ using irrgarten::testing::typeFileName;
 using irrgarten::testing::fileBytes;
 using namespace Qt::StringLiterals;
 using irrgarten::testing::makeFile;
+using irrgarten::testing::OpenWatch;
 
 using Fixture = irrgarten::testing::WindowFixture;
 
 namespace {
 
-/// The names of the files in a folder that were opened while it watched (inotify).
-class OpenWatch {
-public:
-    explicit OpenWatch(const QString& folder) : mFd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
-    {
-        if (mFd < 0 || inotify_add_watch(mFd, QFile::encodeName(folder).constData(), IN_OPEN) < 0)
-            qFatal("inotify not available");
-    }
-    ~OpenWatch() { ::close(mFd); }
-    OpenWatch(const OpenWatch&) = delete;
-    OpenWatch& operator=(const OpenWatch&) = delete;
+/// A fresh board with cell 5 a wall.
+Grid oneWall()
+{
+    Grid grid;
+    grid.setKind(5, CellKind::Wall);
+    return grid;
+}
 
-    QStringList opened()
-    {
-        QStringList names;
-        alignas(inotify_event) char buffer[4096];
-        for (ssize_t n; (n = ::read(mFd, buffer, sizeof buffer)) > 0;) {
-            for (char* p = buffer; p < buffer + n;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(p);
-                if (event->len > 0) // 0: the folder itself, listed
-                    names << QString::fromUtf8(event->name);
-                p += sizeof(inotify_event) + event->len;
-            }
-        }
-        names.removeDuplicates();
-        return names;
-    }
+/// The ways a file reaches "Öffnen".
+enum class Way { Menu, Argument, Drop };
 
-private:
-    int mFd;
-};
+/// Opens `name` on the shown, active window the way given, with real events: Strg+O answered by
+/// the scripted open dialog, the name handed over as main() hands it, or a drop of its URL.
+void openBy(Way way, testing::WindowFixture& fx, const QString& name)
+{
+    switch (way) {
+    case Way::Menu:
+        fx.ui.openAnswers << name;
+        QTest::keyClick(fx.window(), Qt::Key_O, Qt::ControlModifier);
+        return;
+    case Way::Argument:
+        fx.form.openFile(name);
+        return;
+    case Way::Drop: {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(name)});
+        const QPoint over = fx.cellCentre(42);
+        QDragEnterEvent enter(over, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(fx.window(), &enter);
+        QDropEvent drop(over, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(fx.window(), &drop);
+        QVERIFY(drop.isAccepted());
+        QCoreApplication::processEvents(); // opened once the drop is over
+        return;
+    }
+    }
+}
 
 } // namespace
 
@@ -80,6 +88,85 @@ class TestWindowFiles : public QObject {
     Q_OBJECT
 
 private slots:
+    // Every way of opening reads any file by the reader's rules; one that is no map gets the
+    // information box after it, and an "Öffnen" that changed nothing is no undo step.
+    void openingWhatIsNoMapSaysSo_data()
+    {
+        QTest::addColumn<Way>("way");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("information"); // after the name; null: none
+        QTest::addColumn<int>("steps");
+        const QByteArray map = testing::mapBytes(oneWall());
+        const QString readWhatCould = u"; gelesen wurde, was sich lesen ließ."_s;
+        const std::pair<Way, const char*> ways[] = {{Way::Menu, "menu"}, {Way::Argument, "argument"}, {Way::Drop, "drop"}};
+        for (const auto& [way, name] : ways) {
+            const QByteArray n(name);
+            QTest::newRow(n + ": a map") << way << map << QString() << 1;
+            QTest::newRow(n + ": a text") << way << QByteArray("Hallo\n1\n") << (u" ist keine Irrgarten-Karte: Zeile 1 ist „Hallo“"_s + readWhatCould) << 1;
+            QTest::newRow(n + ": nothing to read") << way << QByteArray("Hallo Welt\n") << (u" ist keine Irrgarten-Karte: Zeile 1 ist „Hallo Welt“"_s + readWhatCould) << 0;
+            QTest::newRow(n + ": empty") << way << QByteArray() << u" ist keine Irrgarten-Karte: die Datei ist leer; das Brett bleibt, wie es war."_s << 0;
+        }
+        QTest::newRow("menu: a map the board is already") << Way::Menu << testing::mapBytes(Grid{}) << QString() << 0;
+        QTest::newRow("menu: control codes and a long line")
+            << Way::Menu << QByteArray("\x1b[2J") + QByteArray(60, 'x') << (u" ist keine Irrgarten-Karte: Zeile 1 ist „\\x1b[2J"_s + QString(36, u'x') + u"…“"_s + readWhatCould) << 0;
+    }
+    void openingWhatIsNoMapSaysSo()
+    {
+        QFETCH(Way, way);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, information);
+        QFETCH(int, steps);
+        QTemporaryDir dir;
+        const QString name = dir.filePath(u"fremd.txt"_s);
+        QVERIFY(testing::writeBytes(name, content));
+        Fixture fx;
+        QApplication::setActiveWindow(&fx.form);
+        QVERIFY(QTest::qWaitForWindowActive(&fx.form));
+
+        openBy(way, fx, name);
+        QStringList expected;
+        if (way == Way::Menu)
+            expected << u"open dialog"_s;
+        if (!information.isNull())
+            expected << u"information: "_s + name + information;
+        QTRY_COMPARE(fx.ui.log(), expected);
+        QCOMPARE(fx.form.history().undoCount(), steps);
+        QCOMPARE(fx.f.Rckgngig1->isEnabled(), steps > 0);
+        // Read as the reader reads any file: "Hallo" changes nothing, the "1" after it cell 1.
+        QCOMPARE(fx.form.grid().kind(1), content.startsWith("Hallo\n1") ? CellKind::Wall : CellKind::Path);
+        QCOMPARE(fx.form.grid().kind(5), content == testing::mapBytes(oneWall()) ? CellKind::Wall : CellKind::Path);
+        QVERIFY(fx.form.fileCommands().CurrentFileName().isEmpty());
+    }
+
+    // The real box: an information box over the board as already read.
+    void realInformationBoxShowsOverTheReadBoard()
+    {
+        QTemporaryDir dir;
+        const QString name = dir.filePath(u"notiz.txt"_s);
+        QVERIFY(testing::writeBytes(name, "Notiz\n1\n"));
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QString title, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QColor shown;
+        answerModal([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            shown = form.form().Board->grab(form.form().Board->cellRect(1)).toImage().pixelColor(5, 5);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        form.openFile(name);
+        QCOMPARE(icon, QMessageBox::Information);
+        QCOMPARE(title, QCoreApplication::applicationName());
+        QCOMPARE(text, name + u" ist keine Irrgarten-Karte: Zeile 1 ist „Notiz“; gelesen wurde, was sich lesen ließ."_s);
+        QCOMPARE(shown, BoardView::colorOf(CellKind::Wall));
+        QCOMPARE(form.grid().kind(1), CellKind::Wall);
+    }
+
     void openShowsTheMap()
     {
         QTemporaryDir dir;

@@ -6,6 +6,7 @@
 #include "BoardView.h"
 #include "History.h"
 #include "PaintCounter.h"
+#include "Route.h"
 #include "Unit1.h"
 #include "WindowFixture.h"
 #include "WindowTestMain.h"
@@ -24,6 +25,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
+#include <utility>
 
 using namespace irrgarten;
 using irrgarten::testing::unzoomedCellRect;
@@ -640,8 +643,10 @@ private slots:
     {
         Fixture fx;
         QAccessibleTableInterface* table = fx.table()->tableInterface();
-        QCOMPARE(table->cellAt(-3, 200), fx.cellAt(0, 84));
-        QCOMPARE(table->cellAt(85, 85), fx.cellAt(84, 84));
+        for (QAccessibleInterface* off : {table->cellAt(-3, 200), table->cellAt(85, 85)}) {
+            QVERIFY(off && off->isValid());
+            QVERIFY(off->tableCellInterface());
+        }
         QCOMPARE(fx.table()->child(kCellCount), nullptr);
         QCOMPARE(fx.table()->child(-1), nullptr);
         QCOMPARE(fx.table()->focusChild(), nullptr);
@@ -651,6 +656,58 @@ private slots:
         QVERIFY(again && again->isValid());
         QCOMPARE(again->text(QAccessible::Name), u"Weg, Zeile 8, Spalte 9"_s);
         QCOMPARE(QAccessible::accessibleInterface(QAccessible::uniqueId(again)), again);
+    }
+
+    // Any int may come over the bus as an index: only the board's own name anything.
+    void indicesOffTheBoardNameNothing_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("first") << 0 << u"Zeile 1"_s << u"Spalte 1"_s;
+        QTest::newRow("last") << kRows - 1 << u"Zeile 85"_s << u"Spalte 85"_s;
+        QTest::newRow("-1") << -1 << QString() << QString();
+        QTest::newRow("85") << kRows << QString() << QString();
+        QTest::newRow("7225") << kCellCount << QString() << QString();
+        QTest::newRow("INT_MAX") << std::numeric_limits<int>::max() << QString() << QString();
+        QTest::newRow("INT_MIN") << std::numeric_limits<int>::min() << QString() << QString();
+    }
+    void indicesOffTheBoardNameNothing()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, row);
+        QFETCH(QString, column);
+        Fixture fx;
+        QAccessibleInterface* board = fx.table();
+        QAccessibleTableInterface* table = board->tableInterface();
+        QCOMPARE(table->rowDescription(index), row);
+        QCOMPARE(table->columnDescription(index), column);
+        const bool onBoard = !row.isEmpty();
+        for (const auto& [r, c] : {std::pair{index, 0}, std::pair{0, index}, std::pair{index, index}}) {
+            QAccessibleInterface* cell = table->cellAt(r, c);
+            QVERIFY(cell && cell->tableCellInterface());
+            QAccessibleTableCellInterface* place = cell->tableCellInterface();
+            if (onBoard) {
+                QCOMPARE(place->rowIndex(), r);
+                QCOMPARE(place->columnIndex(), c);
+                QCOMPARE(board->indexOfChild(cell), indexOf(r, c));
+                QCOMPARE(cell->text(QAccessible::Name), u"Weg, "_s + QString::fromUtf8(placeText(indexOf(r, c))));
+                continue;
+            }
+            QCOMPARE(cell->text(QAccessible::Name), QString());
+            QCOMPARE(place->rowIndex(), -1);
+            QCOMPARE(place->columnIndex(), -1);
+            QCOMPARE(place->rowExtent(), 0);
+            QCOMPARE(place->columnExtent(), 0);
+            QCOMPARE(board->indexOfChild(cell), -1);
+            QVERIFY(cell->rect().isEmpty());
+            QVERIFY(!cell->state().focusable);
+        }
+        QCOMPARE(board->child(index) != nullptr, index >= 0 && index < kCellCount);
+        QVERIFY(!table->isRowSelected(index));
+        QVERIFY(!table->isColumnSelected(index));
+        QVERIFY(!table->selectRow(index) && !table->selectColumn(index));
+        QVERIFY(!table->unselectRow(index) && !table->unselectColumn(index));
     }
 };
 

@@ -57,6 +57,9 @@ public:
         mCauses << cause;
     }
 
+    /// Logs the message as "information: " and the message.
+    void showInformation(const QString& message) override { mLog << u"information: "_s + message; }
+
     /// The causes of every error box so far, in order (an empty one where none was given).
     const QStringList& causes() const { return mCauses; }
 
