@@ -395,17 +395,16 @@ void BoardView::paintOutline(QPainter& painter, const CellBox& box) const
 {
     const QRect outer = (cellRect(indexOf(box.top, box.left)) | cellRect(indexOf(box.bottom, box.right))).adjusted(0, 0, -1, -1);
     const int lines = 2 * ringWidth();
+    // The white filled, so that no pixel of the band (drawRect's corners included) keeps the
+    // cell's colour; the dashes drawn over it line by line.
+    fillFrame(painter, outer.adjusted(0, 0, 1, 1), lines, Qt::white);
     painter.save();
     painter.setBrush(Qt::NoBrush);
     QPen dashes(Qt::black, 1, Qt::CustomDashLine);
     dashes.setDashPattern({3, 3});
-    for (int i = 0; i < lines; ++i) {
-        const QRect line = outer.adjusted(i, i, -i, -i);
-        painter.setPen(QPen(Qt::white, 1));
-        painter.drawRect(line);
-        painter.setPen(dashes);
-        painter.drawRect(line);
-    }
+    painter.setPen(dashes);
+    for (int i = 0; i < lines; ++i)
+        painter.drawRect(outer.adjusted(i, i, -i, -i));
     painter.restore();
 }
 

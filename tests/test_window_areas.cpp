@@ -242,6 +242,70 @@ private slots:
         QCOMPARE(fx.middle(at(10, 11)), BoardView::colorOf(CellKind::Wall));
     }
 
+    // At every size but 10 pixels the gestures reach the cells under the pointer, the preview
+    // and the selection's outline are painted on the cells as drawn, and the status line names
+    // the pointed cell.
+    void shapesAndSelectionByMouseAtOtherZooms_data()
+    {
+        QTest::addColumn<int>("size");
+        for (const int size : {5, 7, 20, 40})
+            QTest::newRow(qPrintable(u"%1 px"_s.arg(size))) << size;
+    }
+    void shapesAndSelectionByMouseAtOtherZooms()
+    {
+        QFETCH(int, size);
+        Fixture fx;
+        fx.f.Board->setCellSize(size);
+        QCOMPARE(fx.f.Board->cellSize(), size);
+        const int a = at(40, 41), b = at(43, 45);
+        // Both scroll areas, the board's and the window's panel, scrolled to show the box.
+        const auto showBox = [&](int from, int to) {
+            const QRect box = fx.f.Board->cellRect(from) | fx.f.Board->cellRect(to);
+            const int xMargin = box.width() / 2 + size, yMargin = box.height() / 2 + size;
+            fx.f.BoardArea->ensureVisible(box.center().x(), box.center().y(), xMargin, yMargin);
+            const QPoint inPanel = fx.f.Board->mapTo(fx.f.Panel1, box.center());
+            fx.f.ScrollArea->ensureVisible(inPanel.x(), inPanel.y(), xMargin, yMargin);
+            QCoreApplication::processEvents();
+        };
+        showBox(a, b);
+
+        fx.tool(ToolWall);
+        fx.choose(fx.area(AreaBox));
+        fx.dragTo(a, b);
+        QTRY_COMPARE(fx.f.StatusCell->text(), u"Zeile 44, Spalte 46: Weg"_s);
+        QVERIFY(fx.walls().empty());
+        // The preview: the kind to come in the middle of each cell of the shape, its colour around.
+        for (const int cell : {a, b, at(41, 43)}) {
+            QCOMPARE(fx.middle(cell), BoardView::colorOf(CellKind::Wall));
+            QCOMPARE(fx.corner(cell), BoardView::colorOf(CellKind::Path));
+        }
+        QCOMPARE(fx.middle(at(44, 45)), BoardView::colorOf(CellKind::Path));
+        QCOMPARE(fx.middle(at(43, 46)), BoardView::colorOf(CellKind::Path));
+        fx.release(fx.cellCentre(b));
+        QCOMPARE(fx.walls(), sorted(shapeCells(Shape::Box, a, b)));
+        QTRY_COMPARE(fx.middle(at(42, 43)), BoardView::colorOf(CellKind::Wall));
+        QCOMPARE(fx.corner(at(42, 43)), BoardView::colorOf(CellKind::Wall));
+
+        const int c = at(30, 30), d = at(33, 36);
+        showBox(c, d);
+        fx.choose(fx.area(AreaSelect));
+        fx.drag(c, d);
+        QCOMPARE(fx.f.Board->selection(), CellBox::spanning(c, d));
+        QTRY_COMPARE(fx.f.StatusCell->text(), u"Zeile 34, Spalte 37: Weg"_s);
+        // The outline runs along the box's inner edge; the cells' middles and what lies
+        // outside keep their colours.
+        const QImage top = fx.f.Board->grab(fx.f.Board->cellRect(c)).toImage();
+        QVERIFY(top.pixelColor(0, 0) == QColor(Qt::white) || top.pixelColor(0, 0) == QColor(Qt::black));
+        QVERIFY(top.pixelColor(1, size / 2) != BoardView::colorOf(CellKind::Path));
+        QCOMPARE(fx.middle(c), BoardView::colorOf(CellKind::Path));
+        QCOMPARE(fx.corner(at(29, 29)), BoardView::colorOf(CellKind::Path));
+        QCOMPARE(fx.corner(at(34, 37)), BoardView::colorOf(CellKind::Path));
+        const QImage bottom = fx.f.Board->grab(fx.f.Board->cellRect(d)).toImage();
+        QVERIFY(bottom.pixelColor(size - 1, size - 1) == QColor(Qt::white)
+                || bottom.pixelColor(size - 1, size - 1) == QColor(Qt::black));
+        QCOMPARE(bottom.pixelColor(size / 2, size / 2), BoardView::colorOf(CellKind::Path));
+    }
+
     void withoutAToolNothingIsDrawn()
     {
         Fixture fx;
