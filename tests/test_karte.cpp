@@ -1460,6 +1460,16 @@ private slots:
                 << inside << QRect(70, 40, 4, 5) << u"bild."_s + kind << QStringList{u"--cell-size=7"_s, u"--distances"_s};
         }
         QTest::newRow("the open board") << Grid{} << QRect(0, 0, 85, 85) << u"bild.png"_s << QStringList{};
+        // In a palette: its colours, and the black-and-white look's ring, cross and dots.
+        QTest::newRow("black and white, png")
+            << small << QRect(0, 0, 21, 9) << u"bild.png"_s << QStringList{u"--solution"_s, u"--palette"_s, u"schwarzweiss"_s};
+        QTest::newRow("black and white, cells in the middle, png")
+            << inside << QRect(70, 40, 4, 5) << u"bild.png"_s
+            << QStringList{u"--cell-size=7"_s, u"--solution"_s, u"--palette"_s, u"schwarzweiss"_s};
+        for (const QString& kind : {u"png"_s, u"svg"_s})
+            QTest::newRow(qPrintable(u"high contrast, "_s + kind))
+                << inside << QRect(70, 40, 4, 5) << u"bild."_s + kind
+                << QStringList{u"--cell-size=7"_s, u"--distances"_s, u"--palette"_s, u"kontrast"_s};
     }
     void renderCropsToTheOpenCells()
     {

@@ -4,6 +4,7 @@
 #include "Areas.h"
 #include "BoardView.h"
 #include "History.h"
+#include "Palette.h"
 #include "Unit1.h"
 #include "WindowFixture.h"
 #include "WindowTestMain.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
@@ -85,6 +87,8 @@ using Action = std::function<void(Fixture&)>;
 
 Q_DECLARE_METATYPE(Action)
 Q_DECLARE_METATYPE(irrgarten::AreaTool)
+Q_DECLARE_METATYPE(irrgarten::PaletteName)
+Q_DECLARE_METATYPE(irrgarten::CellKind)
 
 class TestWindowAreas : public QObject {
     Q_OBJECT
@@ -304,6 +308,64 @@ private slots:
         QVERIFY(bottom.pixelColor(size - 1, size - 1) == QColor(Qt::white)
                 || bottom.pixelColor(size - 1, size - 1) == QColor(Qt::black));
         QCOMPARE(bottom.pixelColor(size / 2, size / 2), BoardView::colorOf(CellKind::Path));
+    }
+
+    // In every palette of the screen, at a size other than 10 pixels, the preview's square
+    // shows its kind's colour in that palette, ringed apart from it, and the square stands out
+    // from the cell whatever kind the cell has; the selection's band is white and black.
+    void previewAndSelectionShowInEveryPalette_data()
+    {
+        QTest::addColumn<PaletteName>("palette");
+        QTest::addColumn<CellKind>("kind");
+        const std::pair<const char*, PaletteName> palettes[] = {{"standard", PaletteName::Standard},
+                                                                {"farbfehlsichtig", PaletteName::ColourBlind},
+                                                                {"kontrast", PaletteName::HighContrast}};
+        for (const auto& [name, palette] : palettes)
+            for (const CellKind kind : {CellKind::Path, CellKind::Wall})
+                QTest::newRow(qPrintable(QString::fromLatin1(name) + (kind == CellKind::Path ? u", Weg"_s : u", Mauer"_s)))
+                    << palette << kind;
+    }
+    void previewAndSelectionShowInEveryPalette()
+    {
+        QFETCH(PaletteName, palette);
+        QFETCH(CellKind, kind);
+        Fixture fx;
+        QAction* item = palette == PaletteName::ColourBlind  ? fx.f.FrFarbfehlsichtige1
+                        : palette == PaletteName::HighContrast ? fx.f.HoherKontrast1
+                                                               : fx.f.Wievorgegeben1;
+        item->trigger();
+        fx.f.Board->setCellSize(20);
+        fx.f.BoardArea->horizontalScrollBar()->setValue(0);
+        fx.f.BoardArea->verticalScrollBar()->setValue(0);
+        fx.f.ScrollArea->horizontalScrollBar()->setValue(0);
+        fx.f.ScrollArea->verticalScrollBar()->setValue(0);
+        fx.form.guarded([&] {
+            for (int column = 4; column <= 6; ++column)
+                fx.form.grid().setKind(at(3, column), CellKind::Wall);
+        });
+        fx.f.Board->refresh();
+        const auto colour = [](Rgb c) { return QColor(c.r, c.g, c.b); };
+        const QColor mark = colour(paletteOf(palette).kinds[static_cast<std::size_t>(kind)]);
+        fx.tool(kind == CellKind::Wall ? ToolWall : ToolPath);
+        fx.choose(fx.area(AreaLine));
+        fx.dragTo(at(3, 2), at(3, 6));
+        for (const int cell : {at(3, 2), at(3, 5)}) {
+            const QImage image = fx.f.Board->grab(fx.f.Board->cellRect(cell)).toImage();
+            const QColor around = image.pixelColor(0, 0), ring = image.pixelColor(5, 5);
+            QCOMPARE(around, colour(paletteOf(palette).kinds[static_cast<std::size_t>(fx.form.grid().kind(cell))]));
+            QCOMPARE(image.pixelColor(10, 10), mark);
+            QVERIFY(ring != mark);
+            QVERIFY(ring != around || mark != around);
+        }
+        fx.release(fx.cellCentre(at(3, 6)));
+
+        fx.choose(fx.area(AreaSelect));
+        fx.drag(at(6, 2), at(8, 5));
+        QCOMPARE(fx.f.Board->selection(), CellBox::spanning(at(6, 2), at(8, 5)));
+        const QImage corner = fx.f.Board->grab(fx.f.Board->cellRect(at(6, 2))).toImage();
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(corner.pixelColor(i, 10) == QColor(Qt::white) || corner.pixelColor(i, 10) == QColor(Qt::black));
+        QCOMPARE(corner.pixelColor(10, 10), colour(paletteOf(palette).kinds[0]));
     }
 
     void withoutAToolNothingIsDrawn()
