@@ -466,7 +466,8 @@ Befehle:
     --cell-size N
               Pixel je Feld, {range --cell-size} (Vorgabe 10: 850 × 850 Pixel).
     --crop    Zeichnet nur das kleinste Rechteck, in dem alle Felder liegen, die
-              keine Mauern sind (nicht mit --size).
+              keine Mauern sind, in der Farbgebung von --palette (nicht mit
+              --size).
     --size N  Die größte Feldgröße, bei der das Bild höchstens N Pixel breit ist,
               höchstens {max --cell-size} (für Vorschaubilder). Unter 85 ist das Bild genau N × N
               Pixel groß, jedes Pixel in der Farbe des Felds unter seiner Mitte;
