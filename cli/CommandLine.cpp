@@ -104,9 +104,6 @@ constexpr QStringView kAlgorithmKey = u"--algorithm";
 constexpr QStringView kPaletteKey = u"--palette";
 constexpr QStringView kPerPageKey = u"--per-page";
 constexpr QStringView kTitleKey = u"--title";
-/// The palettes a sheet is drawn in: black and white for paper, the default, or the editor's.
-constexpr QStringView kBlackAndWhite = u"schwarzweiss";
-constexpr QStringView kStandard = u"standard";
 
 /// The option of that sub-command with that key in one of the tables, if there is one.
 template <typename Option, std::size_t Size>
@@ -274,12 +271,15 @@ QString readSheetOption(QStringView key, const QStringList& arguments, qsizetype
         const QString what = value ? u"Ungültige Anzahl je Seite "_s + quoted(*value) : u"Nach --per-page fehlt die Anzahl je Seite"_s;
         return what + u": erlaubt sind 1, 2, 4 und 6."_s;
     }
-    if (value && (*value == kBlackAndWhite || *value == kStandard)) {
-        inv.colours = *value == kStandard;
+    // Black and white is the sheet's own drawing for paper, its default; the others are the
+    // editor's palettes.
+    if (const std::optional<PaletteName> name = value ? paletteNamed(value->toStdString()) : std::nullopt) {
+        inv.colours = *name != PaletteName::BlackWhite;
+        inv.palette = *name;
         return {};
     }
     const QString what = value ? u"Unbekannte Farbwahl "_s + quoted(*value) : u"Nach --palette fehlt die Farbwahl"_s;
-    return what + u": erlaubt sind schwarzweiss und standard."_s;
+    return what + u": erlaubt sind schwarzweiss, standard, farbfehlsichtig und kontrast."_s;
 }
 
 /// Reads the option at arguments[at] (and its value), else says in German what is wrong with
@@ -531,8 +531,9 @@ Befehle:
               Wie bei generate; ohne --seed von der Uhr.
     --palette P
               schwarzweiss (Vorgabe: Mauern schwarz, Wege weiß, Start ein Ring,
-              Ziel ein Kreuz, der Weg eine dunkelgraue Linie) oder standard (die
-              Farben des Editors).
+              Ziel ein Kreuz, der Weg eine dunkelgraue Linie), standard (die
+              Farben des Editors), farbfehlsichtig oder kontrast (wie unter
+              „Ansicht“ → „Farben“ im Editor).
     --title TEXT
               Der Titel jeder Seite (Vorgabe „Irrgärten“), gekürzt mit „…“, wenn
               er nicht in die Zeile passt.

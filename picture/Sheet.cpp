@@ -208,13 +208,13 @@ void drawBlackAndWhite(Painter& p, const CellFrame& f, const Grid& grid, const s
     }
 }
 
-void drawInColour(Painter& p, const CellFrame& f, const Grid& grid, bool withRoute)
+void drawInColour(Painter& p, const CellFrame& f, const Grid& grid, bool withRoute, const Palette& palette)
 {
     const BoardLook look = boardLook(grid, {.route = withRoute, .distances = false});
-    fillRuns(p, f, look, [](LookEntry entry) { return std::optional<Rgb>(lookColor(entry)); });
+    fillRuns(p, f, look, [&palette](LookEntry entry) { return std::optional<Rgb>(lookColor(entry, palette)); });
 }
 
-void drawMaze(Painter& p, const SheetMaze& maze, const Rect& place, SheetLook look, bool answers)
+void drawMaze(Painter& p, const SheetMaze& maze, const Rect& place, const SheetLayout& layout, bool answers)
 {
     const CellBox ring{maze.box.top - 1, maze.box.left - 1, maze.box.bottom + 1, maze.box.right + 1};
     // In quarter points: the document's numbers stay short, which makes it smaller and faster.
@@ -223,10 +223,10 @@ void drawMaze(Painter& p, const SheetMaze& maze, const Rect& place, SheetLook lo
     const CellFrame frame{ring, quarter(place.x + (place.width - cell * ring.columns()) / 2), quarter(place.y), cell};
     const RouteEnds ends = endsAsSaved(maze.grid);
     const std::optional<std::vector<int>> route = answers ? routeBetween(maze.grid, ends.start, ends.goal) : std::nullopt;
-    if (look == SheetLook::BlackAndWhite)
+    if (layout.look == SheetLook::BlackAndWhite)
         drawBlackAndWhite(p, frame, maze.grid, route ? &*route : nullptr);
     else
-        drawInColour(p, frame, maze.grid, answers);
+        drawInColour(p, frame, maze.grid, answers, paletteOf(layout.palette));
     p.font(kCaptionSize, false);
     const std::string caption = p.fitted(answers ? maze.answerCaption : maze.caption, place.width);
     p.text(place.x + (place.width - p.advance(caption)) / 2, place.y + cell * ring.rows() + kCaptionHeight - 5, caption);
@@ -271,7 +271,7 @@ std::string sheetPdf(const std::vector<SheetMaze>& mazes, const SheetLayout& lay
             for (int i = 0; i < layout.perPage; ++i) {
                 const std::size_t at = static_cast<std::size_t>(page * layout.perPage + i);
                 if (at < mazes.size())
-                    drawMaze(painter, mazes[at], placeOf(i, layout.perPage), layout.look, answers);
+                    drawMaze(painter, mazes[at], placeOf(i, layout.perPage), layout, answers);
             }
             c->showPage(cr);
         }

@@ -1319,6 +1319,48 @@ private slots:
         }
     }
 
+    // A sheet in one of the editor's palettes draws its mazes in that palette's colours, the
+    // route in its route colour on the answer pages, and no other palette's.
+    void sheetDrawsInEachPalette_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("palette");
+        QTest::newRow("standard") << u"standard"_s << int(PaletteName::Standard);
+        QTest::newRow("farbfehlsichtig") << u"farbfehlsichtig"_s << int(PaletteName::ColourBlind);
+        QTest::newRow("kontrast") << u"kontrast"_s << int(PaletteName::HighContrast);
+    }
+    void sheetDrawsInEachPalette()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, palette);
+        QTemporaryDir folder;
+        const Run run = karte({u"sheet"_s, u"--per-page=1"_s, u"--count=1"_s, u"--seed=3"_s, u"--width=21"_s,
+                               u"--height=15"_s, u"--palette"_s, name, u"blatt.pdf"_s},
+                              folder.path());
+        QCOMPARE(run.status, 0);
+        const QString pdf = folder.filePath(u"blatt.pdf"_s);
+        const auto count = [](const QImage& image, Rgb c) {
+            int n = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    n += image.pixel(x, y) == qRgb(c.r, c.g, c.b);
+            return n;
+        };
+        const Palette& colours = paletteOf(PaletteName(palette));
+        const QImage maze = rasterised(pdf, 1, 72);
+        const QImage answers = rasterised(pdf, 2, 72);
+        QVERIFY(!maze.isNull() && !answers.isNull());
+        QVERIFY(count(maze, colours.kinds[size_t(CellKind::Wall)]) > 1000);
+        QVERIFY(count(maze, colours.kinds[size_t(CellKind::Path)]) > 1000);
+        QVERIFY(count(maze, colours.kinds[size_t(CellKind::Start)]) > 50);
+        QVERIFY(count(maze, colours.kinds[size_t(CellKind::Goal)]) > 50);
+        QCOMPARE(count(maze, colours.route), 0);
+        QVERIFY(count(answers, colours.route) > 500);
+        for (const PaletteName other : {PaletteName::Standard, PaletteName::ColourBlind, PaletteName::HighContrast})
+            if (other != PaletteName(palette))
+                QCOMPARE(count(maze, paletteOf(other).kinds[size_t(CellKind::Start)]), 0);
+    }
+
     // A title of any length and script is cut to its line with "…" at the end of a grapheme;
     // a line break in it is a blank; the sheet is written.
     void sheetCutsTheTitle_data()
@@ -1372,7 +1414,7 @@ private slots:
         row("three a page", {u"--per-page"_s, u"3"_s, u"b.pdf"_s},
             u"irrgarten-karte: Ungültige Anzahl je Seite „3“: erlaubt sind 1, 2, 4 und 6."_s);
         row("unknown palette", {u"--palette=grau"_s, u"b.pdf"_s},
-            u"irrgarten-karte: Unbekannte Farbwahl „grau“: erlaubt sind schwarzweiss und standard."_s);
+            u"irrgarten-karte: Unbekannte Farbwahl „grau“: erlaubt sind schwarzweiss, standard, farbfehlsichtig und kontrast."_s);
         row("even width", {u"--width=8"_s, u"b.pdf"_s},
             u"irrgarten-karte: Ungültige Breite „8“: erlaubt sind ungerade Zahlen von 5 bis 85 (Felder)."_s);
         row("title missing", {u"b.pdf"_s, u"--title"_s}, u"irrgarten-karte: Nach --title fehlt der Titel."_s);
