@@ -531,7 +531,7 @@ Befehle:
               Wie bei generate; ohne --seed von der Uhr.
     --palette P
               schwarzweiss (Vorgabe: Mauern schwarz, Wege weiß, Start ein Ring,
-              Ziel ein Kreuz, der Weg eine dunkelgraue Linie), standard (die
+              Ziel ein Kreuz, der Weg Punkte, wie im Druck), standard (die
               Farben des Editors), farbfehlsichtig oder kontrast (wie unter
               „Ansicht“ → „Farben“ im Editor).
     --title TEXT

@@ -26,7 +26,8 @@ struct SheetMaze {
 };
 
 /// How the cells are drawn: black and white for paper (walls black, paths white, the start a
-/// black ring, the goal a black cross, the route a dark grey line through its cells), or in
+/// black ring, the goal a black cross, the route a black dot in each of its cells: the shapes of
+/// the black-and-white print, CellMarks.h), or in
 /// the colours of one of the editor's palettes with its route colour.
 enum class SheetLook { BlackAndWhite, Editor };
 

@@ -198,7 +198,7 @@ int a4Pages(const QString& pdf)
 
 /// A maze drawn alone on a sheet's page (one to a page), as poppler draws it at 72 dpi: its
 /// ring of walls found from the page's middle, the cells read at a point near each one's top
-/// left corner (clear of the start's ring, the goal's cross and the route's line) and at its
+/// left corner (clear of the start's ring, the goal's cross and the route's dots) and at its
 /// centre, 0 black to 255 white.
 struct PageMaze {
     QRect frame;
@@ -236,8 +236,8 @@ PageMaze readPageMaze(const QString& pdf, int page, int ringWidth, int ringHeigh
 }
 
 /// Compares a page's maze with the board's box, the ring of walls around it included: walls
-/// black, everything else white; on an answer page the route's cells dark grey at their
-/// centres and the other open cells white.
+/// black, everything else white; on an answer page the route's cells black at their centres
+/// (a dot) and the other open cells white.
 void comparePageMaze(const PageMaze& page, const Grid& grid, CellBox box, bool answers)
 {
     const RouteEnds ends = endsAsSaved(grid);
@@ -256,7 +256,7 @@ void comparePageMaze(const PageMaze& page, const Grid& grid, CellBox box, bool a
         if (wall || cell == ends.start || cell == ends.goal)
             continue;
         const bool onRoute = std::find(route.begin(), route.end(), cell) != route.end();
-        QVERIFY2(onRoute ? page.centre[i] > 40 && page.centre[i] < 160 : page.centre[i] > 200, qPrintable(where));
+        QVERIFY2(onRoute ? page.centre[i] < 60 : page.centre[i] > 200, qPrintable(where));
     }
 }
 
