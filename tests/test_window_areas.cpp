@@ -596,9 +596,17 @@ private slots:
 
     // ---- the keyboard ----
 
+    void keyboardDrawsShapes_data()
+    {
+        QTest::addColumn<int>("size");
+        for (const int size : {10, 5, 30})
+            QTest::newRow(qPrintable(u"%1 px"_s.arg(size))) << size;
+    }
     void keyboardDrawsShapes()
     {
+        QFETCH(int, size);
         Fixture fx;
+        fx.f.Board->setCellSize(size);
         fx.key(Qt::Key_F6);
         fx.key(Qt::Key_M);
         fx.key(Qt::Key_H);
