@@ -41,7 +41,7 @@ public:
     {
         if (!mBoard || !isCellIndex(mIndex))
             return {};
-        const QRect cell = BoardView::cellRect(mIndex);
+        const QRect cell = mBoard->cellRect(mIndex);
         return {mBoard->mapToGlobal(cell.topLeft()), cell.size()};
     }
     QAccessible::Role role() const override { return QAccessible::ListItem; }
@@ -232,7 +232,7 @@ int BoardAccessible::indexOfChild(const QAccessibleInterface* child) const
 
 QAccessibleInterface* BoardAccessible::childAt(int x, int y) const
 {
-    const int index = BoardView::cellAt(board()->mapFromGlobal(QPointF(x, y)));
+    const int index = board()->cellAt(board()->mapFromGlobal(QPointF(x, y)));
     return index >= 0 ? cell(index) : nullptr;
 }
 

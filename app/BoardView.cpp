@@ -4,6 +4,7 @@
 #include "BoardAccessible.h"
 #include "BoardCursor.h"
 #include "Route.h"
+#include "Zoom.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -14,6 +15,8 @@
 #include <QPainter>
 #include <QRegion>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <array>
@@ -28,14 +31,32 @@ namespace irrgarten {
 namespace {
 
 // Looked up once per cell painted, so kept as ready pixel values: one per entry of the look.
-const std::array<QRgb, 256> kRgb = [] {
+std::array<QRgb, 256> pixelValues(const Palette& palette)
+{
     std::array<QRgb, 256> colors;
     for (int entry = 0; entry < 256; ++entry) {
-        const Rgb c = lookColor(static_cast<LookEntry>(entry));
+        const Rgb c = lookColor(static_cast<LookEntry>(entry), palette);
         colors[static_cast<std::size_t>(entry)] = qRgb(c.r, c.g, c.b);
     }
     return colors;
-}();
+}
+
+QColor qColor(Rgb c) { return QColor(c.r, c.g, c.b); }
+
+/// Fills a frame `width` pixels wide along the inside of `rect`, leaving its middle as it is.
+void fillFrame(QPainter& painter, const QRect& rect, int width, const QColor& colour)
+{
+    painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), width), colour);
+    painter.fillRect(QRect(rect.left(), rect.bottom() - width + 1, rect.width(), width), colour);
+    painter.fillRect(QRect(rect.left(), rect.top() + width, width, rect.height() - 2 * width), colour);
+    painter.fillRect(QRect(rect.right() - width + 1, rect.top() + width, width, rect.height() - 2 * width), colour);
+}
+
+/// The grey (qGray) above which a shape's mark is light and gets a black ring.
+constexpr int kLightest = 160;
+
+/// One notch of a common mouse wheel, in eighths of a degree.
+constexpr int kNotch = 120;
 
 /// The most pieces of an update region that are painted piece by piece.
 constexpr std::size_t kMostPieces = 256;
@@ -121,7 +142,7 @@ bool isControlOf(const QWidget* widget, const QWidget* board)
 } // namespace
 
 BoardView::BoardView(QWidget* parent)
-    : QWidget(parent), mStrip(kBoardWidth, kCellSize, QImage::Format_RGB32)
+    : QWidget(parent), mStrip(kBoardWidth, kCellSize, QImage::Format_RGB32), mRgb(pixelValues(paletteOf(mColours)))
 {
     // Every pixel is painted by the cells, so Qt need not clear or paint the parent beneath.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -145,7 +166,7 @@ void BoardView::setGrid(Grid* grid)
     BoardAccessible::announceNames(this, QRect(0, 0, kColumns, kRows));
 }
 
-QColor BoardView::routeColor() { return QColor(kRouteColor.r, kRouteColor.g, kRouteColor.b); }
+QColor BoardView::routeColor() { return qColor(kRouteColor); }
 
 QColor BoardView::colorOf(CellKind kind)
 {
@@ -153,7 +174,69 @@ QColor BoardView::colorOf(CellKind kind)
     return QColor(c.r, c.g, c.b);
 }
 
-QSize BoardView::sizeHint() const { return {kBoardWidth, kBoardHeight}; }
+QSize BoardView::sizeHint() const { return {kColumns * mCellSize, kRows * mCellSize}; }
+
+void BoardView::setColours(PaletteName name)
+{
+    if (name == mColours)
+        return;
+    mColours = name;
+    mRgb = pixelValues(paletteOf(name));
+    update();
+}
+
+QScrollArea* BoardView::boardArea() const
+{
+    auto* area = parentWidget() ? qobject_cast<QScrollArea*>(parentWidget()->parentWidget()) : nullptr;
+    return area && area->widget() == this ? area : nullptr;
+}
+
+void BoardView::setCellSize(int size, std::optional<QPointF> anchor)
+{
+    if (!isZoomSize(size) || size == mCellSize)
+        return;
+    QScrollArea* area = boardArea();
+    // Where the anchor is in the area's viewport now, and where on the board it is, in cells.
+    // Without one: the cursor's cell while the board has the focus, else the middle of what shows.
+    const bool followCursor = !anchor && hasFocus();
+    const QPointF shown = area ? QPointF(area->viewport()->rect().center()) : QPointF();
+    const QPointF middle = area ? QPointF(mapFrom(area->viewport(), shown.toPoint())) : QPointF();
+    const QPointF before = anchor.value_or(followCursor ? QPointF(cellRect(mCursor).center()) : middle);
+    const QPointF inViewport = area ? QPointF(mapTo(area->viewport(), before.toPoint())) : QPointF();
+    const QPointF inCells = before / mCellSize;
+    mCellSize = size;
+    mStrip = QImage(kColumns * size, size, QImage::Format_RGB32);
+    resize(sizeHint());
+    if (area) {
+        // The area shows or hides its scroll bars through a queued call once their ranges
+        // change: made now, so that the scrolling below sees the viewport it will have.
+        QCoreApplication::sendPostedEvents(area, QEvent::MetaCall);
+        const QPointF after = inCells * size;
+        area->horizontalScrollBar()->setValue(qRound(after.x() - inViewport.x()));
+        area->verticalScrollBar()->setValue(qRound(after.y() - inViewport.y()));
+    }
+    if (followCursor)
+        scrollToCursor();
+    // The cells' names stay; their extents are asked of cellRect whenever a reader wants them.
+    update();
+    emit cellSizeChanged(size);
+}
+
+void BoardView::wheelEvent(QWheelEvent* event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    event->accept();
+    // A fine-grained wheel or touchpad sends parts of a notch: a step per whole notch.
+    mWheelAngle += event->angleDelta().y();
+    while (std::abs(mWheelAngle) >= kNotch) {
+        const bool in = mWheelAngle > 0;
+        mWheelAngle -= in ? kNotch : -kNotch;
+        setCellSize(in ? zoomedIn(mCellSize) : zoomedOut(mCellSize), event->position());
+    }
+}
 
 QString BoardView::cellName(int index) const
 {
@@ -176,13 +259,13 @@ int BoardView::stepsFromStart(int index) const
     return mDistances->steps(index);
 }
 
-QRect BoardView::cellRect(int index)
+QRect BoardView::cellRect(int index) const
 {
-    const PixelRect r = irrgarten::cellRect(index);
+    const PixelRect r = irrgarten::cellRect(index, mCellSize);
     return {r.left, r.top, r.width, r.height};
 }
 
-int BoardView::cellAt(QPointF pos)
+int BoardView::cellAt(QPointF pos) const
 {
     // The cell the point lies in. Under a scale factor a position has a fraction, and rounding
     // it would hand a cell's last pixel row or column to its neighbour.
@@ -191,7 +274,7 @@ int BoardView::cellAt(QPointF pos)
     // Outside the int range is outside the board too; the core checks the bounds.
     if (!(std::abs(x) < 1e6 && std::abs(y) < 1e6))
         return -1;
-    return irrgarten::cellAt(int(x), int(y));
+    return irrgarten::cellAt(int(x), int(y), mCellSize);
 }
 
 void BoardView::refresh()
@@ -261,26 +344,26 @@ QRect BoardView::repaintCells(const std::vector<int>& changed)
         region.setRects(runs.data(), static_cast<int>(runs.size()));
         update(region);
     }
-    return {QPoint(box.left() / kCellSize, box.top() / kCellSize),
-            QPoint(box.right() / kCellSize, box.bottom() / kCellSize)};
+    return {QPoint(cellAt(box.topLeft()) % kColumns, cellAt(box.topLeft()) / kColumns),
+            QPoint(cellAt(box.bottomRight()) % kColumns, cellAt(box.bottomRight()) / kColumns)};
 }
 
 QRgb BoardView::shownRgb(int index) const
 {
-    return kRgb[mShown.look()[static_cast<std::size_t>(index)]];
+    return mRgb[mShown.look()[static_cast<std::size_t>(index)]];
 }
 
 void BoardView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     if (!mGrid) {
-        painter.fillRect(event->rect(), QColor::fromRgb(kRgb[0]));
+        painter.fillRect(event->rect(), QColor::fromRgb(mRgb[0]));
         return;
     }
     // Each exposed rectangle (a few cells after an edit, the whole board after a reset) row by
     // row: a row of cells is composed in a strip image and drawn at once. A fill per cell or
     // per run of cells costs far more than writing the pixels once a board gets busy.
-    const QRect board(0, 0, kBoardWidth, kBoardHeight);
+    const QRect board(QPoint(0, 0), sizeHint());
     for (const QRect& rect : event->region()) {
         const QRect area = rect & board;
         if (area.isEmpty())
@@ -301,8 +384,11 @@ void BoardView::paintEvent(QPaintEvent* event)
         paintCursor(painter);
 }
 
-// A cell of the shape shown gets a small square of the kind it would take, ringed in white, in
-// its middle: its own colour stays around it, so what it is and what it would be both show.
+// A cell of the shape shown gets a small square of the kind it would take, in the palette's
+// colour, ringed in its middle: its own colour stays around it, so what it is and what it would
+// be both show. The ring is white, or black around a light mark (the paths of "Für
+// Farbfehlsichtige", the walls of "Hoher Kontrast"), so that the square shows even on a cell
+// of its own colour.
 void BoardView::composeRow(int row, int c0, int c1)
 {
     const int size = cellRect(0).width();
@@ -319,8 +405,8 @@ void BoardView::composeRow(int row, int c0, int c1)
     if (!marked || !mShapeKind)
         return;
     const int inset = size / 4, end = size - inset - 1;
-    const QRgb mark = kRgb[static_cast<std::size_t>(*mShapeKind)];
-    const QRgb ring = qRgb(255, 255, 255);
+    const QRgb mark = mRgb[static_cast<std::size_t>(*mShapeKind)];
+    const QRgb ring = qGray(mark) > kLightest ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
     for (int c = c0; c <= c1; ++c) {
         if (!mMarked[static_cast<std::size_t>(indexOf(row, c))])
             continue;
@@ -332,38 +418,37 @@ void BoardView::composeRow(int row, int c0, int c1)
     }
 }
 
-// White under black dashes, two pixels wide along the box's inner edge: clear on every colour,
-// and the cells' middles keep their colours.
+// White under black dashes along the box's inner edge: clear on every colour of every
+// palette, and the cells' middles keep their colours. Two lines at 10 pixels, as wide as the
+// cursor's rings at other sizes, so that it grows with the cells and stays thin at 5 pixels.
 void BoardView::paintOutline(QPainter& painter, const CellBox& box) const
 {
     const QRect outer = (cellRect(indexOf(box.top, box.left)) | cellRect(indexOf(box.bottom, box.right))).adjusted(0, 0, -1, -1);
-    const QRect inner = outer.adjusted(1, 1, -1, -1);
+    const int lines = 2 * ringWidth();
+    // The white filled, so that no pixel of the band (drawRect's corners included) keeps the
+    // cell's colour; the dashes drawn over it line by line.
+    fillFrame(painter, outer.adjusted(0, 0, 1, 1), lines, Qt::white);
     painter.save();
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Qt::white, 1));
-    painter.drawRect(outer);
-    painter.drawRect(inner);
     QPen dashes(Qt::black, 1, Qt::CustomDashLine);
     dashes.setDashPattern({3, 3});
     painter.setPen(dashes);
-    painter.drawRect(outer);
-    painter.drawRect(inner);
+    for (int i = 0; i < lines; ++i)
+        painter.drawRect(outer.adjusted(i, i, -i, -i));
     painter.restore();
 }
 
-// A black ring and a white one inside it: on each of the five colours one of them stands out
-// clearly (black on yellow and red, white on blue, purple and green). The centre keeps what
-// is painted there: the cell's colour, or the shape shown over it.
+// A dark ring and a light one inside it (black and white in every palette): on each colour one
+// of them stands out clearly (black on yellow and red, white on blue, purple and green). Each
+// ring is a tenth of the cell wide, at least a pixel. The centre keeps what is painted there:
+// the cell's colour, or the shape shown over it.
 void BoardView::paintCursor(QPainter& painter) const
 {
-    const QRect outer = cellRect(mCursor).adjusted(0, 0, -1, -1);
-    painter.save();
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Qt::black, 1));
-    painter.drawRect(outer);
-    painter.setPen(QPen(Qt::white, 1));
-    painter.drawRect(outer.adjusted(1, 1, -1, -1));
-    painter.restore();
+    const Palette& palette = paletteOf(mColours);
+    const QRect cell = cellRect(mCursor);
+    const int ring = ringWidth();
+    fillFrame(painter, cell, ring, qColor(palette.cursorOuter));
+    fillFrame(painter, cell.adjusted(ring, ring, -ring, -ring), ring, qColor(palette.cursorInner));
 }
 
 void BoardView::press(QMouseEvent* event, bool doubleClick)
@@ -503,14 +588,16 @@ void BoardView::moveCursor(int to, bool sweep)
     BoardAccessible::announceCursor(this);
 }
 
+// Innermost first: the board's own area brings the cell into its viewport, then the window's
+// panel brings that place into the window.
 void BoardView::scrollToCursor()
 {
+    const QRect cell = cellRect(mCursor);
     for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
         auto* area = qobject_cast<QScrollArea*>(up);
         if (area && area->widget() && area->widget()->isAncestorOf(this)) {
-            const QPoint centre = mapTo(area->widget(), cellRect(mCursor).center());
-            area->ensureVisible(centre.x(), centre.y(), kCellSize, kCellSize);
-            return;
+            const QPoint centre = mapTo(area->widget(), cell.center());
+            area->ensureVisible(centre.x(), centre.y(), cell.width(), cell.height());
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "BoardLook.h"
 #include "Grid.h"
 #include "MouseEditing.h"
+#include "Palette.h"
 #include "StartSearch.h"
 
 #include <QColor>
@@ -11,6 +12,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <cstdint>
@@ -18,13 +20,16 @@
 #include <vector>
 
 class QKeyEvent;
+class QScrollArea;
 class QPainter;
 
 namespace irrgarten {
 
 /// The maze board: one widget that paints all 7,225 cells itself (no widget per cell) and turns
 /// pointer events into cell clicks and cell moves. Its own coordinates are the core's board
-/// coordinates; the form places it in the board's group box.
+/// coordinates at the size cells are shown (cellSize, 10 pixels unless zoomed), through
+/// cellRect and cellAt alone; the form places it in a scroll area of its own in the board's
+/// group box, which it fills at 10 pixels.
 ///
 /// The keyboard reaches it only through takeKeyboardFocus(): Tab never does, and a click moves no
 /// focus. With the focus it shows a cell cursor, and its keys turn into the pointer's signals:
@@ -72,15 +77,31 @@ public:
     const std::vector<int>& routeCells() const { return mShown.route(); }
     /// What every cell shows, overlays included: the picture of the board as it is shown.
     const BoardLook& look() const { return mShown.look(); }
-    /// Pure yellow, the colour of the route's cells, as in a picture of the route.
+    /// Pure yellow, the colour of the route's cells in the standard palette.
     static QColor routeColor();
 
-    /// The rectangle of a cell in this widget's coordinates.
-    static QRect cellRect(int index);
+    /// The rectangle of a cell in this widget's coordinates, at the size cells are shown.
+    /// Every piece of the board's geometry goes through this and cellAt.
+    QRect cellRect(int index) const;
     /// The cell under a point in this widget's coordinates, or -1.
-    static int cellAt(QPointF pos);
-    /// The colour a cell of this kind is shown in.
+    int cellAt(QPointF pos) const;
+    /// The colour a cell of this kind is shown in, in the standard palette.
     static QColor colorOf(CellKind kind);
+
+    /// The palette the cells are drawn in; the standard one at first. Changes only the look:
+    /// nothing reads a cell's kind back from its colour. Repaints all.
+    void setColours(PaletteName name);
+    PaletteName colours() const { return mColours; }
+
+    /// The side of a cell on screen, in pixels: one of kZoomSizes, kCellSize at first.
+    int cellSize() const { return mCellSize; }
+    /// Shows cells at that size (one of kZoomSizes; others are ignored), resizing the board.
+    /// The point `anchor` (the board's coordinates before) stays where it is in the scroll area
+    /// around the board as far as its scroll bars reach; by default the cursor's cell while the
+    /// board has the focus (which is then scrolled into view), else the centre of what shows.
+    void setCellSize(int size, std::optional<QPointF> anchor = std::nullopt);
+    /// The cursor's cell, scrolled into view in every scroll area around the board.
+    void scrollToCursor();
 
     /// The kind of a cell as shown; a path while there is no grid.
     CellKind kindAt(int index) const { return mGrid ? mGrid->kind(index) : CellKind::Path; }
@@ -128,6 +149,8 @@ public:
     QSize sizeHint() const override;
 
 signals:
+    /// The cells are shown at another size, by setCellSize or Strg with the wheel.
+    void cellSizeChanged(int size);
     /// A shape was drawn from cell a to cell b by the pointer or the keyboard.
     void shapeDrawn(int a, int b);
     /// The selection changed: made, grown, or cleared.
@@ -156,6 +179,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    /// Strg with the wheel zooms in or out a step per notch, keeping the cell under the pointer.
+    void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -175,6 +200,8 @@ private:
     /// The colour a cell is shown in, the route's included.
     QRgb shownRgb(int index) const;
     void paintCursor(QPainter& painter) const;
+    /// The width of each of the cursor's rings: a tenth of the cell, at least a pixel.
+    int ringWidth() const { return std::max(1, mCellSize / 10); }
     /// Composes one row of cells into the strip, the shape shown marked on its cells.
     void composeRow(int row, int c0, int c1);
     /// The selection's outline, or the box being selected, over the cells.
@@ -193,8 +220,8 @@ private:
     void jumpToEnd(bool toStart);
     /// Moves the cursor, repainting the two cells; `sweep`: as the pointer moves (cursorEntered).
     void moveCursor(int to, bool sweep);
-    /// Scrolls the window's panel, where it is smaller than the board, so the cursor shows.
-    void scrollToCursor();
+    /// The scroll area that shows the board itself, if there is one.
+    QScrollArea* boardArea() const;
     /// The focus goes back to the control that had it before the board, or, where there is
     /// none that could take it, to the first control of the tab order.
     void giveFocusBack();
@@ -203,6 +230,10 @@ private:
     Grid* mGrid = nullptr;
     PointerCapture mCapture;
     QImage mStrip; ///< one row of cells, composed before it is drawn
+    int mCellSize = kCellSize;
+    PaletteName mColours = PaletteName::Standard;
+    std::array<QRgb, 256> mRgb{}; ///< each look entry's pixel value in the palette
+    int mWheelAngle = 0;          ///< what the wheel turned short of a notch
     ShownBoard mShown; ///< what each cell shows: its kind, or an overlay's colour
     mutable std::optional<StartSearch> mDistances; ///< the search stepsFromStart asks, made when first asked
     int mCursor = 0;

@@ -1,8 +1,10 @@
 #include "Printing.h"
 
+#include "CellMarks.h"
 #include "VectorPicture.h"
 
 #include <QPainter>
+#include <QPen>
 #include <QPrinter>
 
 #include <algorithm>
@@ -19,6 +21,30 @@ using namespace Qt::StringLiterals;
 namespace irrgarten {
 
 namespace {
+
+/// A cell's shape in board units, its cell the unit square at `cell`, as markCovers gives it.
+void paintMark(QPainter& painter, CellMark mark, QPointF cell)
+{
+    const QPointF centre = cell + QPointF(0.5, 0.5);
+    switch (mark) {
+    case CellMark::Ring:
+        painter.setPen(QPen(Qt::black, kRingWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(centre, kRingRadius, kRingRadius);
+        break;
+    case CellMark::Cross:
+        painter.setPen(QPen(Qt::black, kCrossWidth, Qt::SolidLine, Qt::FlatCap));
+        painter.drawLine(cell + QPointF(kCrossFrom, kCrossFrom), cell + QPointF(kCrossTo, kCrossTo));
+        painter.drawLine(cell + QPointF(kCrossFrom, kCrossTo), cell + QPointF(kCrossTo, kCrossFrom));
+        break;
+    case CellMark::Dot:
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawEllipse(centre, kDotRadius, kDotRadius);
+        break;
+    case CellMark::None: break;
+    }
+}
 
 const QString kPrintFailed = u"Das Drucken ist fehlgeschlagen"_s;
 
@@ -86,7 +112,7 @@ bool isWholePdf(std::string_view bytes)
 
 /// The print into fileName: made in memory, then written by the atomic writer.
 std::optional<SaveFailure> printIntoFile(QPrinter& printer, const std::vector<BoardLook>& pages,
-                                         const QString& fileName)
+                                         const Palette& palette, const QString& fileName)
 {
     const MemoryFile memory;
     if (!memory.isOpen())
@@ -94,7 +120,7 @@ std::optional<SaveFailure> printIntoFile(QPrinter& printer, const std::vector<Bo
     std::optional<std::string> document;
     {
         const OutputFileSwap intoMemory(printer, memory.name());
-        if (!printBoard(printer, pages))
+        if (!printBoard(printer, pages, palette))
             return SaveFailure{kPrintFailed, {}};
         document = memory.bytes();
     }
@@ -109,13 +135,18 @@ std::optional<SaveFailure> printIntoFile(QPrinter& printer, const std::vector<Bo
 }
 
 /// The board in board units (one per cell), scaled onto `board`.
-void paintBoard(QPainter& painter, const QRectF& board, const BoardLook& look)
+void paintBoard(QPainter& painter, const QRectF& board, const BoardLook& look, const Palette& palette)
 {
     painter.save();
     painter.translate(board.topLeft());
     painter.scale(board.width() / kColumns, board.height() / kRows);
-    for (const ColourRect& r : pictureRects(look, kColumns))
+    for (const ColourRect& r : pictureRects(look, kColumns, palette))
         painter.fillRect(QRect(r.left, r.top, r.width, r.height), QColor(r.colour.r, r.colour.g, r.colour.b));
+    const std::vector<PlacedMark> marks = pictureMarks(look, kColumns, palette);
+    if (!marks.empty())
+        painter.setRenderHint(QPainter::Antialiasing);
+    for (const PlacedMark& m : marks)
+        paintMark(painter, m.mark, QPointF(m.left, m.top));
     painter.restore();
 }
 
@@ -129,7 +160,12 @@ QRectF boardOnPage(const QRectF& area)
     return board;
 }
 
-bool printBoard(QPrinter& printer, const std::vector<BoardLook>& pages)
+const Palette& printPalette(const QPrinter& printer, PaletteName shown)
+{
+    return paletteOf(printer.colorMode() == QPrinter::GrayScale ? PaletteName::BlackWhite : shown);
+}
+
+bool printBoard(QPrinter& printer, const std::vector<BoardLook>& pages, const Palette& palette)
 {
     int first = 1;
     int last = static_cast<int>(pages.size());
@@ -148,17 +184,17 @@ bool printBoard(QPrinter& printer, const std::vector<BoardLook>& pages)
     for (int page = first; page <= last; ++page) {
         if (page > first && !printer.newPage())
             return false;
-        paintBoard(painter, board, pages[static_cast<std::size_t>(page - 1)]);
+        paintBoard(painter, board, pages[static_cast<std::size_t>(page - 1)], palette);
     }
     return painter.end();
 }
 
-std::optional<SaveFailure> printPages(QPrinter& printer, const std::vector<BoardLook>& pages)
+std::optional<SaveFailure> printPages(QPrinter& printer, const std::vector<BoardLook>& pages, const Palette& palette)
 {
     const QString fileName = printer.outputFileName();
     if (!fileName.isEmpty())
-        return printIntoFile(printer, pages, fileName);
-    if (!printBoard(printer, pages))
+        return printIntoFile(printer, pages, palette, fileName);
+    if (!printBoard(printer, pages, palette))
         return SaveFailure{kPrintFailed, {}};
     return std::nullopt;
 }

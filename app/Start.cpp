@@ -31,6 +31,7 @@ int runEditor(int argc, char* argv[])
     QApplication app(qtArgc, qtArgv.data());
     initApplication();
     TForm1 Form1;
+    Form1.rememberView();
     useThemeIconAfterFirstPaint(&Form1);
     Form1.show();
     if (arguments.mapFile)

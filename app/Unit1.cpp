@@ -11,8 +11,11 @@
 #include "Route.h"
 #include "Shell.h"
 #include "ui_Unit1.h"
+#include "Zoom.h"
 
+#include <QActionGroup>
 #include <QApplication>
+#include <QScrollBar>
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QDir>
@@ -193,6 +196,7 @@ TForm1::TForm1(FileUi* ui, QWidget* parent)
     setUpFileCommands(ui);
     setUpMapCommands();
     setUpUndo();
+    setUpView();
     setUpAreas();
     FormCreate();
 }
@@ -334,6 +338,134 @@ void TForm1::setUpMapCommands()
     mPrintUi = mDialogs.get();
     f.Drucken1->setShortcuts(standardKeys(QKeySequence::Print, u"Ctrl+P"_s));
     connect(f.Drucken1, &QAction::triggered, this, &TForm1::Drucken1Click);
+}
+
+namespace {
+
+/// The board's accessible description: how it is used, then what its colours mean in each
+/// screen palette, which a screen reader's user may want to tell a sighted helper.
+QString boardDescription(PaletteName name)
+{
+    const QString usage = u"85 mal 85 Felder. F6 bringt die Tastatur aufs Brett, Escape wieder fort. "
+                          u"Pfeiltasten: ein Feld weiter, Pos1 und Ende: Zeilenanfang und -ende, Bild auf und ab: "
+                          u"10 Zeilen, F7: zum Start, F8: zum Ziel. Leertaste oder Eingabe: das Feld mit dem "
+                          u"Werkzeug setzen; im Modus Dauerfärben setzen es schon die Pfeiltasten. Buchstaben: "
+                          u"W Weg, M Mauer, S Start, Z Ziel wählen das Werkzeug, E Einzelfeld, D Dauerfärben, "
+                          u"L Linie, R Rechteck, H Rahmen, F Füllen, A Auswahl den Modus. Farben: "_s;
+    switch (name) {
+    case PaletteName::ColourBlind: return usage + u"weiß Weg, schwarz Mauer, lila Start, blau Ziel."_s;
+    case PaletteName::HighContrast: return usage + u"schwarz Weg, weiß Mauer, rosa Start, türkis Ziel."_s;
+    case PaletteName::Standard:
+    case PaletteName::BlackWhite: break;
+    }
+    return usage + u"grün Weg, rot Mauer, lila Start, blau Ziel."_s;
+}
+
+} // namespace
+
+void TForm1::setUpView()
+{
+    auto& f = *mUi;
+    // Both keys for "Vergrößern": Strg++ where + is a key of its own, Strg+= where it is not.
+    f.Vergrern1->setShortcuts({QKeySequence(u"Ctrl++"_s), QKeySequence(u"Ctrl+="_s)});
+    f.Verkleinern1->setShortcut(QKeySequence(u"Ctrl+-"_s));
+    f.Originalgre1->setShortcut(QKeySequence(u"Ctrl+0"_s));
+    connect(f.Vergrern1, &QAction::triggered, this, &TForm1::Vergrern1Click);
+    connect(f.Verkleinern1, &QAction::triggered, this, &TForm1::Verkleinern1Click);
+    connect(f.Originalgre1, &QAction::triggered, this, &TForm1::Originalgre1Click);
+    connect(f.GanzesBrettzeigen1, &QAction::triggered, this, &TForm1::GanzesBrettzeigen1Click);
+    auto* colours = new QActionGroup(this);
+    colours->setExclusive(true);
+    for (QAction* action : colourActions())
+        colours->addAction(action);
+    connect(colours, &QActionGroup::triggered, this, [this](QAction* action) {
+        guarded([this, action] { showInColours(coloursOf(action)); });
+    });
+    showInColours(PaletteName::Standard);
+    updateZoomActions();
+    connect(f.Board, &BoardView::cellSizeChanged, this, [this] {
+        updateZoomActions();
+        if (mRememberView)
+            writeViewSettings(viewSettings());
+    });
+}
+
+void TForm1::rememberView()
+{
+    // Applied before remembering starts, so that reading writes nothing back.
+    const ViewSettings view = readViewSettings();
+    showInColours(view.colours);
+    // From the board's first cell, as the window always starts.
+    mUi->Board->setCellSize(view.cellSize, QPointF(0, 0));
+    mRememberView = true;
+}
+
+std::array<QAction*, 3> TForm1::colourActions() const
+{
+    return {mUi->Wievorgegeben1, mUi->FrFarbfehlsichtige1, mUi->HoherKontrast1};
+}
+
+PaletteName TForm1::coloursOf(const QAction* action) const
+{
+    const std::array<QAction*, 3> actions = colourActions();
+    constexpr std::array names{PaletteName::Standard, PaletteName::ColourBlind, PaletteName::HighContrast};
+    for (std::size_t i = 0; i < actions.size(); ++i)
+        if (actions[i] == action)
+            return names[i];
+    return PaletteName::Standard;
+}
+
+void TForm1::showInColours(PaletteName name)
+{
+    const bool changed = name != mUi->Board->colours();
+    mUi->Board->setColours(name);
+    mUi->Board->setAccessibleDescription(boardDescription(name));
+    for (QAction* action : colourActions())
+        action->setChecked(coloursOf(action) == name);
+    if (changed && mRememberView)
+        writeViewSettings(viewSettings());
+}
+
+ViewSettings TForm1::viewSettings() const
+{
+    return {.cellSize = mUi->Board->cellSize(), .colours = mUi->Board->colours()};
+}
+
+void TForm1::updateZoomActions()
+{
+    const int size = mUi->Board->cellSize();
+    mUi->Vergrern1->setEnabled(size < kZoomSizes.back());
+    mUi->Verkleinern1->setEnabled(size > kZoomSizes.front());
+}
+
+void TForm1::Vergrern1Click()
+{
+    guarded([this] { mUi->Board->setCellSize(zoomedIn(mUi->Board->cellSize())); });
+}
+
+void TForm1::Verkleinern1Click()
+{
+    guarded([this] { mUi->Board->setCellSize(zoomedOut(mUi->Board->cellSize())); });
+}
+
+void TForm1::Originalgre1Click()
+{
+    guarded([this] { mUi->Board->setCellSize(kCellSize); });
+}
+
+// What the window shows of the board's area: the part of it inside the panel's viewport. At
+// the size chosen the whole board fits into that; the panel then scrolls to show all of it.
+void TForm1::GanzesBrettzeigen1Click()
+{
+    guarded([this] {
+        auto& f = *mUi;
+        QWidget* viewport = f.ScrollArea->viewport();
+        const QRect shown = QRect(f.BoardArea->mapTo(viewport, QPoint(0, 0)), f.BoardArea->size()) & viewport->rect();
+        f.Board->setCellSize(fittingCellSize(shown.width(), shown.height()));
+        f.BoardArea->horizontalScrollBar()->setValue(0);
+        f.BoardArea->verticalScrollBar()->setValue(0);
+        f.ScrollArea->ensureWidgetVisible(f.Board, 0, 0);
+    });
 }
 
 void TForm1::setUpUndo()
@@ -956,10 +1088,12 @@ void TForm1::AlsBildspeichern1Click()
         const std::optional<QString> fileName = mDialogs->choosePictureFile();
         if (!fileName)
             return;
-        // The picture shows the board as it is shown, with the overlays that are on.
+        // The picture shows the board as it is shown, with the overlays that are on, in the
+        // colours it is shown in, but at the board's own size whatever the zoom.
         const std::string path = QFile::encodeName(*fileName).toStdString();
         const PictureKind kind = pictureKindOf(path);
-        const std::string picture = encodePicture(kind, mUi->Board->look(), kBoardWidth);
+        const std::string picture =
+            encodePicture(kind, mUi->Board->look(), kBoardWidth, paletteOf(mUi->Board->colours()));
         if (picture.empty()) {
             mFileUi->showError(u"Das Bild kann nicht als "_s + QString::fromUtf8(pictureKindName(kind)) + u" kodiert werden"_s,
                                QString::fromStdString(encodingFailureText(kind)));
@@ -983,7 +1117,8 @@ void TForm1::Drucken1Click()
         }
         if (!mPrintUi->setUpPrinter(*mPrinter, static_cast<int>(pages.size())))
             return;
-        if (const std::optional<SaveFailure> failure = printPages(*mPrinter, pages))
+        if (const std::optional<SaveFailure> failure =
+                printPages(*mPrinter, pages, printPalette(*mPrinter, mUi->Board->colours())))
             mFileUi->showError(failure->message, failure->cause);
     });
 }

@@ -8,12 +8,15 @@
 #include "MazeDialogs.h"
 #include "MouseEditing.h"
 #include "RandomTools.h"
+#include "ViewSettings.h"
 
 #include <QMainWindow>
 
+#include <array>
 #include <functional>
 #include <memory>
 
+class QAction;
 class QButtonGroup;
 class QTimer;
 class QPrinter;
@@ -84,6 +87,11 @@ public:
     /// guarded work it does nothing.
     void nameStep(const QString& step);
 
+    /// Shows the board as the user's settings remember it (readViewSettings), and from now on
+    /// writes the zoom and the colours there whenever they change. The program does this at
+    /// start-up; a window that is not asked keeps to the defaults and writes nothing.
+    void rememberView();
+
     /// `ui` replaces the print dialog (tests); by default the window uses its own.
     void setPrintUi(PrintUi* ui) { mPrintUi = ui; }
 
@@ -123,6 +131,10 @@ public slots:
     void AlsBildspeichern1Click();
     void BrettmitTastaturbedienen1Click();
     void Drucken1Click();
+    void Vergrern1Click();
+    void Verkleinern1Click();
+    void Originalgre1Click();
+    void GanzesBrettzeigen1Click();
     void RadioGroup3Click();
     void Ausschneiden1Click();
     void Kopieren1Click();
@@ -198,6 +210,16 @@ private:
     void setUpFileCommands(FileUi* ui);
     void setUpMapCommands();
     void setUpUndo();
+    /// The "Ansicht" menu: zoom and colours, set as the user's settings remember them, and
+    /// written back whenever they change.
+    void setUpView();
+    std::array<QAction*, 3> colourActions() const;
+    PaletteName coloursOf(const QAction* action) const;
+    /// Draws the board in that palette, checks its item, and remembers it if it changed.
+    void showInColours(PaletteName name);
+    ViewSettings viewSettings() const;
+    /// Vergrößern and Verkleinern are enabled where there is a size to go to.
+    void updateZoomActions();
     void setUpAreas();
 
     /// The selections as the mouse rules take them.
@@ -233,6 +255,7 @@ private:
     enum class Placement { NotShown, AwaitingFrame, Done };
     Placement mPlacement = Placement::NotShown;
     int mFrameChecks = 0;       ///< looks at the frame left while awaiting it
+    bool mRememberView = false; ///< rememberView() was called
 };
 
 } // namespace irrgarten

@@ -1,10 +1,12 @@
 // Costs of the window's work per user event, on the real TForm1 shown offscreen: the handler
 // and the repaint it causes, as the event loop would paint it after the handler returns.
+#include "CellRects.h"
 #include "BoardView.h"
 #include "Maze.h"
 #include "PaintCounter.h"
 #include "Route.h"
 #include "Unit1.h"
+#include "ViewSettings.h"
 #include "ui_Unit1.h"
 
 #include <QApplication>
@@ -13,6 +15,8 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QAction>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -20,6 +24,7 @@
 #include <vector>
 
 using namespace irrgarten;
+using irrgarten::testing::unzoomedCellRect;
 using irrgarten::testing::PaintCounter;
 
 namespace {
@@ -36,7 +41,7 @@ struct Window {
             qFatal("window not exposed");
         QCoreApplication::processEvents();
     }
-    QPoint cellCentre(int index) const { return f.Board->mapTo(&form, BoardView::cellRect(index).center()); }
+    QPoint cellCentre(int index) const { return f.Board->mapTo(&form, unzoomedCellRect(index).center()); }
     /// Paints whatever the handlers asked to be repainted, as the event loop does next.
     static void paintPending() { QCoreApplication::processEvents(); }
     /// Sets the whole board without painting: the timed step paints what it changes itself.
@@ -465,6 +470,55 @@ void BM_GenerateMaze(benchmark::State& state)
     Window::paintPending();
 }
 BENCHMARK(BM_GenerateMaze)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A zoom step of "Ansicht" onto 40 pixels a cell (from 30; Arg 0) and off it again (to 30;
+// Arg 1), on a maze with its route shown, each with the repaint it causes: what the board's
+// area shows, about 835 x 835 pixels, at 40 pixels 21 x 21 cells.
+void BM_ZoomStep40(benchmark::State& state)
+{
+    Window& w = *gWindow;
+    w.form.guarded([&] { generateMaze(w.form.grid(), 7); });
+    w.f.Weganzeigen1->setChecked(true);
+    const bool in = state.range(0) == 0;
+    w.f.Board->setCellSize(in ? 30 : 40);
+    Window::paintPending();
+    w.counter.clear();
+    int paints = 0;
+    double pixels = 0;
+    for (auto _ : state) {
+        const int paintsBefore = w.counter.paints;
+        const double pixelsBefore = w.counter.pixels;
+        (in ? w.f.Vergrern1 : w.f.Verkleinern1)->trigger();
+        Window::paintPending();
+        paints += w.counter.paints - paintsBefore;
+        pixels += w.counter.pixels - pixelsBefore;
+        state.PauseTiming();
+        (in ? w.f.Verkleinern1 : w.f.Vergrern1)->trigger();
+        Window::paintPending();
+        state.ResumeTiming();
+    }
+    state.counters["paints"] = benchmark::Counter(paints, benchmark::Counter::kAvgIterations);
+    state.counters["pixels_painted"] = benchmark::Counter(pixels, benchmark::Counter::kAvgIterations);
+    w.counter.clear();
+    w.f.Board->setCellSize(kCellSize);
+    w.f.Weganzeigen1->setChecked(false);
+    Window::paintPending();
+}
+BENCHMARK(BM_ZoomStep40)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// What start-up adds for the remembered view: reading the settings file, once per run of the
+// program; here a file written first into a folder of the benchmark's own, not the user's.
+void BM_ReadViewSettings(benchmark::State& state)
+{
+    const QTemporaryDir folder;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+    writeViewSettings({.cellSize = 20, .colours = PaletteName::ColourBlind});
+    if (readViewSettings().cellSize != 20)
+        state.SkipWithError("the settings were not read back");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readViewSettings());
+}
+BENCHMARK(BM_ReadViewSettings);
 
 } // namespace
 

@@ -99,13 +99,11 @@ constexpr std::array kSwitches{
 
 /// generate's and sheet's option that takes a name, of an algorithm.
 constexpr QStringView kAlgorithmKey = u"--algorithm";
-/// sheet's options that take a layout, a palette's name and a text.
-constexpr QStringView kPerPageKey = u"--per-page";
+/// render's option that takes a palette's name; sheet's options that take a layout, a
+/// palette's name and a text.
 constexpr QStringView kPaletteKey = u"--palette";
+constexpr QStringView kPerPageKey = u"--per-page";
 constexpr QStringView kTitleKey = u"--title";
-/// The palettes a sheet is drawn in: black and white for paper, the default, or the editor's.
-constexpr QStringView kBlackAndWhite = u"schwarzweiss";
-constexpr QStringView kStandard = u"standard";
 
 /// The option of that sub-command with that key in one of the tables, if there is one.
 template <typename Option, std::size_t Size>
@@ -136,6 +134,18 @@ QString algorithmError(const std::optional<QString>& value)
     const QString last = names.takeLast();
     const QString what = value ? u"Unbekanntes Verfahren "_s + quoted(*value)
                                : u"Nach %1 fehlt das Verfahren"_s.arg(kAlgorithmKey);
+    return what + u": erlaubt sind "_s + names.join(u", "_s) + u" und "_s + last + u'.';
+}
+
+/// Why the palette's name (none: it is missing) was refused, in German, with the four names.
+QString paletteError(const std::optional<QString>& value)
+{
+    QStringList names;
+    for (const PaletteName name : kPaletteNames)
+        names << QString::fromUtf8(paletteKey(name));
+    const QString last = names.takeLast();
+    const QString what = value ? u"Unbekannte Farbgebung "_s + quoted(*value)
+                               : u"Nach %1 fehlt die Farbgebung"_s.arg(kPaletteKey);
     return what + u": erlaubt sind "_s + names.join(u", "_s) + u" und "_s + last + u'.';
 }
 
@@ -230,6 +240,17 @@ QString readAlgorithm(const QStringList& arguments, qsizetype& at, Invocation& i
     return {};
 }
 
+/// Reads --palette's value into the invocation, else says in German why not.
+QString readPalette(const QStringList& arguments, qsizetype& at, Invocation& inv)
+{
+    const std::optional<QString> value = optionValue(arguments, at);
+    const std::optional<PaletteName> name = value ? paletteNamed(value->toStdString()) : std::nullopt;
+    if (!name)
+        return paletteError(value);
+    inv.palette = *name;
+    return {};
+}
+
 /// Reads sheet's --per-page, --palette or --title (`key`) into the invocation, else says in
 /// German why not.
 QString readSheetOption(QStringView key, const QStringList& arguments, qsizetype& at, Invocation& inv)
@@ -250,12 +271,15 @@ QString readSheetOption(QStringView key, const QStringList& arguments, qsizetype
         const QString what = value ? u"Ungültige Anzahl je Seite "_s + quoted(*value) : u"Nach --per-page fehlt die Anzahl je Seite"_s;
         return what + u": erlaubt sind 1, 2, 4 und 6."_s;
     }
-    if (value && (*value == kBlackAndWhite || *value == kStandard)) {
-        inv.colours = *value == kStandard;
+    // Black and white is the sheet's own drawing for paper, its default; the others are the
+    // editor's palettes.
+    if (const std::optional<PaletteName> name = value ? paletteNamed(value->toStdString()) : std::nullopt) {
+        inv.colours = *name != PaletteName::BlackWhite;
+        inv.palette = *name;
         return {};
     }
     const QString what = value ? u"Unbekannte Farbwahl "_s + quoted(*value) : u"Nach --palette fehlt die Farbwahl"_s;
-    return what + u": erlaubt sind schwarzweiss und standard."_s;
+    return what + u": erlaubt sind schwarzweiss, standard, farbfehlsichtig und kontrast."_s;
 }
 
 /// Reads the option at arguments[at] (and its value), else says in German what is wrong with
@@ -278,6 +302,8 @@ QString readOption(const QStringList& arguments, qsizetype& at, Invocation& inv,
         return readNumber(*option, arguments, at, numbers);
     if ((inv.command == Command::Generate || inv.command == Command::Sheet) && key == kAlgorithmKey)
         return readAlgorithm(arguments, at, inv);
+    if (inv.command == Command::Render && key == kPaletteKey)
+        return readPalette(arguments, at, inv);
     if (inv.command == Command::Sheet && (key == kPerPageKey || key == kPaletteKey || key == kTitleKey))
         return readSheetOption(key, arguments, at, inv);
     return u"Unbekannte Option "_s + quoted(argument) + u" für "_s + commandName(inv.command) + u'.';
@@ -394,7 +420,7 @@ QString helpTemplate()
     return uR"(Aufruf:
   irrgarten-karte check [--json] KARTE...
   irrgarten-karte render [--cell-size N | --size N] [--crop] [--solution] [--distances]
-                         [--force] KARTE BILD
+                         [--palette NAME] [--force] KARTE BILD
   irrgarten-karte generate [--seed N] [--algorithm NAME] [--braid P] [--width B]
                            [--height H] [--tries K] [--farthest-goal] [--force] KARTE
   irrgarten-karte sheet [--count N] [--per-page 1|2|4|6] [--width B --height H]
@@ -440,7 +466,8 @@ Befehle:
     --cell-size N
               Pixel je Feld, {range --cell-size} (Vorgabe 10: 850 × 850 Pixel).
     --crop    Zeichnet nur das kleinste Rechteck, in dem alle Felder liegen, die
-              keine Mauern sind (nicht mit --size).
+              keine Mauern sind, in der Farbgebung von --palette (nicht mit
+              --size).
     --size N  Die größte Feldgröße, bei der das Bild höchstens N Pixel breit ist,
               höchstens {max --cell-size} (für Vorschaubilder). Unter 85 ist das Bild genau N × N
               Pixel groß, jedes Pixel in der Farbe des Felds unter seiner Mitte;
@@ -451,6 +478,12 @@ Befehle:
               Färbt jedes Wegfeld, das der Start erreicht, grau nach seiner
               Entfernung vom Start: je weiter, desto dunkler (wie „Entfernungen
               anzeigen“ im Editor); eine Route mit --solution liegt darüber.
+    --palette NAME
+              Die Farbgebung: standard (Vorgabe; die Farben des Editors),
+              farbfehlsichtig oder kontrast (wie unter „Ansicht“ → „Farben“ im
+              Editor), oder schwarzweiss für den Druck: Mauern schwarz, Wege
+              weiß, der Start ein Ring, das Ziel ein Kreuz, die Route Punkte,
+              keine Entfernungen.
     --force   Ersetzt BILD, auch wenn es keine Datei dieser Art ist, nie aber die
               KARTE selbst; eine Datei, die keine Karte ist, zeichnet es auch so
               nicht.
@@ -498,8 +531,9 @@ Befehle:
               Wie bei generate; ohne --seed von der Uhr.
     --palette P
               schwarzweiss (Vorgabe: Mauern schwarz, Wege weiß, Start ein Ring,
-              Ziel ein Kreuz, der Weg eine dunkelgraue Linie) oder standard (die
-              Farben des Editors).
+              Ziel ein Kreuz, der Weg Punkte, wie im Druck), standard (die
+              Farben des Editors), farbfehlsichtig oder kontrast (wie unter
+              „Ansicht“ → „Farben“ im Editor).
     --title TEXT
               Der Titel jeder Seite (Vorgabe „Irrgärten“), gekürzt mit „…“, wenn
               er nicht in die Zeile passt.

@@ -2,6 +2,7 @@
 
 #include "Geometry.h"
 #include "Maze.h"
+#include "Palette.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,6 +22,7 @@ struct Invocation {
     int width = 850;                    ///< render: the picture's side in pixels (--cell-size, --size)
     bool solution = false;              ///< render --solution
     bool distances = false;             ///< render --distances
+    PaletteName palette = PaletteName::Standard; ///< render --palette; sheet's, with colours
     std::optional<std::uint32_t> seed;  ///< generate --seed; none: taken from the clock
     MazeAlgorithm algorithm = MazeAlgorithm::Wilson; ///< generate --algorithm
     int braid = 0;                      ///< generate --braid, 0 ... kMaxBraid
@@ -32,7 +34,7 @@ struct Invocation {
     int count = 4;                      ///< sheet --count: mazes to make, 1 ... 1000
     int perPage = 4;                    ///< sheet --per-page: 1, 2, 4 or 6
     QString title = QStringLiteral("Irrgärten"); ///< sheet --title
-    bool colours = false;               ///< sheet --palette standard: the editor's colours
+    bool colours = false;               ///< sheet --palette other than schwarzweiss: a palette's colours
     bool makes = false;                 ///< sheet: an option for making mazes was given
     bool force = false;                 ///< generate, render and sheet --force
     QStringList files;                  ///< the maps (and, for render and sheet, the picture last)

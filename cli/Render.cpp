@@ -94,8 +94,9 @@ int runRender(const Invocation& invocation, Console& console)
         return kExitFailed;
     }
     const int cellSize = invocation.width / kColumns;
-    const std::string picture =
-        box ? encodeBoxPicture(kind, look, *box, cellSize) : encodePicture(kind, look, invocation.width);
+    const Palette& palette = paletteOf(invocation.palette);
+    const std::string picture = box ? encodeBoxPicture(kind, look, *box, cellSize, palette)
+                                    : encodePicture(kind, look, invocation.width, palette);
     if (picture.empty()) {
         console.err(SaveFailure{u"Bild "_s + pictureName + u" kann nicht als "_s
                                     + QString::fromUtf8(pictureSuffix(kind)).toUpper() + u" kodiert werden"_s,
@@ -116,13 +117,21 @@ int runRender(const Invocation& invocation, Console& console)
                     .arg(box->bottom + 1)
                     .arg(box->left + 1)
                     .arg(box->right + 1);
+    // The colours are named only where they are the editor's own.
+    const bool standard = invocation.palette == PaletteName::Standard;
     if (invocation.solution && !routeMissing)
-        line += yellow->empty()       ? u", mit einer kürzesten Route (Start und Ziel liegen nebeneinander)"_s
-                : yellow->size() == 1 ? u", mit einer kürzesten Route (1 gelbes Feld)"_s
-                                      : u", mit einer kürzesten Route (%1 gelbe Felder)"_s.arg(yellow->size());
+        line += yellow->empty() ? u", mit einer kürzesten Route (Start und Ziel liegen nebeneinander)"_s
+                : yellow->size() == 1
+                    ? (standard ? u", mit einer kürzesten Route (1 gelbes Feld)"_s : u", mit einer kürzesten Route (1 Feld)"_s)
+                    : (standard ? u", mit einer kürzesten Route (%1 gelbe Felder)"_s : u", mit einer kürzesten Route (%1 Felder)"_s)
+                          .arg(yellow->size());
     if (invocation.distances)
-        line += grid.StartIndex() >= 0 ? u", mit den Entfernungen vom Start in Grau"_s
-                                       : u", ohne Entfernungen (kein Start)"_s;
+        line += grid.StartIndex() < 0 ? u", ohne Entfernungen (kein Start)"_s
+                : invocation.palette == PaletteName::BlackWhite ? u", ohne Entfernungen (schwarzweiss)"_s
+                : standard ? u", mit den Entfernungen vom Start in Grau"_s
+                           : u", mit den Entfernungen vom Start"_s;
+    if (!standard)
+        line += u", Farbgebung "_s + QString::fromUtf8(paletteKey(invocation.palette));
     console.out(line + u'.');
     if (routeMissing) {
         console.err(mapName + u" ist nicht lösbar ("_s + QString::fromUtf8(whyNoRoute(grid.StartIndex(), grid.GoalIndex()))

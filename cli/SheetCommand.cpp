@@ -126,7 +126,7 @@ int runSheet(const Invocation& invocation, Console& console)
         return kExitFailed;
     }
     const SheetLayout layout{invocation.perPage, sheetText(invocation.title),
-                             invocation.colours ? SheetLook::Editor : SheetLook::BlackAndWhite};
+                             invocation.colours ? SheetLook::Editor : SheetLook::BlackAndWhite, invocation.palette};
     const std::string pdf = sheetPdf(mazes, layout);
     releaseSheetFonts();
     if (pdf.empty()) {

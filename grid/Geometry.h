@@ -50,20 +50,21 @@ constexpr int rowOf(int index) { return index / kColumns; }
 constexpr int columnOf(int index) { return index % kColumns; }
 constexpr int indexOf(int row, int column) { return row * kColumns + column; }
 
-/// The rectangle of a cell in the board's own coordinates: cell 0 at 0, 0. Where the board
-/// sits in the window is the form's business.
-constexpr PixelRect cellRect(int index)
+/// The rectangle of a cell in the board's own coordinates, cells of cellSize pixels: cell 0 at
+/// 0, 0. Where the board sits in the window is the form's business.
+constexpr PixelRect cellRect(int index, int cellSize = kCellSize)
 {
-    return {kCellSize * columnOf(index), kCellSize * rowOf(index), kCellSize, kCellSize};
+    return {cellSize * columnOf(index), cellSize * rowOf(index), cellSize, cellSize};
 }
 
-/// The cell under a point in the board's own coordinates, or -1 outside the cells.
-constexpr int cellAt(int x, int y)
+/// The cell under a point in the board's own coordinates, cells of cellSize pixels, or -1
+/// outside the cells.
+constexpr int cellAt(int x, int y, int cellSize = kCellSize)
 {
     // Checked before dividing: integer division rounds towards zero, so -5 / 10 would be column 0.
-    if (x < 0 || y < 0 || x >= kBoardWidth || y >= kBoardHeight)
+    if (x < 0 || y < 0 || x >= kColumns * cellSize || y >= kRows * cellSize)
         return -1;
-    return indexOf(y / kCellSize, x / kCellSize);
+    return indexOf(y / cellSize, x / cellSize);
 }
 
 constexpr CellBox CellBox::spanning(int a, int b)

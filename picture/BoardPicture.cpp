@@ -1,5 +1,7 @@
 #include "BoardPicture.h"
 
+#include "CellMarks.h"
+
 #include <png.h>
 
 #include <array>
@@ -27,33 +29,53 @@ int firstPixelOf(int column, int width)
     return numerator <= 0 ? 0 : static_cast<int>((numerator + denominator - 1) / denominator);
 }
 
-/// The palette: the colours of the cells shown, and each entry's index in it (-1: not shown).
-struct Palette {
+/// The PNG's palette: the colours of the cells shown, and each entry's index in it (-1: not
+/// shown). Entries of one colour share an index.
+struct PngPalette {
     std::vector<png_color> colors;
     std::array<int, 256> entryIndex{};
+    int markIndex = -1; ///< the index of the marks' black, -1 without marks
 };
 
-Palette paletteOf(const BoardLook& entries, int width)
+int indexOfColour(PngPalette& png, Rgb c)
 {
-    Palette palette;
-    palette.entryIndex.fill(-1);
+    for (std::size_t i = 0; i < png.colors.size(); ++i)
+        if (png.colors[i].red == c.r && png.colors[i].green == c.g && png.colors[i].blue == c.b)
+            return static_cast<int>(i);
+    png.colors.push_back({c.r, c.g, c.b});
+    return static_cast<int>(png.colors.size() - 1);
+}
+
+PngPalette paletteOf(const BoardLook& entries, int width, const Palette& palette, bool marked)
+{
+    PngPalette png;
+    png.entryIndex.fill(-1);
     const std::vector<ShownBand> shown = shownBands(width);
     for (const ShownBand& row : shown)
         for (const ShownBand& column : shown)
-            palette.entryIndex[entries[static_cast<std::size_t>(indexOf(row.column, column.column))]] = 0;
+            png.entryIndex[entries[static_cast<std::size_t>(indexOf(row.column, column.column))]] = 0;
     for (int entry = 0; entry < 256; ++entry) {
-        int& index = palette.entryIndex[static_cast<std::size_t>(entry)];
-        if (index < 0)
-            continue;
-        index = static_cast<int>(palette.colors.size());
-        const Rgb c = lookColor(static_cast<LookEntry>(entry));
-        palette.colors.push_back({c.r, c.g, c.b});
+        int& index = png.entryIndex[static_cast<std::size_t>(entry)];
+        if (index >= 0)
+            index = indexOfColour(png, lookColor(static_cast<LookEntry>(entry), palette));
     }
-    return palette;
+    if (marked)
+        png.markIndex = indexOfColour(png, Rgb{0, 0, 0});
+    return png;
+}
+
+/// Sets pixel x of a packed scan line to palette index `value`.
+void setPixel(std::vector<png_byte>& line, std::size_t x, int value, int bitDepth)
+{
+    const std::size_t perByte = static_cast<std::size_t>(8 / bitDepth);
+    const auto shift = static_cast<unsigned>(8 - bitDepth * static_cast<int>(x % perByte + 1));
+    const unsigned mask = ((1U << static_cast<unsigned>(bitDepth)) - 1) << shift;
+    png_byte& byte = line[x / perByte];
+    byte = static_cast<png_byte>((byte & ~mask) | static_cast<unsigned>(value) << shift);
 }
 
 /// One packed scan line per row of cells, `width` pixels long.
-std::vector<std::vector<png_byte>> cellRowsOf(const BoardLook& entries, const Palette& palette, int width, int bitDepth)
+std::vector<std::vector<png_byte>> cellRowsOf(const BoardLook& entries, const PngPalette& palette, int width, int bitDepth)
 {
     const auto side = static_cast<std::size_t>(width);
     const std::size_t perByte = static_cast<std::size_t>(8 / bitDepth);
@@ -63,11 +85,49 @@ std::vector<std::vector<png_byte>> cellRowsOf(const BoardLook& entries, const Pa
         for (std::size_t x = 0; x < side; ++x) {
             const int cell = indexOf(row, cellUnder(static_cast<int>(x), width));
             const int value = palette.entryIndex[entries[static_cast<std::size_t>(cell)]];
-            const auto shift = static_cast<unsigned>(8 - bitDepth * static_cast<int>(x % perByte + 1));
-            line[x / perByte] = static_cast<png_byte>(line[x / perByte] | static_cast<unsigned>(value) << shift);
+            setPixel(line, x, value, bitDepth);
         }
     }
     return cellRows;
+}
+
+/// The pixel rows of the picture and, for each row of the picture, which of them it is: one
+/// per row of cells while every cell is a solid square, one per pixel row with marks.
+struct PixelRows {
+    std::vector<std::vector<png_byte>> lines;
+    std::vector<std::size_t> lineOf;
+};
+
+/// Draws the shapes into the rows, each pixel whose centre a shape covers, the shape's geometry
+/// being the vector pictures': first one line per pixel row, as the shapes make rows differ.
+void markPixels(PixelRows& rows, const PngPalette& palette, int bitDepth, const std::vector<PlacedMark>& marks)
+{
+    if (marks.empty())
+        return;
+    std::vector<std::vector<png_byte>> lines;
+    lines.reserve(rows.lineOf.size());
+    for (std::size_t y = 0; y < rows.lineOf.size(); ++y) {
+        lines.push_back(rows.lines[rows.lineOf[y]]);
+        rows.lineOf[y] = y;
+    }
+    for (const PlacedMark& m : marks)
+        for (int y = 0; y < m.height; ++y)
+            for (int x = 0; x < m.width; ++x)
+                if (markCovers(m.mark, (x + 0.5) / m.width, (y + 0.5) / m.height))
+                    setPixel(lines[static_cast<std::size_t>(m.top + y)], static_cast<std::size_t>(m.left + x),
+                             palette.markIndex, bitDepth);
+    rows.lines = std::move(lines);
+}
+
+PixelRows pixelRowsOf(const BoardLook& entries, const PngPalette& palette, int width, int bitDepth,
+                      const std::vector<PlacedMark>& marks)
+{
+    PixelRows rows{cellRowsOf(entries, palette, width, bitDepth), {}};
+    const auto side = static_cast<std::size_t>(width);
+    for (std::size_t y = 0; y < side; ++y)
+        rows.lineOf.push_back(static_cast<std::size_t>(cellUnder(static_cast<int>(y), width)));
+    markPixels(rows, palette, bitDepth, marks);
+    return rows;
 }
 
 // No exception may unwind through libpng's C frames: running out of memory is libpng's error,
@@ -110,8 +170,7 @@ private:
 /// Writes the prepared rows, each pixel row the row of cells under its centre. Only libpng runs
 /// between setjmp and its end, so a longjmp out of libpng skips no destructor.
 bool writePng(const PngWriter& writer, std::string& out, int width, int height, int bitDepth,
-              const std::vector<png_color>& palette, const std::vector<std::vector<png_byte>>& cellRows,
-              const std::vector<int>& rowOfPixel, int filter)
+              const std::vector<png_color>& palette, const PixelRows& rows, int filter)
 {
     png_structp png = writer.png();
     png_infop info = writer.info();
@@ -128,7 +187,7 @@ bool writePng(const PngWriter& writer, std::string& out, int width, int height, 
     png_set_compression_buffer_size(png, png_size_t{1} << 20);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y)
-        png_write_row(png, cellRows[static_cast<std::size_t>(rowOfPixel[static_cast<std::size_t>(y)])].data());
+        png_write_row(png, rows.lines[rows.lineOf[static_cast<std::size_t>(y)]].data());
     png_write_end(png, nullptr);
     return true;
 }
@@ -162,14 +221,13 @@ bool isCellSize(int cellSize)
 
 /// The smallest of the encodings tried.
 std::string smallestPng(int width, int height, int bitDepth, const std::vector<png_color>& palette,
-                        const std::vector<std::vector<png_byte>>& cellRows, const std::vector<int>& rowOfPixel,
-                        const std::vector<int>& filters)
+                        const PixelRows& rows, const std::vector<int>& filters)
 {
     std::string smallest;
     for (const int filter : filters) {
         PngWriter writer;
         std::string out;
-        if (!writer.valid() || !writePng(writer, out, width, height, bitDepth, palette, cellRows, rowOfPixel, filter))
+        if (!writer.valid() || !writePng(writer, out, width, height, bitDepth, palette, rows, filter))
             return {};
         if (smallest.empty() || out.size() < smallest.size())
             smallest = std::move(out);
@@ -191,51 +249,47 @@ std::vector<ShownBand> shownBands(int width)
     return bands;
 }
 
-std::string boardPngOfWidth(const BoardLook& look, int width)
+std::string boardPngOfWidth(const BoardLook& look, int width, const Palette& colours)
 {
     if (width < 1)
         return {};
-    const Palette palette = paletteOf(look, width);
+    const std::vector<PlacedMark> marks = pictureMarks(look, width, colours);
+    const PngPalette palette = paletteOf(look, width, colours, !marks.empty());
     const int bitDepth = bitDepthFor(palette.colors.size());
-    const std::vector<std::vector<png_byte>> cellRows = cellRowsOf(look, palette, width, bitDepth);
-    std::vector<int> rowOfPixel(static_cast<std::size_t>(width));
-    for (int y = 0; y < width; ++y)
-        rowOfPixel[static_cast<std::size_t>(y)] = cellUnder(y, width);
-    return smallestPng(width, width, bitDepth, palette.colors, cellRows, rowOfPixel, filtersFor(width));
+    const PixelRows rows = pixelRowsOf(look, palette, width, bitDepth, marks);
+    return smallestPng(width, width, bitDepth, palette.colors, rows, filtersFor(width));
 }
 
-std::string boardPngOfBox(const BoardLook& look, CellBox box, int cellSize)
+std::string boardPngOfBox(const BoardLook& look, CellBox box, int cellSize, const Palette& colours)
 {
     if (cellSize < 1 || cellSize > kMaxBoxCellSize || box.columns() < 1 || box.rows() < 1)
         return {};
-    Palette palette;
+    const std::vector<PlacedMark> marks = boxMarks(look, box, cellSize, colours);
+    PngPalette palette;
     palette.entryIndex.fill(-1);
     for (int row = box.top; row < box.top + box.rows(); ++row)
         for (int column = box.left; column < box.left + box.columns(); ++column)
             palette.entryIndex[look[static_cast<std::size_t>(indexOf(row, column))]] = 0;
     for (int entry = 0; entry < 256; ++entry)
-        if (int& index = palette.entryIndex[static_cast<std::size_t>(entry)]; index >= 0) {
-            index = static_cast<int>(palette.colors.size());
-            const Rgb c = lookColor(static_cast<LookEntry>(entry));
-            palette.colors.push_back({c.r, c.g, c.b});
-        }
+        if (int& index = palette.entryIndex[static_cast<std::size_t>(entry)]; index >= 0)
+            index = indexOfColour(palette, lookColor(static_cast<LookEntry>(entry), colours));
+    if (!marks.empty())
+        palette.markIndex = indexOfColour(palette, Rgb{0, 0, 0});
     const int bitDepth = bitDepthFor(palette.colors.size());
     const int width = box.columns() * cellSize, height = box.rows() * cellSize;
     const std::size_t perByte = static_cast<std::size_t>(8 / bitDepth);
-    std::vector<std::vector<png_byte>> cellRows(static_cast<std::size_t>(box.rows()),
-                                                std::vector<png_byte>((static_cast<std::size_t>(width) + perByte - 1) / perByte));
+    PixelRows rows{std::vector<std::vector<png_byte>>(static_cast<std::size_t>(box.rows()),
+                                                      std::vector<png_byte>((static_cast<std::size_t>(width) + perByte - 1) / perByte)),
+                   {}};
     for (int r = 0; r < box.rows(); ++r)
         for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {
             const int cell = indexOf(box.top + r, box.left + static_cast<int>(x) / cellSize);
-            const int value = palette.entryIndex[look[static_cast<std::size_t>(cell)]];
-            const auto shift = static_cast<unsigned>(8 - bitDepth * static_cast<int>(x % perByte + 1));
-            std::vector<png_byte>& line = cellRows[static_cast<std::size_t>(r)];
-            line[x / perByte] = static_cast<png_byte>(line[x / perByte] | static_cast<unsigned>(value) << shift);
+            setPixel(rows.lines[static_cast<std::size_t>(r)], x, palette.entryIndex[look[static_cast<std::size_t>(cell)]], bitDepth);
         }
-    std::vector<int> rowOfPixel(static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y)
-        rowOfPixel[static_cast<std::size_t>(y)] = y / cellSize;
-    return smallestPng(width, height, bitDepth, palette.colors, cellRows, rowOfPixel, filtersFor(kColumns * cellSize));
+        rows.lineOf.push_back(static_cast<std::size_t>(y / cellSize));
+    markPixels(rows, palette, bitDepth, marks);
+    return smallestPng(width, height, bitDepth, palette.colors, rows, filtersFor(kColumns * cellSize));
 }
 
 std::string boardPngOfWidth(const Grid& grid, int width, const std::vector<int>& routeCells)
@@ -252,9 +306,9 @@ std::string boardPng(const Grid& grid, int cellSize, const std::vector<int>& rou
     return isCellSize(cellSize) ? boardPngOfWidth(grid, kColumns * cellSize, routeCells) : std::string();
 }
 
-std::string boardPng(const BoardLook& look, int cellSize)
+std::string boardPng(const BoardLook& look, int cellSize, const Palette& palette)
 {
-    return isCellSize(cellSize) ? boardPngOfWidth(look, kColumns * cellSize) : std::string();
+    return isCellSize(cellSize) ? boardPngOfWidth(look, kColumns * cellSize, palette) : std::string();
 }
 
 } // namespace irrgarten

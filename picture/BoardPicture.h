@@ -2,6 +2,7 @@
 
 #include "BoardLook.h"
 #include "Grid.h"
+#include "Palette.h"
 
 #include <string>
 #include <string_view>
@@ -37,9 +38,10 @@ std::vector<ShownBand> shownBands(int width);
 /// width is below 1 or libpng fails (out of memory, or a width beyond its limits).
 std::string boardPngOfWidth(const Grid& grid, int width, const std::vector<int>& routeCells);
 
-/// The same for a board's look, overlays included: each cell in the lookColor of its entry, at
-/// 8 bits per pixel once more than 16 colours show.
-std::string boardPngOfWidth(const BoardLook& look, int width);
+/// The same for a board's look, overlays included: each cell in the lookColor of its entry in
+/// the palette, at 8 bits per pixel once more than 16 colours show; in a palette with marks,
+/// each pixel whose centre a cell's shape covers (markCovers) black.
+std::string boardPngOfWidth(const BoardLook& look, int width, const Palette& palette = paletteOf(PaletteName::Standard));
 
 /// The largest cells of a cropped picture, in pixels, as render's --cell-size.
 inline constexpr int kMaxBoxCellSize = 64;
@@ -48,11 +50,12 @@ inline constexpr int kMaxBoxCellSize = 64;
 /// pixels, each cell a solid square in the lookColor of its entry, written as boardPngOfWidth
 /// writes (a palette of the colours shown). Empty when cellSize is not 1 ... kMaxBoxCellSize
 /// or libpng fails.
-std::string boardPngOfBox(const BoardLook& look, CellBox box, int cellSize);
+std::string boardPngOfBox(const BoardLook& look, CellBox box, int cellSize,
+                          const Palette& palette = paletteOf(PaletteName::Standard));
 
 /// boardPngOfWidth at 85 x cellSize pixels: 85 x 85 solid squares of cellSize pixels. Empty when
 /// cellSize is below 1.
 std::string boardPng(const Grid& grid, int cellSize, const std::vector<int>& routeCells);
-std::string boardPng(const BoardLook& look, int cellSize);
+std::string boardPng(const BoardLook& look, int cellSize, const Palette& palette = paletteOf(PaletteName::Standard));
 
 } // namespace irrgarten

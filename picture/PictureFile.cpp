@@ -59,14 +59,14 @@ std::string unreadableSlotText(PictureKind kind)
     return "Ob sie leer oder ein " + std::string(pictureKindName(kind)) + " ist, lässt sich nicht lesen";
 }
 
-std::string encodePicture(PictureKind kind, const BoardLook& look, int width)
+std::string encodePicture(PictureKind kind, const BoardLook& look, int width, const Palette& palette)
 {
     switch (kind) {
-    case PictureKind::Svg: return boardSvg(look, width);
-    case PictureKind::Pdf: return boardPdf(look, width);
+    case PictureKind::Svg: return boardSvg(look, width, palette);
+    case PictureKind::Pdf: return boardPdf(look, width, palette);
     case PictureKind::Png: break;
     }
-    return boardPngOfWidth(look, width);
+    return boardPngOfWidth(look, width, palette);
 }
 
 std::string encodingFailureText(PictureKind kind)
@@ -74,14 +74,14 @@ std::string encodingFailureText(PictureKind kind)
     return kind == PictureKind::Png ? std::string() : cairoMissingText();
 }
 
-std::string encodeBoxPicture(PictureKind kind, const BoardLook& look, CellBox box, int cellSize)
+std::string encodeBoxPicture(PictureKind kind, const BoardLook& look, CellBox box, int cellSize, const Palette& palette)
 {
     switch (kind) {
-    case PictureKind::Svg: return boxSvg(look, box, cellSize);
-    case PictureKind::Pdf: return boxPdf(look, box, cellSize);
+    case PictureKind::Svg: return boxSvg(look, box, cellSize, palette);
+    case PictureKind::Pdf: return boxPdf(look, box, cellSize, palette);
     case PictureKind::Png: break;
     }
-    return boardPngOfBox(look, box, cellSize);
+    return boardPngOfBox(look, box, cellSize, palette);
 }
 
 bool startsAsPicture(std::string_view start, PictureKind kind)

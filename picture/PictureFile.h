@@ -26,8 +26,9 @@ std::string_view pictureKindName(PictureKind kind);
 std::string unreadableSlotText(PictureKind kind);
 
 /// The look as a picture of width x width pixels in a file of that kind (boardPngOfWidth,
-/// boardSvg, boardPdf); empty when it cannot be encoded.
-std::string encodePicture(PictureKind kind, const BoardLook& look, int width);
+/// boardSvg, boardPdf) in that palette; empty when it cannot be encoded.
+std::string encodePicture(PictureKind kind, const BoardLook& look, int width,
+                          const Palette& palette = paletteOf(PaletteName::Standard));
 
 /// Why encodePicture gave nothing for that kind, in German (UTF-8), without a full stop, for the
 /// window and render alike: for SVG and PDF without a usable cairo, which library is missing
@@ -36,7 +37,8 @@ std::string encodingFailureText(PictureKind kind);
 
 /// The cells of `box` alone as a picture of box.width x cellSize by box.height x cellSize
 /// pixels in a file of that kind (boardPngOfBox, boxSvg, boxPdf); empty when it cannot be encoded.
-std::string encodeBoxPicture(PictureKind kind, const BoardLook& look, CellBox box, int cellSize);
+std::string encodeBoxPicture(PictureKind kind, const BoardLook& look, CellBox box, int cellSize,
+                             const Palette& palette = paletteOf(PaletteName::Standard));
 
 /// How many of a file's first bytes tell whether it is of a kind.
 inline constexpr std::size_t kPictureSniffBytes = 4096;

@@ -2,6 +2,7 @@
 
 #include "BoardLook.h"
 #include "CairoLibrary.h"
+#include "CellMarks.h"
 #include "Route.h"
 
 #include <algorithm>
@@ -163,10 +164,9 @@ void fillRuns(Painter& p, const CellFrame& f, const BoardLook& look, ColourOf co
     }
 }
 
-// The black-and-white look, drawn here for the sheet alone: walls black, paths white (the
-// paper), the start a ring and the goal a cross, both black, and the route a dark grey line
-// through the centres of its cells, thinner than a wall and round, so that it cannot be taken
-// for one.
+// The black-and-white look of the print, its shapes as CellMarks.h gives them: walls black,
+// paths white (the paper), the start a ring and the goal a cross, both black, and the route a
+// dot in each of its cells, which cannot be taken for a wall.
 void drawBlackAndWhite(Painter& p, const CellFrame& f, const Grid& grid, const std::vector<int>* route)
 {
     BoardLook look{};
@@ -175,46 +175,44 @@ void drawBlackAndWhite(Painter& p, const CellFrame& f, const Grid& grid, const s
     fillRuns(p, f, look, [](LookEntry entry) {
         return entry == static_cast<LookEntry>(CellKind::Wall) ? std::optional<Rgb>(Rgb{0, 0, 0}) : std::nullopt;
     });
+    constexpr double kFullCircle = 6.283185307179586;
     const RouteEnds ends = endsAsSaved(grid);
-    if (route) {
-        p.c.setLineWidth(p.cr, f.cell * 0.28);
-        p.c.setLineCap(p.cr, CAIRO_LINE_CAP_ROUND);
-        p.c.setLineJoin(p.cr, CAIRO_LINE_JOIN_ROUND);
-        p.c.moveTo(p.cr, f.centreX(ends.start), f.centreY(ends.start));
-        for (const int cell : *route)
-            p.c.lineTo(p.cr, f.centreX(cell), f.centreY(cell));
-        p.c.lineTo(p.cr, f.centreX(ends.goal), f.centreY(ends.goal));
-        p.c.setSourceRgb(p.cr, 0.35, 0.35, 0.35);
-        p.c.stroke(p.cr);
+    p.c.setSourceRgb(p.cr, 0, 0, 0);
+    if (route && !route->empty()) {
+        for (const int cell : *route) {
+            p.c.newSubPath(p.cr);
+            p.c.arc(p.cr, f.centreX(cell), f.centreY(cell), kDotRadius * f.cell, 0, kFullCircle);
+        }
+        p.c.fill(p.cr);
     }
     // Only the start and goal that count get their shapes; another start- or goal-coloured
     // cell is a path like any.
     p.c.setLineCap(p.cr, CAIRO_LINE_CAP_BUTT);
-    p.c.setSourceRgb(p.cr, 0, 0, 0);
-    p.c.setLineWidth(p.cr, f.cell * 0.14);
-    const double r = f.cell * 0.3;
     if (ends.start >= 0) {
+        p.c.setLineWidth(p.cr, kRingWidth * f.cell);
         p.c.newSubPath(p.cr);
-        p.c.arc(p.cr, f.centreX(ends.start), f.centreY(ends.start), r, 0, 6.283185307179586);
+        p.c.arc(p.cr, f.centreX(ends.start), f.centreY(ends.start), kRingRadius * f.cell, 0, kFullCircle);
         p.c.stroke(p.cr);
     }
     if (ends.goal >= 0) {
         const double x = f.centreX(ends.goal), y = f.centreY(ends.goal);
-        p.c.moveTo(p.cr, x - r, y - r);
-        p.c.lineTo(p.cr, x + r, y + r);
-        p.c.moveTo(p.cr, x + r, y - r);
-        p.c.lineTo(p.cr, x - r, y + r);
+        const double from = (kCrossFrom - 0.5) * f.cell, to = (kCrossTo - 0.5) * f.cell;
+        p.c.setLineWidth(p.cr, kCrossWidth * f.cell);
+        p.c.moveTo(p.cr, x + from, y + from);
+        p.c.lineTo(p.cr, x + to, y + to);
+        p.c.moveTo(p.cr, x + from, y + to);
+        p.c.lineTo(p.cr, x + to, y + from);
         p.c.stroke(p.cr);
     }
 }
 
-void drawInColour(Painter& p, const CellFrame& f, const Grid& grid, bool withRoute)
+void drawInColour(Painter& p, const CellFrame& f, const Grid& grid, bool withRoute, const Palette& palette)
 {
     const BoardLook look = boardLook(grid, {.route = withRoute, .distances = false});
-    fillRuns(p, f, look, [](LookEntry entry) { return std::optional<Rgb>(lookColor(entry)); });
+    fillRuns(p, f, look, [&palette](LookEntry entry) { return std::optional<Rgb>(lookColor(entry, palette)); });
 }
 
-void drawMaze(Painter& p, const SheetMaze& maze, const Rect& place, SheetLook look, bool answers)
+void drawMaze(Painter& p, const SheetMaze& maze, const Rect& place, const SheetLayout& layout, bool answers)
 {
     const CellBox ring{maze.box.top - 1, maze.box.left - 1, maze.box.bottom + 1, maze.box.right + 1};
     // In quarter points: the document's numbers stay short, which makes it smaller and faster.
@@ -223,10 +221,10 @@ void drawMaze(Painter& p, const SheetMaze& maze, const Rect& place, SheetLook lo
     const CellFrame frame{ring, quarter(place.x + (place.width - cell * ring.columns()) / 2), quarter(place.y), cell};
     const RouteEnds ends = endsAsSaved(maze.grid);
     const std::optional<std::vector<int>> route = answers ? routeBetween(maze.grid, ends.start, ends.goal) : std::nullopt;
-    if (look == SheetLook::BlackAndWhite)
+    if (layout.look == SheetLook::BlackAndWhite)
         drawBlackAndWhite(p, frame, maze.grid, route ? &*route : nullptr);
     else
-        drawInColour(p, frame, maze.grid, answers);
+        drawInColour(p, frame, maze.grid, answers, paletteOf(layout.palette));
     p.font(kCaptionSize, false);
     const std::string caption = p.fitted(answers ? maze.answerCaption : maze.caption, place.width);
     p.text(place.x + (place.width - p.advance(caption)) / 2, place.y + cell * ring.rows() + kCaptionHeight - 5, caption);
@@ -271,7 +269,7 @@ std::string sheetPdf(const std::vector<SheetMaze>& mazes, const SheetLayout& lay
             for (int i = 0; i < layout.perPage; ++i) {
                 const std::size_t at = static_cast<std::size_t>(page * layout.perPage + i);
                 if (at < mazes.size())
-                    drawMaze(painter, mazes[at], placeOf(i, layout.perPage), layout.look, answers);
+                    drawMaze(painter, mazes[at], placeOf(i, layout.perPage), layout, answers);
             }
             c->showPage(cr);
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Grid.h"
+#include "Palette.h"
 
 #include <cstddef>
 #include <string>
@@ -25,8 +26,9 @@ struct SheetMaze {
 };
 
 /// How the cells are drawn: black and white for paper (walls black, paths white, the start a
-/// black ring, the goal a black cross, the route a dark grey line through its cells), or in
-/// the editor's colours with the yellow route.
+/// black ring, the goal a black cross, the route a black dot in each of its cells: the shapes of
+/// the black-and-white print, CellMarks.h), or in
+/// the colours of one of the editor's palettes with its route colour.
 enum class SheetLook { BlackAndWhite, Editor };
 
 /// How the mazes are laid out.
@@ -34,6 +36,7 @@ struct SheetLayout {
     int perPage = 4; ///< 1, 2, 4 or 6: one, one above the other, two by two, two by three
     SheetText title;
     SheetLook look = SheetLook::BlackAndWhite;
+    PaletteName palette = PaletteName::Standard; ///< the colours of SheetLook::Editor
 };
 
 /// The places a page of A4 portrait (595.28 x 841.89 points) holds, in reading order.

@@ -1,7 +1,9 @@
 #include "VectorPicture.h"
 
 #include "CairoLibrary.h"
+#include "CellMarks.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -32,12 +34,12 @@ private:
     std::vector<ShownBand> mBands;
 };
 
-/// Whether the cells from `left` to `right` of a row are all free and show this entry.
+/// Whether the cells from `left` to `right` of a row are all free and show this colour.
 bool runRepeats(const BandGrid& grid, const std::vector<bool>& taken, std::size_t row, std::size_t left,
-                std::size_t right, LookEntry entry)
+                std::size_t right, Rgb colour, const Palette& palette)
 {
     for (std::size_t column = left; column <= right; ++column)
-        if (taken[row * grid.size() + column] || grid.at(row, column) != entry)
+        if (taken[row * grid.size() + column] || lookColor(grid.at(row, column), palette) != colour)
             return false;
     return true;
 }
@@ -63,7 +65,41 @@ enum class Fills { OnePathPerColour, OnePerRect };
 
 /// Fills each colour's rectangles, then finishes the surface, which writes the rest of the
 /// document; false when cairo failed anywhere.
-bool draw(const CairoLibrary& c, const Surface& surface, const std::vector<ColourRect>& rectangles, Fills fills)
+/// Strokes or fills one shape within its cell's pixels, as markCovers describes it.
+void drawMark(const CairoLibrary& c, cairo_t* cr, const PlacedMark& m)
+{
+    const double side = std::min(m.width, m.height);
+    const double cx = m.left + m.width / 2.0;
+    const double cy = m.top + m.height / 2.0;
+    constexpr double kFullCircle = 6.283185307179586;
+    switch (m.mark) {
+    case CellMark::Ring:
+        c.newSubPath(cr);
+        c.arc(cr, cx, cy, kRingRadius * side, 0, kFullCircle);
+        c.setLineWidth(cr, kRingWidth * side);
+        c.stroke(cr);
+        break;
+    case CellMark::Cross: {
+        const double from = kCrossFrom - 0.5, to = kCrossTo - 0.5;
+        c.moveTo(cr, cx + from * side, cy + from * side);
+        c.lineTo(cr, cx + to * side, cy + to * side);
+        c.moveTo(cr, cx + from * side, cy + to * side);
+        c.lineTo(cr, cx + to * side, cy + from * side);
+        c.setLineWidth(cr, kCrossWidth * side);
+        c.stroke(cr);
+        break;
+    }
+    case CellMark::Dot:
+        c.newSubPath(cr);
+        c.arc(cr, cx, cy, kDotRadius * side, 0, kFullCircle);
+        c.fill(cr);
+        break;
+    case CellMark::None: break;
+    }
+}
+
+bool draw(const CairoLibrary& c, const Surface& surface, const std::vector<ColourRect>& rectangles,
+          const std::vector<PlacedMark>& marks, Fills fills)
 {
     std::map<std::uint32_t, std::vector<ColourRect>> byColour;
     for (const ColourRect& rect : rectangles)
@@ -79,6 +115,10 @@ bool draw(const CairoLibrary& c, const Surface& surface, const std::vector<Colou
         }
         c.fill(cr);
     }
+    if (!marks.empty())
+        c.setSourceRgb(cr, 0, 0, 0);
+    for (const PlacedMark& mark : marks)
+        drawMark(c, cr, mark);
     const cairo_status_t drawn = c.status(cr);
     c.destroy(cr);
     c.surfaceFinish(surface.get());
@@ -102,7 +142,7 @@ void nameAsFirstSurface(std::string& svg)
 
 } // namespace
 
-std::vector<ColourRect> pictureRects(const BoardLook& look, int width)
+std::vector<ColourRect> pictureRects(const BoardLook& look, int width, const Palette& palette)
 {
     if (width < 1)
         return {};
@@ -114,24 +154,24 @@ std::vector<ColourRect> pictureRects(const BoardLook& look, int width)
         for (std::size_t left = 0; left < n; ++left) {
             if (taken[row * n + left])
                 continue;
-            const LookEntry entry = grid.at(row, left);
+            const Rgb colour = lookColor(grid.at(row, left), palette);
             std::size_t right = left;
-            while (right + 1 < n && runRepeats(grid, taken, row, right + 1, right + 1, entry))
+            while (right + 1 < n && runRepeats(grid, taken, row, right + 1, right + 1, colour, palette))
                 ++right;
             std::size_t bottom = row;
-            while (bottom + 1 < n && runRepeats(grid, taken, bottom + 1, left, right, entry))
+            while (bottom + 1 < n && runRepeats(grid, taken, bottom + 1, left, right, colour, palette))
                 ++bottom;
             for (std::size_t r = row; r <= bottom; ++r)
                 for (std::size_t c = left; c <= right; ++c)
                     taken[r * n + c] = true;
             const auto [x, w] = grid.span(left, right);
             const auto [y, h] = grid.span(row, bottom);
-            rects.push_back({x, y, w, h, lookColor(entry)});
+            rects.push_back({x, y, w, h, colour});
         }
     return rects;
 }
 
-std::string boardSvg(const BoardLook& look, int width)
+std::string boardSvg(const BoardLook& look, int width, const Palette& palette)
 {
     const CairoLibrary* c = cairoLibrary();
     if (width < 1 || !c)
@@ -140,13 +180,13 @@ std::string boardSvg(const BoardLook& look, int width)
     const Surface surface(c->svgSurfaceCreateForStream(appendBytes, &out, width, width));
     // Pixels, not cairo's default points, so that a viewer shows it at the PNG's size.
     c->svgSurfaceSetDocumentUnit(surface.get(), CAIRO_SVG_UNIT_PX);
-    if (!draw(*c, surface, pictureRects(look, width), Fills::OnePathPerColour))
+    if (!draw(*c, surface, pictureRects(look, width, palette), pictureMarks(look, width, palette), Fills::OnePathPerColour))
         return {};
     nameAsFirstSurface(out);
     return out;
 }
 
-std::string boardPdf(const BoardLook& look, int width)
+std::string boardPdf(const BoardLook& look, int width, const Palette& palette)
 {
     const CairoLibrary* c = cairoLibrary();
     if (width < 1 || !c)
@@ -158,10 +198,12 @@ std::string boardPdf(const BoardLook& look, int width)
     // poppler fits a filled rectangle's edges to whole pixels only when the path is that one
     // rectangle; one path per colour blurs them into the neighbours' pixels (5 % of a maze's
     // pixels at 72 dpi). Each rectangle is "x y w h re f", which compresses well.
-    return draw(*c, surface, pictureRects(look, width), Fills::OnePerRect) ? out : std::string();
+    return draw(*c, surface, pictureRects(look, width, palette), pictureMarks(look, width, palette), Fills::OnePerRect)
+        ? out
+        : std::string();
 }
 
-std::vector<ColourRect> boxRects(const BoardLook& look, CellBox box, int cellSize)
+std::vector<ColourRect> boxRects(const BoardLook& look, CellBox box, int cellSize, const Palette& palette)
 {
     // The box's cells as the bands of a picture one pixel per cell, then scaled: the same
     // merging as the whole board's.
@@ -192,12 +234,12 @@ std::vector<ColourRect> boxRects(const BoardLook& look, CellBox box, int cellSiz
                 for (int c = left; c <= right; ++c)
                     taken[static_cast<std::size_t>(r * box.columns() + c)] = true;
             rects.push_back({left * cellSize, row * cellSize, (right - left + 1) * cellSize, (bottom - row + 1) * cellSize,
-                             lookColor(entry)});
+                             lookColor(entry, palette)});
         }
     return rects;
 }
 
-std::string boxSvg(const BoardLook& look, CellBox box, int cellSize)
+std::string boxSvg(const BoardLook& look, CellBox box, int cellSize, const Palette& palette)
 {
     const CairoLibrary* c = cairoLibrary();
     if (cellSize < 1 || !c)
@@ -205,13 +247,13 @@ std::string boxSvg(const BoardLook& look, CellBox box, int cellSize)
     std::string out;
     const Surface surface(c->svgSurfaceCreateForStream(appendBytes, &out, box.columns() * cellSize, box.rows() * cellSize));
     c->svgSurfaceSetDocumentUnit(surface.get(), CAIRO_SVG_UNIT_PX);
-    if (!draw(*c, surface, boxRects(look, box, cellSize), Fills::OnePathPerColour))
+    if (!draw(*c, surface, boxRects(look, box, cellSize, palette), boxMarks(look, box, cellSize, palette), Fills::OnePathPerColour))
         return {};
     nameAsFirstSurface(out);
     return out;
 }
 
-std::string boxPdf(const BoardLook& look, CellBox box, int cellSize)
+std::string boxPdf(const BoardLook& look, CellBox box, int cellSize, const Palette& palette)
 {
     const CairoLibrary* c = cairoLibrary();
     if (cellSize < 1 || !c)
@@ -219,7 +261,7 @@ std::string boxPdf(const BoardLook& look, CellBox box, int cellSize)
     std::string out;
     const Surface surface(c->pdfSurfaceCreateForStream(appendBytes, &out, box.columns() * cellSize, box.rows() * cellSize));
     c->pdfSurfaceSetMetadata(surface.get(), CAIRO_PDF_METADATA_CREATE_DATE, "");
-    return draw(*c, surface, boxRects(look, box, cellSize), Fills::OnePerRect) ? out : std::string();
+    return draw(*c, surface, boxRects(look, box, cellSize, palette), boxMarks(look, box, cellSize, palette), Fills::OnePerRect) ? out : std::string();
 }
 
 } // namespace irrgarten

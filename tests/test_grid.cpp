@@ -1,4 +1,5 @@
 #include "Grid.h"
+#include "Zoom.h"
 #include "MouseEditing.h"
 #include "TestBoards.h"
 
@@ -81,6 +82,50 @@ private slots:
         QCOMPARE(cellRect(index), (PixelRect{left, top, 10, 10}));
         QCOMPARE(cellAt(left, top), index);
         QCOMPARE(cellAt(left + 9, top + 9), index);
+    }
+
+    // At every zoom size a cell's rectangle and the cell under each of its corners agree, and
+    // the pixels just outside belong to the neighbours or to no cell.
+    void geometryAtEveryZoom_data()
+    {
+        QTest::addColumn<int>("size");
+        for (const int size : kZoomSizes)
+            QTest::addRow("%d px", size) << size;
+    }
+    void geometryAtEveryZoom()
+    {
+        QFETCH(int, size);
+        for (const int index : {0, 84, 86, 3612, 7140, 7224}) {
+            const PixelRect r = cellRect(index, size);
+            QCOMPARE(r, (PixelRect{columnOf(index) * size, rowOf(index) * size, size, size}));
+            QCOMPARE(cellAt(r.left, r.top, size), index);
+            QCOMPARE(cellAt(r.left + size - 1, r.top + size - 1, size), index);
+            QCOMPARE(cellAt(r.left - 1, r.top, size), columnOf(index) == 0 ? -1 : index - 1);
+            QCOMPARE(cellAt(r.left, r.top + size, size), rowOf(index) == kRows - 1 ? -1 : index + kColumns);
+        }
+        QCOMPARE(cellAt(85 * size, 0, size), -1);
+        QCOMPARE(cellAt(-size / 2, 0, size), -1);
+    }
+
+    void zoomSteps()
+    {
+        QCOMPARE(zoomedIn(10), 15);
+        QCOMPARE(zoomedOut(10), 7);
+        QCOMPARE(zoomedIn(40), 40);
+        QCOMPARE(zoomedOut(5), 5);
+        QCOMPARE(zoomedIn(11), 15);
+        QCOMPARE(zoomedOut(11), 10);
+        for (std::size_t i = 0; i + 1 < kZoomSizes.size(); ++i) {
+            QCOMPARE(zoomedIn(kZoomSizes[i]), kZoomSizes[i + 1]);
+            QCOMPARE(zoomedOut(kZoomSizes[i + 1]), kZoomSizes[i]);
+        }
+        QVERIFY(isZoomSize(10) && !isZoomSize(0) && !isZoomSize(11) && !isZoomSize(-10));
+        // The whole board into what shows: 850 x 850 takes 10, one pixel less 7.
+        QCOMPARE(fittingCellSize(850, 850), 10);
+        QCOMPARE(fittingCellSize(849, 2000), 7);
+        QCOMPARE(fittingCellSize(3400, 3400), 40);
+        QCOMPARE(fittingCellSize(100000, 1275), 15);
+        QCOMPARE(fittingCellSize(0, 0), 5);
     }
 
     void pointOutsideCellsIsNoCell_data()

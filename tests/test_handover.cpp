@@ -1,6 +1,7 @@
 // A map handed to the editor, as its command-line argument or dropped on the window, is opened
 // exactly as "Öffnen" with that name: on the real window with its real dialogs and boxes,
 // through the entry main() uses and through real drag-and-drop events.
+#include "CellRects.h"
 #include "BoardView.h"
 #include "Shell.h"
 #include "Unit1.h"
@@ -25,6 +26,7 @@
 #include <sys/stat.h>
 
 using namespace irrgarten;
+using irrgarten::testing::unzoomedCellRect;
 using irrgarten::testing::answerModal;
 using irrgarten::testing::typeFileName;
 using irrgarten::testing::variedBoard;
@@ -243,7 +245,7 @@ private slots:
             data.setText(u"karte.map"_s);
         else
             data.setUrls(list);
-        const QPoint over = window.form.form().Board->mapTo(&window.form, BoardView::cellRect(42).center());
+        const QPoint over = window.form.form().Board->mapTo(&window.form, unzoomedCellRect(42).center());
         QWindow* target = window.form.windowHandle();
 
         // Shift held: the user asks for a move.

@@ -1,5 +1,6 @@
 // The board at the scale factor given by QT_SCALE_FACTOR (CTest runs this at 1, 1.25, 1.5 and 2):
 // hit-testing finds the right cell, and the cells are drawn crisp, without gaps or blends.
+#include "CellRects.h"
 #include "BoardView.h"
 #include "Shell.h"
 #include "ScriptedUi.h"
@@ -13,6 +14,7 @@
 #include <cmath>
 
 using namespace irrgarten;
+using irrgarten::testing::unzoomedCellRect;
 using irrgarten::testing::ScriptedUi;
 using namespace Qt::StringLiterals;
 
@@ -56,7 +58,7 @@ private slots:
         WallTool w;
         TForm1& form = w.form;
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        const QPoint at = form.form().Board->mapTo(&form, BoardView::cellRect(index).topLeft() + offset);
+        const QPoint at = form.form().Board->mapTo(&form, unzoomedCellRect(index).topLeft() + offset);
         QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, at);
         QCOMPARE(form.grid().count(CellKind::Wall), 1);
         QCOMPARE(form.grid().kind(index), CellKind::Wall);
@@ -70,7 +72,7 @@ private slots:
         QTest::addColumn<int>("expected");
         QTest::newRow("last half pixel of cell 0") << QPointF(9.5, 9.5) << 0;
         QTest::newRow("right edge of cell 84") << QPointF(849.99, 0.4) << 84;
-        QTest::newRow("bottom row of cell 3612") << QPointF(BoardView::cellRect(3612).topLeft()) + QPointF(0.5, 9.75) << 3612;
+        QTest::newRow("bottom row of cell 3612") << QPointF(unzoomedCellRect(3612).topLeft()) + QPointF(0.5, 9.75) << 3612;
         QTest::newRow("just left of the board") << QPointF(-0.4, 5) << -1;
         QTest::newRow("last half pixel of the bottom row") << QPointF(5, 849.6) << 7140;
         QTest::newRow("past the bottom edge") << QPointF(5, 850.2) << -1;
@@ -83,6 +85,41 @@ private slots:
         TForm1& form = w.form;
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         BoardView* board = form.form().Board;
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+            QMouseEvent event(type, at, board->mapToGlobal(at), Qt::LeftButton, held, {});
+            QCoreApplication::sendEvent(board, &event);
+        }
+        QCOMPARE(form.grid().count(CellKind::Wall), expected < 0 ? 0 : 1);
+        if (expected >= 0)
+            QCOMPARE(form.grid().kind(expected), CellKind::Wall);
+    }
+
+    // The same at other zoom sizes: a point belongs to the cell it lies in at that size.
+    void fractionalPositionsAtEveryZoom_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QPointF>("at"); // in the board's coordinates
+        QTest::addColumn<int>("expected");
+        QTest::newRow("5: last half pixel of cell 0") << 5 << QPointF(4.6, 4.6) << 0;
+        QTest::newRow("7: right edge of cell 84") << 7 << QPointF(594.99, 0.4) << 84;
+        QTest::newRow("15: first pixel of cell 86") << 15 << QPointF(15.0, 15.2) << 86;
+        QTest::newRow("20: bottom row of cell 3612") << 20 << QPointF(840.5, 859.75) << 3612;
+        QTest::newRow("30: just above cell 85") << 30 << QPointF(3, 29.9) << 0;
+        QTest::newRow("40: last pixel of the board") << 40 << QPointF(3399.6, 3399.6) << 7224;
+        QTest::newRow("40: past the right edge") << 40 << QPointF(3400.2, 5) << -1;
+    }
+    void fractionalPositionsAtEveryZoom()
+    {
+        QFETCH(int, size);
+        QFETCH(QPointF, at);
+        QFETCH(int, expected);
+        WallTool w;
+        TForm1& form = w.form;
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        BoardView* board = form.form().Board;
+        board->setCellSize(size);
+        QCOMPARE(board->cellAt(at), expected);
         for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
             const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
             QMouseEvent event(type, at, board->mapToGlobal(at), Qt::LeftButton, held, {});

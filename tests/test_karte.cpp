@@ -2,6 +2,7 @@
 #include "Figures.h"
 #include "MapText.h"
 #include "Maze.h"
+#include "Palette.h"
 #include "Route.h"
 #include "EditorColours.h"
 #include "Processes.h"
@@ -167,6 +168,16 @@ QString popplerSays(const QString& tool, const QString& file)
     return QString::fromUtf8(runProcess(tool, arguments).out);
 }
 
+/// The centre of the first cell of that kind off the shortest route, in a picture at 10 pixels
+/// per cell.
+QPoint cellCentre(const Grid& grid, CellKind kind)
+{
+    const std::vector<int> route = routeBetween(grid, grid.StartIndex(), grid.GoalIndex()).value_or(std::vector<int>{});
+    for (int i = 0; i < kCellCount; ++i)
+        if (grid.kind(i) == kind && std::find(route.begin(), route.end(), i) == route.end())
+            return {columnOf(i) * 10 + 5, rowOf(i) * 10 + 5};
+    return {};
+}
 
 /// The text poppler reads off one page of a PDF.
 QString pageText(const QString& pdf, int page)
@@ -187,7 +198,7 @@ int a4Pages(const QString& pdf)
 
 /// A maze drawn alone on a sheet's page (one to a page), as poppler draws it at 72 dpi: its
 /// ring of walls found from the page's middle, the cells read at a point near each one's top
-/// left corner (clear of the start's ring, the goal's cross and the route's line) and at its
+/// left corner (clear of the start's ring, the goal's cross and the route's dots) and at its
 /// centre, 0 black to 255 white.
 struct PageMaze {
     QRect frame;
@@ -225,8 +236,8 @@ PageMaze readPageMaze(const QString& pdf, int page, int ringWidth, int ringHeigh
 }
 
 /// Compares a page's maze with the board's box, the ring of walls around it included: walls
-/// black, everything else white; on an answer page the route's cells dark grey at their
-/// centres and the other open cells white.
+/// black, everything else white; on an answer page the route's cells black at their centres
+/// (a dot) and the other open cells white.
 void comparePageMaze(const PageMaze& page, const Grid& grid, CellBox box, bool answers)
 {
     const RouteEnds ends = endsAsSaved(grid);
@@ -245,7 +256,7 @@ void comparePageMaze(const PageMaze& page, const Grid& grid, CellBox box, bool a
         if (wall || cell == ends.start || cell == ends.goal)
             continue;
         const bool onRoute = std::find(route.begin(), route.end(), cell) != route.end();
-        QVERIFY2(onRoute ? page.centre[i] > 40 && page.centre[i] < 160 : page.centre[i] > 200, qPrintable(where));
+        QVERIFY2(onRoute ? page.centre[i] < 60 : page.centre[i] > 200, qPrintable(where));
     }
 }
 
@@ -565,6 +576,15 @@ private slots:
         row("distances for check", {u"check"_s, u"--distances"_s, u"loesbar.map"_s}, 2, {},
             u"irrgarten-karte: Unbekannte Option „--distances“ für check."_s);
 
+        const QString palettes = u": erlaubt sind standard, farbfehlsichtig, kontrast und schwarzweiss."_s;
+        row("unknown palette", {u"render"_s, u"--palette"_s, u"grau"_s, u"loesbar.map"_s, u"bild.png"_s}, 2, {},
+            u"irrgarten-karte: Unbekannte Farbgebung „grau“"_s + palettes);
+        row("palette in capitals", {u"render"_s, u"--palette=Standard"_s, u"loesbar.map"_s, u"bild.png"_s}, 2, {},
+            u"irrgarten-karte: Unbekannte Farbgebung „Standard“"_s + palettes);
+        row("palette missing", {u"render"_s, u"loesbar.map"_s, u"bild.png"_s, u"--palette"_s}, 2, {},
+            u"irrgarten-karte: Nach --palette fehlt die Farbgebung"_s + palettes);
+        row("palette for check", {u"check"_s, u"--palette=kontrast"_s, u"loesbar.map"_s}, 2, {},
+            u"irrgarten-karte: Unbekannte Option „--palette=kontrast“ für check."_s);
         row("unknown option", {u"check"_s, u"--bogus"_s, u"loesbar.map"_s}, 2, {},
             u"irrgarten-karte: Unbekannte Option „--bogus“ für check."_s);
         row("option of another command", {u"check"_s, u"--force"_s, u"loesbar.map"_s}, 2, {},
@@ -1299,6 +1319,48 @@ private slots:
         }
     }
 
+    // A sheet in one of the editor's palettes draws its mazes in that palette's colours, the
+    // route in its route colour on the answer pages, and no other palette's.
+    void sheetDrawsInEachPalette_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("palette");
+        QTest::newRow("standard") << u"standard"_s << int(PaletteName::Standard);
+        QTest::newRow("farbfehlsichtig") << u"farbfehlsichtig"_s << int(PaletteName::ColourBlind);
+        QTest::newRow("kontrast") << u"kontrast"_s << int(PaletteName::HighContrast);
+    }
+    void sheetDrawsInEachPalette()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, palette);
+        QTemporaryDir folder;
+        const Run run = karte({u"sheet"_s, u"--per-page=1"_s, u"--count=1"_s, u"--seed=3"_s, u"--width=21"_s,
+                               u"--height=15"_s, u"--palette"_s, name, u"blatt.pdf"_s},
+                              folder.path());
+        QCOMPARE(run.status, 0);
+        const QString pdf = folder.filePath(u"blatt.pdf"_s);
+        const auto count = [](const QImage& image, Rgb c) {
+            int n = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    n += image.pixel(x, y) == qRgb(c.r, c.g, c.b);
+            return n;
+        };
+        const Palette& colours = paletteOf(PaletteName(palette));
+        const QImage maze = rasterised(pdf, 1, 72);
+        const QImage answers = rasterised(pdf, 2, 72);
+        QVERIFY(!maze.isNull() && !answers.isNull());
+        QVERIFY(count(maze, colours.kinds[size_t(CellKind::Wall)]) > 1000);
+        QVERIFY(count(maze, colours.kinds[size_t(CellKind::Path)]) > 1000);
+        QVERIFY(count(maze, colours.kinds[size_t(CellKind::Start)]) > 50);
+        QVERIFY(count(maze, colours.kinds[size_t(CellKind::Goal)]) > 50);
+        QCOMPARE(count(maze, colours.route), 0);
+        QVERIFY(count(answers, colours.route) > 500);
+        for (const PaletteName other : {PaletteName::Standard, PaletteName::ColourBlind, PaletteName::HighContrast})
+            if (other != PaletteName(palette))
+                QCOMPARE(count(maze, paletteOf(other).kinds[size_t(CellKind::Start)]), 0);
+    }
+
     // A title of any length and script is cut to its line with "…" at the end of a grapheme;
     // a line break in it is a blank; the sheet is written.
     void sheetCutsTheTitle_data()
@@ -1352,7 +1414,7 @@ private slots:
         row("three a page", {u"--per-page"_s, u"3"_s, u"b.pdf"_s},
             u"irrgarten-karte: Ungültige Anzahl je Seite „3“: erlaubt sind 1, 2, 4 und 6."_s);
         row("unknown palette", {u"--palette=grau"_s, u"b.pdf"_s},
-            u"irrgarten-karte: Unbekannte Farbwahl „grau“: erlaubt sind schwarzweiss und standard."_s);
+            u"irrgarten-karte: Unbekannte Farbwahl „grau“: erlaubt sind schwarzweiss, standard, farbfehlsichtig und kontrast."_s);
         row("even width", {u"--width=8"_s, u"b.pdf"_s},
             u"irrgarten-karte: Ungültige Breite „8“: erlaubt sind ungerade Zahlen von 5 bis 85 (Felder)."_s);
         row("title missing", {u"b.pdf"_s, u"--title"_s}, u"irrgarten-karte: Nach --title fehlt der Titel."_s);
@@ -1440,6 +1502,16 @@ private slots:
                 << inside << QRect(70, 40, 4, 5) << u"bild."_s + kind << QStringList{u"--cell-size=7"_s, u"--distances"_s};
         }
         QTest::newRow("the open board") << Grid{} << QRect(0, 0, 85, 85) << u"bild.png"_s << QStringList{};
+        // In a palette: its colours, and the black-and-white look's ring, cross and dots.
+        QTest::newRow("black and white, png")
+            << small << QRect(0, 0, 21, 9) << u"bild.png"_s << QStringList{u"--solution"_s, u"--palette"_s, u"schwarzweiss"_s};
+        QTest::newRow("black and white, cells in the middle, png")
+            << inside << QRect(70, 40, 4, 5) << u"bild.png"_s
+            << QStringList{u"--cell-size=7"_s, u"--solution"_s, u"--palette"_s, u"schwarzweiss"_s};
+        for (const QString& kind : {u"png"_s, u"svg"_s})
+            QTest::newRow(qPrintable(u"high contrast, "_s + kind))
+                << inside << QRect(70, 40, 4, 5) << u"bild."_s + kind
+                << QStringList{u"--cell-size=7"_s, u"--distances"_s, u"--palette"_s, u"kontrast"_s};
     }
     void renderCropsToTheOpenCells()
     {
@@ -1674,6 +1746,44 @@ private slots:
         QCOMPARE(lines[0], u"Bild 850 × 850 Pixel nach bild.png geschrieben."_s);
         QVERIFY2(lines[1].startsWith(u"irrgarten-karte: "_s + input(u"mauer.map"_s) + u" ist nicht lösbar"_s),
                  qPrintable(lines[1]));
+    }
+
+    // --palette draws in that palette; standard is the default, byte for byte, in each kind.
+    void renderPalette_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("png") << u"bild.png"_s;
+        QTest::newRow("svg") << u"bild.svg"_s;
+        QTest::newRow("pdf") << u"bild.pdf"_s;
+    }
+    void renderPalette()
+    {
+        QFETCH(QString, picture);
+        QTemporaryDir folder;
+        const Grid board = mazeOfSeed(1);
+        QVERIFY(writeBytes(folder.filePath(u"karte.map"_s), mapBytes(board)));
+        const auto render = [&](const QStringList& options) {
+            QFile::remove(folder.filePath(picture));
+            const Run run = karte(QStringList{u"render"_s, u"--solution"_s} + options + QStringList{u"karte.map"_s, picture},
+                                  folder.path());
+            return std::pair(run, fileBytes(folder.filePath(picture)));
+        };
+        const auto [plain, plainBytes] = render({});
+        const auto [standard, standardBytes] = render({u"--palette=standard"_s});
+        QCOMPARE(standard.status, 0);
+        QCOMPARE(standardBytes, plainBytes);
+        QCOMPARE(standard.out, plain.out);
+        for (const QString& name : {u"farbfehlsichtig"_s, u"kontrast"_s, u"schwarzweiss"_s}) {
+            const auto [run, bytes] = render({u"--palette"_s, name});
+            QCOMPARE(run.status, 0);
+            QVERIFY2(run.out.endsWith(u", Farbgebung "_s + name + u".\n"_s), qPrintable(run.out));
+            QVERIFY(!bytes.isEmpty() && bytes != plainBytes);
+            const QImage image = rasterised(folder.filePath(picture));
+            const QPoint wall = cellCentre(board, CellKind::Wall), path = cellCentre(board, CellKind::Path);
+            const Rgb wallColour = paletteOf(*paletteNamed(name.toStdString())).kinds[1];
+            QCOMPARE(image.pixel(wall), qRgb(wallColour.r, wallColour.g, wallColour.b));
+            QVERIFY(image.pixel(path) != image.pixel(wall));
+        }
     }
 
     void renderPixels_data()

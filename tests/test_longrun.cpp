@@ -2,6 +2,7 @@
 // model kept by rules of its own: the board with the remembered start and goal, the generator,
 // the radio groups and sliders, the remembered file name and the files on disk. Now and then a
 // few steps are undone and redone again, which must leave everything as the model has it.
+#include "CellRects.h"
 #include "BoardView.h"
 #include "History.h"
 #include "MapText.h"
@@ -34,6 +35,7 @@
 #include <vector>
 
 using namespace irrgarten;
+using irrgarten::testing::unzoomedCellRect;
 using irrgarten::testing::ScriptedUi;
 using namespace Qt::StringLiterals;
 
@@ -388,7 +390,7 @@ private:
     Spot cellSpot(int cell)
     {
         // Any pixel of the cell, its edges included.
-        const QRect r = BoardView::cellRect(cell);
+        const QRect r = unzoomedCellRect(cell);
         const QPoint p(r.left() + below(r.width()), r.top() + below(r.height()));
         return {mF.Board->mapTo(&mForm, p), cell};
     }
@@ -398,7 +400,7 @@ private:
         // Mostly the ring of the board's group box around the cells, often right at their edge.
         const int w = mF.GroupBox1->width();
         const int h = mF.GroupBox1->height();
-        const QRect cells = mF.Board->geometry();
+        const QRect cells(mF.Board->mapTo(mF.GroupBox1, QPoint(0, 0)), mF.Board->size());
         QPoint p;
         switch (below(6)) {
         case 0: p = {cells.left() - 1, below(h)}; break;
@@ -810,7 +812,7 @@ private:
         QCoreApplication::processEvents();
         QScreen* screen = mForm.screen();
         for (int i : mModel.changed) {
-            const QPoint p = mF.Board->mapTo(&mForm, BoardView::cellRect(i).center());
+            const QPoint p = mF.Board->mapTo(&mForm, unzoomedCellRect(i).center());
             const QColor shown = screen->grabWindow(mForm.winId(), p.x(), p.y(), 1, 1).toImage().pixelColor(0, 0);
             if (shown != BoardView::colorOf(mModel.kinds[at(i)]))
                 return u"screen: changed cell %1 shows %2, expected kind %3"_s.arg(i).arg(shown.name())
@@ -841,7 +843,7 @@ private:
     {
         const qreal ratio = image.devicePixelRatio();
         for (int i = 0; i < kCellCount; ++i) {
-            const QRect r = BoardView::cellRect(i);
+            const QRect r = unzoomedCellRect(i);
             for (QPoint p : {r.center(), r.topLeft(), r.bottomRight()}) {
                 const QColor shown = image.pixelColor(int(p.x() * ratio), int(p.y() * ratio));
                 if (shown != BoardView::colorOf(mModel.kinds[at(i)]))

@@ -1,5 +1,6 @@
 // The maze commands of the "Map" menu, through the real window and its real dialogs, checked
 // against what irrgarten-karte says, draws and writes for the same map.
+#include "CellRects.h"
 #include "BoardLook.h"
 #include "BoardPicture.h"
 #include "BoardView.h"
@@ -53,6 +54,7 @@
 #include <unistd.h>
 
 using namespace irrgarten;
+using irrgarten::testing::unzoomedCellRect;
 using irrgarten::testing::PaintCounter;
 using irrgarten::testing::ScriptedUi;
 using irrgarten::testing::answerModal;
@@ -109,7 +111,7 @@ QImage expectedBoard(const Grid& grid, const std::vector<int>& route)
         QColor colour = BoardView::colorOf(grid.kind(i));
         if (std::find(route.begin(), route.end(), i) != route.end())
             colour = BoardView::routeColor();
-        const QRect r = BoardView::cellRect(i);
+        const QRect r = unzoomedCellRect(i);
         for (int y = r.top(); y <= r.bottom(); ++y)
             for (int x = r.left(); x <= r.right(); ++x)
                 image.setPixel(x, y, colour.rgb());
@@ -125,7 +127,7 @@ QImage expectedLook(const Grid& grid, Overlays overlays)
     QImage image(kBoardWidth, kBoardHeight, QImage::Format_RGB32);
     for (int i = 0; i < kCellCount; ++i) {
         const Rgb c = lookColor(look[std::size_t(i)]);
-        const QRect r = BoardView::cellRect(i);
+        const QRect r = unzoomedCellRect(i);
         for (int y = r.top(); y <= r.bottom(); ++y)
             for (int x = r.left(); x <= r.right(); ++x)
                 image.setPixel(x, y, qRgb(c.r, c.g, c.b));
@@ -138,9 +140,9 @@ QRegion changedCells(const QImage& before, const QImage& after)
 {
     QRegion region;
     for (int i = 0; i < kCellCount; ++i) {
-        const QPoint corner = BoardView::cellRect(i).topLeft();
+        const QPoint corner = unzoomedCellRect(i).topLeft();
         if (before.pixel(corner) != after.pixel(corner))
-            region += BoardView::cellRect(i);
+            region += unzoomedCellRect(i);
     }
     return region;
 }
@@ -276,7 +278,7 @@ struct Fixture : testing::WindowFixture {
 
     void click(int cell)
     {
-        const QPoint p = f.Board->mapTo(&form, BoardView::cellRect(cell).center());
+        const QPoint p = f.Board->mapTo(&form, unzoomedCellRect(cell).center());
         QTest::mousePress(form.windowHandle(), Qt::LeftButton, {}, p);
         QTest::mouseRelease(form.windowHandle(), Qt::LeftButton, {}, p);
     }
@@ -664,9 +666,9 @@ private slots:
         for (int i = 1; i < 84; ++i)
             row.push_back(i);
         QCOMPARE(fx.f.Board->routeCells(), row);
-        QRegion expected = BoardView::cellRect(84);
+        QRegion expected = unzoomedCellRect(84);
         for (int i = 1; i < 84; ++i)
-            expected += BoardView::cellRect(i);
+            expected += unzoomedCellRect(i);
         QVERIFY(sameArea(counter.region, expected));
         QCOMPARE(fx.shown(), expectedBoard(fx.form.grid(), row));
 
@@ -682,15 +684,15 @@ private slots:
         for (int i = 43; i < 84; ++i)
             detour.push_back(i);
         QCOMPARE(fx.f.Board->routeCells(), detour);
-        QVERIFY(sameArea(counter.region, QRegion(BoardView::cellRect(42)) + BoardView::cellRect(126)
-                                             + BoardView::cellRect(127) + BoardView::cellRect(128)));
+        QVERIFY(sameArea(counter.region, QRegion(unzoomedCellRect(42)) + unzoomedCellRect(126)
+                                             + unzoomedCellRect(127) + unzoomedCellRect(128)));
         QCOMPARE(fx.shown(), expectedBoard(fx.form.grid(), detour));
 
         // A change off the route repaints just its cell.
         counter.clear();
         fx.click(3000);
         QCoreApplication::processEvents();
-        QVERIFY(sameArea(counter.region, BoardView::cellRect(3000)));
+        QVERIFY(sameArea(counter.region, unzoomedCellRect(3000)));
         QCOMPARE(fx.f.Board->routeCells(), detour);
 
         // The random tools, the reset and opening a map move it too.
@@ -720,7 +722,7 @@ private slots:
         QCoreApplication::processEvents();
         QRegion route;
         for (const int cell : savedRoute(serpentine()))
-            route += BoardView::cellRect(cell);
+            route += unzoomedCellRect(cell);
         QVERIFY(sameArea(counter.region, route));
         QCOMPARE(fx.shown(), expectedBoard(serpentine(), {}));
     }
@@ -1098,6 +1100,40 @@ private slots:
         // Nothing but the pictures and the map was asked for or written.
         QCOMPARE(fx.ui.errors(), QStringList());
         QCOMPARE(fx.form.fileCommands().CurrentFileName(), map);
+    }
+
+    // The picture is drawn in the palette the board is shown in, as render --palette draws it,
+    // and at the board's own size whatever the zoom.
+    void pictureInThePaletteShown_data()
+    {
+        QTest::addColumn<QString>("palette");
+        QTest::addColumn<int>("zoom");
+        QTest::newRow("farbfehlsichtig at 20 pixels") << u"farbfehlsichtig"_s << 20;
+        QTest::newRow("kontrast at 5 pixels") << u"kontrast"_s << 5;
+        QTest::newRow("standard at 40 pixels") << u"standard"_s << 40;
+    }
+    void pictureInThePaletteShown()
+    {
+        QFETCH(QString, palette);
+        QFETCH(int, zoom);
+        Fixture fx;
+        fx.show(mazeOfSeed(4));
+        const QString map = fx.save(u"karte.map"_s);
+        fx.toggleRoute();
+        QAction* item = palette == u"farbfehlsichtig" ? fx.f.FrFarbfehlsichtige1
+                        : palette == u"kontrast"      ? fx.f.HoherKontrast1
+                                                      : fx.f.Wievorgegeben1;
+        item->trigger();
+        fx.f.Board->setCellSize(zoom);
+        for (const QString& ending : {u".png"_s, u".pdf"_s}) {
+            const QString ours = fx.path(u"bild"_s + ending);
+            QVERIFY(fx.savePicture(ours));
+            const QString theirs = fx.path(u"karte-bild"_s + ending);
+            QCOMPARE(karte({u"render"_s, u"--solution"_s, u"--palette"_s, palette, map, theirs}).status, 0);
+            QCOMPARE(fileBytes(ours), fileBytes(theirs));
+        }
+        QCOMPARE(QImage(fx.path(u"bild.png"_s)).size(), QSize(850, 850));
+        QCOMPARE(fx.ui.errors(), QStringList());
     }
 
     // An existing file of that name is replaced only after "&Ja", and only when it is empty or

@@ -1,5 +1,6 @@
 // The board's picture: its pixels, read back by Qt's own PNG reader, and how small it is stored.
 #include "BoardPicture.h"
+#include "CellMarks.h"
 #include "Maze.h"
 #include "PictureFile.h"
 #include "Route.h"
@@ -19,6 +20,7 @@
 #include <set>
 
 Q_DECLARE_METATYPE(irrgarten::PictureKind)
+Q_DECLARE_METATYPE(irrgarten::PaletteName)
 
 using namespace irrgarten;
 using irrgarten::testing::colourOf;
@@ -323,6 +325,114 @@ private slots:
             for (const QPoint p : differing)
                 QVERIFY(testing::atCellEdge(p, image.width()));
         }
+    }
+
+    // Each screen palette draws every entry in its own colour, in all three kinds of picture;
+    // and the standard palette named is the default, byte for byte.
+    void palettesColourEveryEntry_data()
+    {
+        QTest::addColumn<PaletteName>("name");
+        QTest::newRow("standard") << PaletteName::Standard;
+        QTest::newRow("farbfehlsichtig") << PaletteName::ColourBlind;
+        QTest::newRow("kontrast") << PaletteName::HighContrast;
+    }
+    void palettesColourEveryEntry()
+    {
+        QFETCH(PaletteName, name);
+        const Palette& palette = paletteOf(name);
+        BoardLook look{};
+        for (int i = 0; i < kCellCount; ++i)
+            look[std::size_t(i)] = LookEntry((i * 7) % (kFirstShade + kShades));
+        const int cellSize = 3;
+        const QImage image = QImage::fromData(QByteArray::fromStdString(boardPngOfWidth(look, 85 * cellSize, palette)), "PNG")
+                                 .convertToFormat(QImage::Format_RGB32);
+        for (int i = 0; i < kCellCount; ++i) {
+            const Rgb c = lookColor(look[std::size_t(i)], palette);
+            QCOMPARE(image.pixel(columnOf(i) * cellSize + 1, rowOf(i) * cellSize + 1), qRgb(c.r, c.g, c.b));
+        }
+        QTemporaryDir folder;
+        for (const PictureKind kind : {PictureKind::Svg, PictureKind::Pdf}) {
+            const QString file = folder.filePath(u"bild."_s + QString::fromUtf8(pictureSuffix(kind)));
+            QVERIFY(testing::writeBytes(file, QByteArray::fromStdString(encodePicture(kind, look, 85 * cellSize, palette))));
+            const QList<QPoint> differing = testing::differingPixels(testing::rasterised(file), image);
+            for (const QPoint p : differing)
+                QVERIFY(testing::atCellEdge(p, image.width()));
+        }
+        const Grid maze = mazeOfSeed(3);
+        const BoardLook shown = boardLook(maze, {.route = true, .distances = true});
+        for (const PictureKind kind : {PictureKind::Png, PictureKind::Svg, PictureKind::Pdf})
+            QCOMPARE(encodePicture(kind, shown, 850, paletteOf(PaletteName::Standard)), encodePicture(kind, shown, 850));
+    }
+
+    // Black and white only, in every kind of picture: walls solid black, paths and the
+    // distances white, the start a ring (its centre white), the goal a cross (its centre
+    // black, its edges' middles white), the route a dot (its centre black, its corners white).
+    void blackAndWhiteLook_data()
+    {
+        QTest::addColumn<PictureKind>("kind");
+        QTest::newRow("png") << PictureKind::Png;
+        QTest::newRow("svg") << PictureKind::Svg;
+        QTest::newRow("pdf") << PictureKind::Pdf;
+    }
+    void blackAndWhiteLook()
+    {
+        QFETCH(PictureKind, kind);
+        Grid grid = windingColumns();
+        const BoardLook look = boardLook(grid, {.route = true, .distances = true});
+        const int cell = 20;
+        QTemporaryDir folder;
+        const QString file = folder.filePath(u"bild."_s + QString::fromUtf8(pictureSuffix(kind)));
+        QVERIFY(testing::writeBytes(file, QByteArray::fromStdString(
+                                              encodePicture(kind, look, 85 * cell, paletteOf(PaletteName::BlackWhite)))));
+        const QImage image = testing::rasterised(file);
+        QCOMPARE(image.size(), QSize(85 * cell, 85 * cell));
+        const auto grey = [&](int index, double u, double v) {
+            return qGray(image.pixel(int(columnOf(index) * cell + u * cell), int(rowOf(index) * cell + v * cell)));
+        };
+        const auto isBlack = [&](int index, double u, double v) { return grey(index, u, v) < 28; };
+        const auto isWhite = [&](int index, double u, double v) { return grey(index, u, v) > 228; };
+        int walls = 0, paths = 0;
+        for (int i = 0; i < kCellCount; ++i) {
+            if (grid.kind(i) == CellKind::Wall) {
+                ++walls;
+                QVERIFY(isBlack(i, 0.1, 0.1) && isBlack(i, 0.5, 0.5) && isBlack(i, 0.9, 0.9));
+            } else if (look[std::size_t(i)] == kRouteEntry) {
+                QVERIFY(isBlack(i, 0.5, 0.5) && isWhite(i, 0.1, 0.1) && isWhite(i, 0.9, 0.1) && isWhite(i, 0.5, 0.8));
+            } else if (grid.kind(i) == CellKind::Path) {
+                ++paths;
+                QVERIFY(isWhite(i, 0.1, 0.1) && isWhite(i, 0.5, 0.5) && isWhite(i, 0.9, 0.9));
+            }
+        }
+        QVERIFY(walls > 2000 && paths > 100);
+        QVERIFY(isWhite(grid.StartIndex(), 0.5, 0.5) && isBlack(grid.StartIndex(), 0.5 + kRingRadius, 0.5)
+                && isBlack(grid.StartIndex(), 0.5, 0.5 - kRingRadius) && isWhite(grid.StartIndex(), 0.1, 0.1));
+        QVERIFY(isBlack(grid.GoalIndex(), 0.5, 0.5) && isBlack(grid.GoalIndex(), 0.27, 0.27)
+                && isWhite(grid.GoalIndex(), 0.5, 0.25) && isWhite(grid.GoalIndex(), 0.25, 0.5));
+        if (kind == PictureKind::Png) {
+            QCOMPARE(layoutOf(encodePicture(kind, look, 85 * cell, paletteOf(PaletteName::BlackWhite))).bitDepth, 1);
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    QVERIFY(image.pixel(x, y) == qRgb(0, 0, 0) || image.pixel(x, y) == qRgb(255, 255, 255));
+        }
+    }
+
+    // The shapes differ from one another and from a wall wherever they are drawn.
+    void marksAreTold()
+    {
+        const auto covered = [](CellMark mark) {
+            std::vector<bool> pixels;
+            for (int y = 0; y < 10; ++y)
+                for (int x = 0; x < 10; ++x)
+                    pixels.push_back(markCovers(mark, (x + 0.5) / 10, (y + 0.5) / 10));
+            return pixels;
+        };
+        const auto ring = covered(CellMark::Ring), cross = covered(CellMark::Cross), dot = covered(CellMark::Dot);
+        QVERIFY(ring != cross && ring != dot && cross != dot);
+        for (const auto& shape : {ring, cross, dot}) {
+            const auto black = std::count(shape.begin(), shape.end(), true);
+            QVERIFY(black >= 8 && black <= 50); // never empty, never half the cell
+        }
+        QCOMPARE(covered(CellMark::None), std::vector<bool>(100, false));
     }
 
     void kindByEnding_data()

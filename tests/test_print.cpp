@@ -27,6 +27,7 @@
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,6 +41,7 @@
 #include <sys/mount.h>
 
 Q_DECLARE_METATYPE(std::optional<QPageLayout>)
+Q_DECLARE_METATYPE(irrgarten::PaletteName)
 
 using namespace irrgarten;
 using namespace irrgarten::testing;
@@ -53,6 +55,7 @@ struct ScriptedPrint : PrintUi {
     QString outputFile;
     std::optional<QPageLayout> layout;
     std::pair<int, int> range; ///< the pages chosen, from and to; 0, 0: all
+    QPrinter::ColorMode colorMode = QPrinter::Color; ///< as the dialog's colour mode
     int calls = 0;
     int pagesAsked = 0;
     QPageLayout used; ///< the printer's layout when the print began
@@ -67,6 +70,7 @@ struct ScriptedPrint : PrintUi {
             return false;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(outputFile);
+        printer.setColorMode(colorMode);
         if (layout)
             printer.setPageLayout(*layout);
         if (range.first > 0) {
@@ -126,6 +130,24 @@ QRect inkOf(const QImage& page)
 }
 
 constexpr int kDpi = 100;
+
+/// Page 1 of a PDF as poppler turns it grey (pdftoppm -gray), at kDpi; null when it fails.
+QImage greyPage(const QString& pdf)
+{
+    const QString base = pdf + u"-grey"_s;
+    if (runProcess(u"pdftoppm"_s, {u"-gray"_s, u"-r"_s, QString::number(kDpi), u"-f"_s, u"1"_s, u"-l"_s, u"1"_s,
+                                   u"-singlefile"_s, pdf, base})
+            .status != 0)
+        return {};
+    return QImage(base + u".pgm"_s);
+}
+
+/// The menu item of a screen palette.
+QAction* colourItem(Ui::TForm1& f, PaletteName name)
+{
+    return name == PaletteName::ColourBlind ? f.FrFarbfehlsichtige1 : name == PaletteName::HighContrast ? f.HoherKontrast1
+                                                                                                           : f.Wievorgegeben1;
+}
 
 /// A tmpfs of 64 KiB mounted on a folder for its lifetime, then filled to the last byte: a
 /// full disk. Root only; inactive where mounting is not allowed.
@@ -253,6 +275,80 @@ private slots:
                     QFAIL(qPrintable(u"page %1, cell %2 is %3"_s.arg(page).arg(i).arg(image.pixel(x, y), 0, 16)));
             }
         }
+    }
+
+    // The print takes the palette chosen in "Ansicht"; where the dialog's colour mode is grey,
+    // the black-and-white look, whatever the palette: poppler's grey page then keeps walls and
+    // paths at least 200 grey levels apart (in the standard colours they would be 1 apart),
+    // the start a ring, the goal a cross, the route dots. The zoom plays no part.
+    void printsInThePaletteOrInBlackAndWhite_data()
+    {
+        QTest::addColumn<PaletteName>("palette");
+        QTest::addColumn<bool>("grey");
+        for (const PaletteName name : {PaletteName::Standard, PaletteName::ColourBlind, PaletteName::HighContrast}) {
+            const QString key = QString::fromUtf8(paletteKey(name));
+            QTest::addRow("%s, colour", qPrintable(key)) << name << false;
+            QTest::addRow("%s, grey", qPrintable(key)) << name << true;
+        }
+    }
+    void printsInThePaletteOrInBlackAndWhite()
+    {
+        QFETCH(PaletteName, palette);
+        QFETCH(bool, grey);
+        Fixture fx;
+        const Grid maze = mazeOfSeed(3);
+        fx.show(maze);
+        colourItem(fx.f, palette)->trigger();
+        fx.f.Vergrern1->trigger();
+        fx.f.Weganzeigen1->trigger();
+        fx.print.outputFile = fx.path(u"druck.pdf"_s);
+        fx.print.colorMode = grey ? QPrinter::GrayScale : QPrinter::Color;
+        fx.print.range = {2, 2}; // the page with the route
+        fx.printWithKeys();
+        QCOMPARE(fx.ui.errors(), QStringList());
+        const QImage image = grey ? greyPage(fx.print.outputFile) : rasterised(fx.print.outputFile, 1, kDpi);
+        QVERIFY(!image.isNull());
+        const QRect ink = inkOf(image.convertToFormat(QImage::Format_RGB32));
+        const auto at = [&](int cell, double u, double v) {
+            return image.pixel(ink.left() + int((columnOf(cell) + u) * ink.width() / 85),
+                               ink.top() + int((rowOf(cell) + v) * ink.height() / 85));
+        };
+        const BoardLook look = boardLook(maze, {.route = true});
+        // The grey levels of walls and paths on the page turned grey, for README's figures.
+        const QImage greyed = grey ? image : greyPage(fx.print.outputFile);
+        const auto greyAt = [&](int cell) {
+            return qGray(greyed.pixel(ink.left() + int((columnOf(cell) + 0.5) * ink.width() / 85),
+                                      ink.top() + int((rowOf(cell) + 0.5) * ink.height() / 85)));
+        };
+        int wallGrey = -1, pathGrey = -1;
+        for (int i = 0; i < kCellCount && (wallGrey < 0 || pathGrey < 0); ++i) {
+            if (maze.kind(i) == CellKind::Wall)
+                wallGrey = greyAt(i);
+            else if (look[std::size_t(i)] == static_cast<LookEntry>(CellKind::Path))
+                pathGrey = greyAt(i);
+        }
+        qInfo("pdftoppm -gray: wall %d, path %d, %d apart", wallGrey, pathGrey, std::abs(pathGrey - wallGrey));
+        if (!grey) {
+            for (int i = 0; i < kCellCount; ++i) {
+                const Rgb c = lookColor(look[std::size_t(i)], paletteOf(palette));
+                if ((at(i, 0.5, 0.5) & 0xFFFFFFu) != (qRgb(c.r, c.g, c.b) & 0xFFFFFFu))
+                    QFAIL(qPrintable(u"cell %1 is %2"_s.arg(i).arg(at(i, 0.5, 0.5), 0, 16)));
+            }
+            return;
+        }
+        int darkestPath = 255, lightestWall = 0;
+        for (int i = 0; i < kCellCount; ++i) {
+            if (maze.kind(i) == CellKind::Wall)
+                lightestWall = std::max(lightestWall, qGray(at(i, 0.5, 0.5)));
+            else if (look[std::size_t(i)] == static_cast<LookEntry>(CellKind::Path))
+                darkestPath = std::min(darkestPath, qGray(at(i, 0.5, 0.5)));
+            else if (look[std::size_t(i)] == kRouteEntry)
+                QVERIFY2(qGray(at(i, 0.5, 0.5)) < 128 && qGray(at(i, 0.25, 0.25)) > 200,
+                         qPrintable(u"route cell %1: %2, %3"_s.arg(i).arg(qGray(at(i, 0.5, 0.5))).arg(qGray(at(i, 0.25, 0.25)))));
+        }
+        QVERIFY2(darkestPath - lightestWall >= 200, qPrintable(u"%1 to %2"_s.arg(lightestWall).arg(darkestPath)));
+        QVERIFY(qGray(at(maze.StartIndex(), 0.5, 0.5)) > 200 && qGray(at(maze.StartIndex(), 0.5 + 0.29, 0.5)) < 100);
+        QVERIFY(qGray(at(maze.GoalIndex(), 0.5, 0.5)) < 60 && qGray(at(maze.GoalIndex(), 0.5, 0.25)) > 200);
     }
 
     // Of the pages chosen in the dialog only those are printed.
@@ -523,6 +619,48 @@ private slots:
             QCOMPARE(QFileInfo::exists(pdf), accept);
         }
         QCOMPARE(pageCount(pdf), 1);
+    }
+
+    // On paper through the real dialog: "Graustufen" chosen in its options prints the black-
+    // and-white look, whatever the palette shown; wall and path 255 grey levels apart.
+    void realPrintDialogInGrey()
+    {
+        TForm1 form;
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.guarded([&] { form.grid() = mazeOfSeed(3); });
+        form.form().FrFarbfehlsichtige1->trigger();
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath(u"grau.pdf"_s);
+        bool chosen = false;
+        answerModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QPrintDialog*>(modal);
+            auto* grey = modal->findChild<QRadioButton*>(u"grayscale"_s);
+            auto* file = modal->findChild<QLineEdit*>(u"filename"_s);
+            if (!dialog || !grey || !file) {
+                QTest::keyClick(modal, Qt::Key_Escape);
+                return;
+            }
+            file->setText(pdf);
+            grey->setChecked(true);
+            chosen = true;
+            dialog->accept();
+        });
+        QApplication::setActiveWindow(&form);
+        QTest::keySequence(&form, QKeySequence(u"Ctrl+P"_s));
+        QVERIFY(chosen);
+        const QImage page = greyPage(pdf);
+        QVERIFY(!page.isNull());
+        const QRect ink = inkOf(page.convertToFormat(QImage::Format_RGB32));
+        const Grid& maze = form.grid();
+        const auto grey = [&](int cell) {
+            return qGray(page.pixel(ink.left() + int((columnOf(cell) + 0.5) * ink.width() / 85),
+                                    ink.top() + int((rowOf(cell) + 0.5) * ink.height() / 85)));
+        };
+        for (int i = 0; i < kCellCount; ++i)
+            if (maze.kind(i) == CellKind::Wall || maze.kind(i) == CellKind::Path)
+                QCOMPARE(grey(i), maze.kind(i) == CellKind::Wall ? 0 : 255);
     }
 };
 

@@ -1,5 +1,6 @@
 // Undo and redo: the history on its own, and the real window driven through real events,
 // offscreen.
+#include "CellRects.h"
 #include "BoardView.h"
 #include "History.h"
 #include "StepRecorder.h"
@@ -29,6 +30,7 @@
 #include <vector>
 
 using namespace irrgarten;
+using irrgarten::testing::unzoomedCellRect;
 using irrgarten::testing::PaintCounter;
 using irrgarten::testing::ScriptedUi;
 using irrgarten::testing::variedBoard;
@@ -105,7 +107,7 @@ struct Fixture : testing::WindowFixture {
                                                        kBoardHeight).toImage();
         const qreal ratio = image.devicePixelRatio();
         for (int i = 0; i < kCellCount; ++i) {
-            const QPoint p = BoardView::cellRect(i).center();
+            const QPoint p = unzoomedCellRect(i).center();
             const QColor shown = image.pixelColor(int(p.x() * ratio), int(p.y() * ratio));
             if (shown != BoardView::colorOf(form.grid().kind(i)))
                 return u"screen: cell %1 shows %2"_s.arg(i).arg(shown.name());
@@ -663,11 +665,11 @@ private slots:
         PaintCounter spy(fx.f.Board);
         fx.undo();
         QTRY_COMPARE(spy.paints, 1);
-        QCOMPARE(spy.region, QRegion(BoardView::cellRect(indexOf(3, 4))));
+        QCOMPARE(spy.region, QRegion(unzoomedCellRect(indexOf(3, 4))));
         spy.clear();
         fx.redo();
         QTRY_COMPARE(spy.paints, 1);
-        QCOMPARE(spy.region, QRegion(BoardView::cellRect(indexOf(3, 4))));
+        QCOMPARE(spy.region, QRegion(unzoomedCellRect(indexOf(3, 4))));
     }
 
     // Any guarded work is one step, however it changes the board, also nested, named and

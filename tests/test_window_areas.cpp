@@ -4,6 +4,7 @@
 #include "Areas.h"
 #include "BoardView.h"
 #include "History.h"
+#include "Palette.h"
 #include "Unit1.h"
 #include "WindowFixture.h"
 #include "WindowTestMain.h"
@@ -16,6 +17,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,8 +61,8 @@ struct Fixture : testing::WindowFixture {
         release(cellCentre(b));
     }
     /// The colour in the middle of a cell and at its corner, as painted.
-    QColor middle(int index) const { return f.Board->grab(BoardView::cellRect(index)).toImage().pixelColor(5, 5); }
-    QColor corner(int index) const { return f.Board->grab(BoardView::cellRect(index)).toImage().pixelColor(0, 0); }
+    QColor middle(int index) const { return shown(index); }
+    QColor corner(int index) const { return f.Board->grab(f.Board->cellRect(index)).toImage().pixelColor(0, 0); }
     QString undoText() const { return f.Rckgngig1->text(); }
     int steps() const { return form.history().undoCount(); }
     /// The cells of a wall's kind, in index order.
@@ -86,6 +88,8 @@ using Action = std::function<void(Fixture&)>;
 
 Q_DECLARE_METATYPE(Action)
 Q_DECLARE_METATYPE(irrgarten::AreaTool)
+Q_DECLARE_METATYPE(irrgarten::PaletteName)
+Q_DECLARE_METATYPE(irrgarten::CellKind)
 
 class TestWindowAreas : public QObject {
     Q_OBJECT
@@ -241,6 +245,128 @@ private slots:
         fx.release(fx.cellCentre(at(10, 12)));
         QCOMPARE(fx.walls(), (std::vector<int>{at(10, 10), at(10, 11), at(10, 12), at(10, 14)}));
         QCOMPARE(fx.middle(at(10, 11)), BoardView::colorOf(CellKind::Wall));
+    }
+
+    // At every size but 10 pixels the gestures reach the cells under the pointer, the preview
+    // and the selection's outline are painted on the cells as drawn, and the status line names
+    // the pointed cell.
+    void shapesAndSelectionByMouseAtOtherZooms_data()
+    {
+        QTest::addColumn<int>("size");
+        for (const int size : {5, 7, 20, 40})
+            QTest::newRow(qPrintable(u"%1 px"_s.arg(size))) << size;
+    }
+    void shapesAndSelectionByMouseAtOtherZooms()
+    {
+        QFETCH(int, size);
+        Fixture fx;
+        fx.f.Board->setCellSize(size);
+        QCOMPARE(fx.f.Board->cellSize(), size);
+        const int a = at(40, 41), b = at(43, 45);
+        // Both scroll areas, the board's and the window's panel, scrolled to show the box.
+        const auto showBox = [&](int from, int to) {
+            const QRect box = fx.f.Board->cellRect(from) | fx.f.Board->cellRect(to);
+            const int xMargin = box.width() / 2 + size, yMargin = box.height() / 2 + size;
+            fx.f.BoardArea->ensureVisible(box.center().x(), box.center().y(), xMargin, yMargin);
+            const QPoint inPanel = fx.f.Board->mapTo(fx.f.Panel1, box.center());
+            fx.f.ScrollArea->ensureVisible(inPanel.x(), inPanel.y(), xMargin, yMargin);
+            QCoreApplication::processEvents();
+        };
+        showBox(a, b);
+
+        fx.tool(ToolWall);
+        fx.choose(fx.area(AreaBox));
+        fx.dragTo(a, b);
+        QTRY_COMPARE(fx.f.StatusCell->text(), u"Zeile 44, Spalte 46: Weg"_s);
+        QVERIFY(fx.walls().empty());
+        // The preview: the kind to come in the middle of each cell of the shape, its colour around.
+        for (const int cell : {a, b, at(41, 43)}) {
+            QCOMPARE(fx.middle(cell), BoardView::colorOf(CellKind::Wall));
+            QCOMPARE(fx.corner(cell), BoardView::colorOf(CellKind::Path));
+        }
+        QCOMPARE(fx.middle(at(44, 45)), BoardView::colorOf(CellKind::Path));
+        QCOMPARE(fx.middle(at(43, 46)), BoardView::colorOf(CellKind::Path));
+        fx.release(fx.cellCentre(b));
+        QCOMPARE(fx.walls(), sorted(shapeCells(Shape::Box, a, b)));
+        QTRY_COMPARE(fx.middle(at(42, 43)), BoardView::colorOf(CellKind::Wall));
+        QCOMPARE(fx.corner(at(42, 43)), BoardView::colorOf(CellKind::Wall));
+
+        const int c = at(30, 30), d = at(33, 36);
+        showBox(c, d);
+        fx.choose(fx.area(AreaSelect));
+        fx.drag(c, d);
+        QCOMPARE(fx.f.Board->selection(), CellBox::spanning(c, d));
+        QTRY_COMPARE(fx.f.StatusCell->text(), u"Zeile 34, Spalte 37: Weg"_s);
+        // The outline runs along the box's inner edge; the cells' middles and what lies
+        // outside keep their colours.
+        const QImage top = fx.f.Board->grab(fx.f.Board->cellRect(c)).toImage();
+        QVERIFY(top.pixelColor(0, 0) == QColor(Qt::white) || top.pixelColor(0, 0) == QColor(Qt::black));
+        QVERIFY(top.pixelColor(1, size / 2) != BoardView::colorOf(CellKind::Path));
+        QCOMPARE(fx.middle(c), BoardView::colorOf(CellKind::Path));
+        QCOMPARE(fx.corner(at(29, 29)), BoardView::colorOf(CellKind::Path));
+        QCOMPARE(fx.corner(at(34, 37)), BoardView::colorOf(CellKind::Path));
+        const QImage bottom = fx.f.Board->grab(fx.f.Board->cellRect(d)).toImage();
+        QVERIFY(bottom.pixelColor(size - 1, size - 1) == QColor(Qt::white)
+                || bottom.pixelColor(size - 1, size - 1) == QColor(Qt::black));
+        QCOMPARE(bottom.pixelColor(size / 2, size / 2), BoardView::colorOf(CellKind::Path));
+    }
+
+    // In every palette of the screen, at a size other than 10 pixels, the preview's square
+    // shows its kind's colour in that palette, ringed apart from it, and the square stands out
+    // from the cell whatever kind the cell has; the selection's band is white and black.
+    void previewAndSelectionShowInEveryPalette_data()
+    {
+        QTest::addColumn<PaletteName>("palette");
+        QTest::addColumn<CellKind>("kind");
+        const std::pair<const char*, PaletteName> palettes[] = {{"standard", PaletteName::Standard},
+                                                                {"farbfehlsichtig", PaletteName::ColourBlind},
+                                                                {"kontrast", PaletteName::HighContrast}};
+        for (const auto& [name, palette] : palettes)
+            for (const CellKind kind : {CellKind::Path, CellKind::Wall})
+                QTest::newRow(qPrintable(QString::fromLatin1(name) + (kind == CellKind::Path ? u", Weg"_s : u", Mauer"_s)))
+                    << palette << kind;
+    }
+    void previewAndSelectionShowInEveryPalette()
+    {
+        QFETCH(PaletteName, palette);
+        QFETCH(CellKind, kind);
+        Fixture fx;
+        QAction* item = palette == PaletteName::ColourBlind  ? fx.f.FrFarbfehlsichtige1
+                        : palette == PaletteName::HighContrast ? fx.f.HoherKontrast1
+                                                               : fx.f.Wievorgegeben1;
+        item->trigger();
+        fx.f.Board->setCellSize(20);
+        fx.f.BoardArea->horizontalScrollBar()->setValue(0);
+        fx.f.BoardArea->verticalScrollBar()->setValue(0);
+        fx.f.ScrollArea->horizontalScrollBar()->setValue(0);
+        fx.f.ScrollArea->verticalScrollBar()->setValue(0);
+        fx.form.guarded([&] {
+            for (int column = 4; column <= 6; ++column)
+                fx.form.grid().setKind(at(3, column), CellKind::Wall);
+        });
+        fx.f.Board->refresh();
+        const auto colour = [](Rgb c) { return QColor(c.r, c.g, c.b); };
+        const QColor mark = colour(paletteOf(palette).kinds[static_cast<std::size_t>(kind)]);
+        fx.tool(kind == CellKind::Wall ? ToolWall : ToolPath);
+        fx.choose(fx.area(AreaLine));
+        fx.dragTo(at(3, 2), at(3, 6));
+        for (const int cell : {at(3, 2), at(3, 5)}) {
+            const QImage image = fx.f.Board->grab(fx.f.Board->cellRect(cell)).toImage();
+            const QColor around = image.pixelColor(0, 0), ring = image.pixelColor(5, 5);
+            QCOMPARE(around, colour(paletteOf(palette).kinds[static_cast<std::size_t>(fx.form.grid().kind(cell))]));
+            QCOMPARE(image.pixelColor(10, 10), mark);
+            QVERIFY(ring != mark);
+            QVERIFY(ring != around || mark != around);
+        }
+        fx.release(fx.cellCentre(at(3, 6)));
+
+        fx.choose(fx.area(AreaSelect));
+        fx.drag(at(6, 2), at(8, 5));
+        QCOMPARE(fx.f.Board->selection(), CellBox::spanning(at(6, 2), at(8, 5)));
+        const QImage corner = fx.f.Board->grab(fx.f.Board->cellRect(at(6, 2))).toImage();
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(corner.pixelColor(i, 10) == QColor(Qt::white) || corner.pixelColor(i, 10) == QColor(Qt::black));
+        QCOMPARE(corner.pixelColor(10, 10), colour(paletteOf(palette).kinds[0]));
     }
 
     void withoutAToolNothingIsDrawn()
@@ -493,9 +619,17 @@ private slots:
 
     // ---- the keyboard ----
 
+    void keyboardDrawsShapes_data()
+    {
+        QTest::addColumn<int>("size");
+        for (const int size : {10, 5, 30})
+            QTest::newRow(qPrintable(u"%1 px"_s.arg(size))) << size;
+    }
     void keyboardDrawsShapes()
     {
+        QFETCH(int, size);
         Fixture fx;
+        fx.f.Board->setCellSize(size);
         fx.key(Qt::Key_F6);
         fx.key(Qt::Key_M);
         fx.key(Qt::Key_H);

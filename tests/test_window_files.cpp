@@ -1,5 +1,6 @@
 // The window's file commands through its real dialogs, offscreen: open, save, the overwrite
 // question, what the dialogs show and that they open no file.
+#include "CellRects.h"
 #include "BoardView.h"
 #include "Shell.h"
 #include "Unit1.h"
@@ -30,6 +31,7 @@
 #include <QUrl>
 
 using namespace irrgarten;
+using irrgarten::testing::unzoomedCellRect;
 using irrgarten::testing::PaintCounter;
 using irrgarten::testing::answerModal;
 using irrgarten::testing::typeFileName;
@@ -154,7 +156,7 @@ private slots:
             title = box->windowTitle();
             text = box->text();
             icon = box->icon();
-            shown = form.form().Board->grab(BoardView::cellRect(1)).toImage().pixelColor(5, 5);
+            shown = form.form().Board->grab(form.form().Board->cellRect(1)).toImage().pixelColor(5, 5);
             QTest::keyClick(box, Qt::Key_Return);
         });
         form.openFile(name);
@@ -186,7 +188,7 @@ private slots:
         QTRY_COMPARE(fx.shown(4000), BoardView::colorOf(CellKind::Start));
         const QImage board = fx.f.Board->grab().toImage();
         for (int i : {0, 1, 3, 7223, 7224})
-            QCOMPARE(board.pixelColor(BoardView::cellRect(i).center()), BoardView::colorOf(drawn.kind(i)));
+            QCOMPARE(board.pixelColor(unzoomedCellRect(i).center()), BoardView::colorOf(drawn.kind(i)));
     }
 
     void realDialogsSaveAskAndRemember()

@@ -1,6 +1,7 @@
 // The board by keyboard alone, through real key events on the real window, offscreen: reaching
 // the board and leaving it, the cursor keys, clicks and sweeps by keys and their undo steps,
 // the cursor on the screen, and the board as Qt's accessibility interfaces show it.
+#include "CellRects.h"
 #include "BoardAccessible.h"
 #include "BoardView.h"
 #include "History.h"
@@ -30,6 +31,7 @@
 #include <utility>
 
 using namespace irrgarten;
+using irrgarten::testing::unzoomedCellRect;
 using irrgarten::testing::PaintCounter;
 using namespace Qt::StringLiterals;
 
@@ -103,7 +105,7 @@ struct Fixture : testing::WindowFixture {
     }
     QWidget* focused() const { return QApplication::focusWidget(); }
     /// One cell as the screen shows it.
-    QImage cellImage(int index) const { return f.Board->grab(BoardView::cellRect(index)).toImage(); }
+    QImage cellImage(int index) const { return f.Board->grab(unzoomedCellRect(index)).toImage(); }
     QAccessibleInterface* table() const { return QAccessible::queryAccessibleInterface(f.Board); }
     QAccessibleInterface* cellAt(int row, int column) const { return table()->tableInterface()->cellAt(row, column); }
 };
@@ -444,7 +446,7 @@ private slots:
         PaintCounter spy(fx.board());
         fx.key(Qt::Key_Right);
         QTRY_COMPARE(spy.paints, 1);
-        QCOMPARE(spy.region, QRegion(BoardView::cellRect(0)) | BoardView::cellRect(1));
+        QCOMPARE(spy.region, QRegion(unzoomedCellRect(0)) | unzoomedCellRect(1));
         spy.clear();
         fx.key(Qt::Key_Up); // at the edge: nothing moves, nothing is painted
         QCoreApplication::processEvents();
@@ -620,7 +622,7 @@ private slots:
         QImage expected = before;
         for (int y = 0; y < kCellSize; ++y)
             for (int x = 0; x < kCellSize; ++x)
-                expected.setPixelColor(BoardView::cellRect(cell).left() + x, y, shown.pixelColor(x, y));
+                expected.setPixelColor(unzoomedCellRect(cell).left() + x, y, shown.pixelColor(x, y));
         QCOMPARE(fx.board()->grab().toImage(), expected);
         fx.key(Qt::Key_Escape);
         QCoreApplication::processEvents();
@@ -634,7 +636,7 @@ private slots:
         fx.form.resize(700, 500);
         QTRY_VERIFY(fx.f.ScrollArea->verticalScrollBar()->isVisible());
         const auto inView = [&] {
-            const QRect cell(fx.board()->mapTo(fx.f.ScrollArea->viewport(), BoardView::cellRect(fx.board()->cursor()).topLeft()),
+            const QRect cell(fx.board()->mapTo(fx.f.ScrollArea->viewport(), unzoomedCellRect(fx.board()->cursor()).topLeft()),
                              QSize(kCellSize, kCellSize));
             return fx.f.ScrollArea->viewport()->rect().contains(cell);
         };
@@ -707,9 +709,16 @@ private slots:
         QCOMPARE(fx.form.windowTitle(), QString());
         QCOMPARE(QAccessible::queryAccessibleInterface(&fx.form)->text(QAccessible::Name), u"Irrgarten"_s);
         const QString usage = fx.table()->text(QAccessible::Description);
-        const QStringList keys{u"F6"_s, u"Pfeiltasten"_s, u"F7: zum Start"_s, u"F8: zum Ziel"_s, u"W Weg"_s, u"D Dauerfärben"_s};
+        const QStringList keys{u"F6"_s, u"Pfeiltasten"_s, u"F7: zum Start"_s, u"F8: zum Ziel"_s, u"W Weg"_s, u"D Dauerfärben"_s,
+                               u"L Linie"_s, u"A Auswahl"_s, u"rot Mauer"_s};
         for (const QString& key : keys)
             QVERIFY2(usage.contains(key), qPrintable(key));
+        // Another palette changes the colours' words, not how the board is used.
+        fx.f.HoherKontrast1->trigger();
+        const QString inContrast = fx.table()->text(QAccessible::Description);
+        QVERIFY(inContrast.contains(u"weiß Mauer"_s));
+        QVERIFY(inContrast.startsWith(usage.left(usage.indexOf(u"Farben:"_s))));
+        fx.f.Wievorgegeben1->trigger();
 
         SeedDialog dialog(7, {});
         auto* algorithm = dialog.findChild<QComboBox*>(u"AlgorithmBox"_s);

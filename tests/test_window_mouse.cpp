@@ -1,5 +1,6 @@
 // Painting the board with the mouse through real events, offscreen, and the random tools'
 // buttons and sliders.
+#include "CellRects.h"
 #include "BoardView.h"
 #include "Shell.h"
 #include "Unit1.h"
@@ -15,6 +16,7 @@
 #include <QTest>
 
 using namespace irrgarten;
+using irrgarten::testing::unzoomedCellRect;
 using irrgarten::testing::PaintCounter;
 using namespace Qt::StringLiterals;
 
@@ -36,7 +38,7 @@ private slots:
         fx.clickCell(indexOf(3, 4));
         QCOMPARE(fx.form.grid().kind(indexOf(3, 4)), CellKind::Wall);
         QTRY_COMPARE(spy.paints, 1);
-        QCOMPARE(spy.region, QRegion(BoardView::cellRect(indexOf(3, 4))));
+        QCOMPARE(spy.region, QRegion(unzoomedCellRect(indexOf(3, 4))));
         QCOMPARE(fx.shown(indexOf(3, 4)), BoardView::colorOf(CellKind::Wall));
         QCOMPARE(fx.shown(indexOf(3, 5)), BoardView::colorOf(CellKind::Path));
     }
@@ -77,10 +79,10 @@ private slots:
         fx.press(p);
         fx.release(p);
         fx.tool(ToolPath);
-        QMouseEvent dbl(QEvent::MouseButtonDblClick, BoardView::cellRect(50).center(), fx.f.Board->mapToGlobal(BoardView::cellRect(50).center()),
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, unzoomedCellRect(50).center(), fx.f.Board->mapToGlobal(unzoomedCellRect(50).center()),
                         Qt::LeftButton, Qt::LeftButton, {});
         QApplication::sendEvent(fx.f.Board, &dbl);
-        QMouseEvent up(QEvent::MouseButtonRelease, BoardView::cellRect(50).center(), fx.f.Board->mapToGlobal(BoardView::cellRect(50).center()),
+        QMouseEvent up(QEvent::MouseButtonRelease, unzoomedCellRect(50).center(), fx.f.Board->mapToGlobal(unzoomedCellRect(50).center()),
                        Qt::LeftButton, Qt::NoButton, {});
         QApplication::sendEvent(fx.f.Board, &up);
         QCOMPARE(fx.form.grid().kind(50), CellKind::Wall);

@@ -1,5 +1,6 @@
 // The window itself through real events, offscreen: its layout, frame, icon, place on the
 // screen, controls at start, keys, menus and the error guard.
+#include "CellRects.h"
 #include "BoardView.h"
 #include "Shell.h"
 #include "Unit1.h"
@@ -27,6 +28,7 @@
 #include <stdexcept>
 
 using namespace irrgarten;
+using irrgarten::testing::unzoomedCellRect;
 using irrgarten::testing::PaintCounter;
 using irrgarten::testing::answerModal;
 using namespace Qt::StringLiterals;
@@ -64,7 +66,9 @@ private slots:
         row("GroupBox1", "Panel1", {464, 0, 881, 881}, u"Irrgarten"_s);
         row("GroupBox2", "Panel1", {8, 0, 449, 441}, {});
         row("GroupBox3", "Panel1", {8, 440, 449, 441}, {});
-        row("Board", "GroupBox1", {15, 20, 850, 850}, {});
+        // The board's own scroll area where the board was; at 10 pixels the board fills it.
+        row("BoardArea", "GroupBox1", {15, 20, 850, 850}, {});
+        row("Board", "qt_scrollarea_viewport", {0, 0, 850, 850}, {});
         row("RadioGroup1", "GroupBox2", {24, 32, 185, 105}, u"RadioGroup1"_s);
         row("RadioGroup2", "GroupBox2", {240, 32, 185, 73}, u"RadioGroup2"_s);
         row("TrackBar1", "GroupBox2", {24, 152, 150, 45}, {});
@@ -143,11 +147,14 @@ private slots:
         QCOMPARE(fx.f.GroupBox1->geometry(), QRect(464, 0, 881, 881));
 
         const QList<QAction*> menus = fx.f.MainMenu1->actions();
-        QCOMPARE(menus.size(), 2);
+        QCOMPARE(menus.size(), 3);
         QCOMPARE(menus[0]->menu()->objectName(), u"Datei1"_s);
         QCOMPARE(menus[0]->text(), u"&Datei"_s);
         QCOMPARE(menus[1]->menu()->objectName(), u"Map1"_s);
         QCOMPARE(menus[1]->text(), u"&Map"_s);
+        // What only changes the view comes after them.
+        QCOMPARE(menus[2]->menu()->objectName(), u"Ansicht1"_s);
+        QCOMPARE(menus[2]->text(), u"&Ansicht"_s);
         QStringList items;
         for (QAction* a : fx.f.Datei1->actions() + fx.f.Map1->actions())
             items << (a->isSeparator() ? u"-"_s : a->objectName() + u'=' + a->text());
@@ -166,6 +173,18 @@ private slots:
                                      u"AlsBildspeichern1=Als &Bild speichern…"_s,
                                      u"-"_s, u"BrettmitTastaturbedienen1=Brett mit &Tastatur bedienen"_s,
                                      u"-"_s, u"Drucken1=&Drucken…"_s}));
+        QStringList view;
+        for (QAction* a : fx.f.Ansicht1->actions() + fx.f.Farben1->actions()) {
+            QStringList keys;
+            for (const QKeySequence& key : a->shortcuts())
+                keys << key.toString(QKeySequence::PortableText);
+            view << (a->isSeparator() ? u"-"_s : a->text() + (keys.isEmpty() ? QString() : u" "_s + keys.join(u',')));
+        }
+        QCOMPARE(view, (QStringList{u"Ver&größern Ctrl++,Ctrl+="_s, u"Ver&kleinern Ctrl+-"_s, u"&Originalgröße Ctrl+0"_s,
+                                    u"&Ganzes Brett zeigen"_s, u"-"_s, u"&Farben"_s, u"&Wie vorgegeben"_s,
+                                    u"Für &Farbfehlsichtige"_s, u"&Hoher Kontrast"_s}));
+        QVERIFY(fx.f.Wievorgegeben1->isChecked());
+        QVERIFY(!fx.f.FrFarbfehlsichtige1->isChecked() && !fx.f.HoherKontrast1->isChecked());
     }
 
     // The window carries the program's icon at the sizes a window icon is shown at, also where
@@ -289,7 +308,7 @@ private slots:
         QVERIFY(fx.form.screen()->availableGeometry().contains(fx.form.frameGeometry()));
         QScrollArea* area = fx.f.ScrollArea;
         const auto shows = [&](int cell) {
-            const QRect rect(fx.f.Board->mapTo(area->viewport(), BoardView::cellRect(cell).topLeft()), QSize(10, 10));
+            const QRect rect(fx.f.Board->mapTo(area->viewport(), unzoomedCellRect(cell).topLeft()), QSize(10, 10));
             return area->viewport()->rect().contains(rect);
         };
         QVERIFY(shows(0));

@@ -33,7 +33,7 @@ struct WindowFixture {
     }
     QWindow* window() const { return form.windowHandle(); }
     QPoint inWindow(QWidget* widget, QPoint pos) const { return widget->mapTo(&form, pos); }
-    QPoint cellCentre(int index) const { return inWindow(f.Board, BoardView::cellRect(index).center()); }
+    QPoint cellCentre(int index) const { return inWindow(f.Board, f.Board->cellRect(index).center()); }
 
     void press(QPoint p, Qt::MouseButton b = Qt::LeftButton) { QTest::mousePress(window(), b, {}, p); }
     void release(QPoint p, Qt::MouseButton b = Qt::LeftButton) { QTest::mouseRelease(window(), b, {}, p); }
@@ -52,7 +52,8 @@ struct WindowFixture {
     void mode(int index) { choose(index == 0 ? f.RadioGroup2Item0 : f.RadioGroup2Item1); }
     QColor shown(int index) const
     {
-        return f.Board->grab(BoardView::cellRect(index)).toImage().pixelColor(5, 5);
+        const QRect cell = f.Board->cellRect(index);
+        return f.Board->grab(cell).toImage().pixelColor(cell.width() / 2, cell.height() / 2);
     }
 };
 
