@@ -58,8 +58,8 @@ class SeedDialog : public QDialog {
     Q_OBJECT
 
 public:
-    /// Opens with `proposed` in the seed line, selected and focused, so typing replaces it, and
-    /// the kind of maze set as `options` give it.
+    /// Opens with `proposed` in the seed line, selected and focused, so typing replaces it, the
+    /// kind of maze set as `options` give it, and "Nur in der Auswahl" only with `selection.cells`.
     explicit SeedDialog(std::uint32_t proposed, const MazeOptions& options = {}, QWidget* parent = nullptr,
                         MazeSize size = {}, const MazeSelection& selection = {});
 

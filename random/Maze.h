@@ -94,6 +94,7 @@ constexpr std::optional<MazeBox> mazeBoxIn(const CellBox& cells)
 enum class OutsideBox : std::uint8_t {
     Walls, ///< every one a wall (irrgarten-karte generate, the dialog's size)
     Kept   ///< as they were, but a start or goal there becomes a path: the box has its own
+           ///< (the dialog's "Nur in der Auswahl")
 };
 
 /// A perfect maze drawn from `random`: every room a path, every cell whose row and column are

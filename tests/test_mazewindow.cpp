@@ -1032,7 +1032,7 @@ private slots:
         fx.select(from, to);
         SeedAnswer answer{u"31"_s};
         answer.inSelection = true;
-        answer.size = {u"9"_s, u"7"_s};
+        answer.size.emplace(u"9"_s, u"7"_s);
         answerSeedDialog(answer);
         fx.chooseFromMap(Qt::Key_I);
         QVERIFY(answer.selectionAtOpen.present);
@@ -1061,7 +1061,7 @@ private slots:
         // A size typed, then the selection used: the maze in the selection, the size kept.
         fx.select(indexOf(2, 2), indexOf(9, 13));
         SeedAnswer first{u"4"_s};
-        first.size = {u"21"_s, u"9"_s};
+        first.size.emplace(u"21"_s, u"9"_s);
         answerSeedDialog(first);
         fx.chooseFromMap(Qt::Key_I);
         SeedAnswer inSelection{u"5"_s};
