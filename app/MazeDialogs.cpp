@@ -76,7 +76,8 @@ constexpr std::array<QStringView, kMazeAlgorithms.size()> kAlgorithmWords{
 
 } // namespace
 
-SeedDialog::SeedDialog(std::uint32_t proposed, const MazeOptions& options, QWidget* parent, MazeSize size)
+SeedDialog::SeedDialog(std::uint32_t proposed, const MazeOptions& options, QWidget* parent, MazeSize size,
+                       const MazeSelection& selection)
     : QDialog(parent), mEdit(new QLineEdit(this))
 {
     setObjectName(u"SeedDialog"_s);
@@ -93,7 +94,13 @@ SeedDialog::SeedDialog(std::uint32_t proposed, const MazeOptions& options, QWidg
     auto* form = new QFormLayout;
     form->addRow(label, mEdit);
     addKindFields(form, options);
+    if (selection.cells)
+        addSelectionField(form, *selection.cells);
     addSizeFields(form, size);
+    if (mInSelection) {
+        connect(mInSelection, &QCheckBox::toggled, this, &SeedDialog::useSelection);
+        mInSelection->setChecked(selection.chosen && mSelectionBox);
+    }
     auto* hint = new QLabel(u"Eine ganze Zahl von 0 bis 4294967295. Derselbe Startwert ergibt mit denselben Einstellungen immer denselben Irrgarten."_s, this);
     hint->setWordWrap(true);
 
@@ -159,13 +166,50 @@ void SeedDialog::addSizeFields(QFormLayout* form, MazeSize size)
         auto* label = new QLabel(text, this);
         label->setBuddy(box);
         form->addRow(label, box);
+        if (mInSelection)
+            connect(mInSelection, &QCheckBox::toggled, label, &QWidget::setDisabled);
         return box;
     };
     mWidth = add(u"WidthBox"_s, u"&Breite"_s, size.width);
     mHeight = add(u"HeightBox"_s, u"&Höhe"_s, size.height);
+    mTyped = size;
 }
 
-MazeSize SeedDialog::size() const { return {mWidth->value(), mHeight->value()}; }
+// Before the size in the form and the tab order, as it decides whether the size counts. A box
+// too small for a maze stays in view, greyed out, so that its tooltip can say why.
+void SeedDialog::addSelectionField(QFormLayout* form, const CellBox& cells)
+{
+    mSelectionBox = mazeBoxIn(cells);
+    mInSelection = new QCheckBox(u"&Nur in der Auswahl"_s, this);
+    mInSelection->setObjectName(u"InSelectionBox"_s);
+    mInSelection->setEnabled(mSelectionBox.has_value());
+    if (mSelectionBox)
+        mInSelection->setToolTip(u"Der Irrgarten füllt die Auswahl ab ihrer linken oberen Ecke, auf ungerade Seiten "
+                                 u"gekürzt: %1 × %2 Felder. Die Felder außerhalb bleiben, wie sie sind; Start und Ziel "
+                                 u"liegen im Irrgarten."_s.arg(mSelectionBox->width).arg(mSelectionBox->height));
+    else
+        mInSelection->setToolTip(u"Die Auswahl ist zu klein: %1 × %2 Felder, ein Irrgarten braucht mindestens %3 × %3."_s
+                                     .arg(cells.columns()).arg(cells.rows()).arg(kMinMazeSide));
+    form->addRow(QString(), mInSelection);
+}
+
+// The size fields show the selection's box while it is used, and what was typed otherwise.
+void SeedDialog::useSelection(bool used)
+{
+    if (used)
+        mTyped = {mWidth->value(), mHeight->value()};
+    const MazeSize shown = used ? MazeSize{mSelectionBox->width, mSelectionBox->height} : mTyped;
+    mWidth->setValue(shown.width);
+    mHeight->setValue(shown.height);
+    mWidth->setEnabled(!used);
+    mHeight->setEnabled(!used);
+}
+
+bool SeedDialog::selectionUsed() const { return mInSelection && mInSelection->isChecked(); }
+
+MazeSize SeedDialog::size() const { return selectionUsed() ? mTyped : MazeSize{mWidth->value(), mHeight->value()}; }
+
+std::optional<MazeBox> SeedDialog::inSelection() const { return selectionUsed() ? mSelectionBox : std::nullopt; }
 
 std::optional<std::uint32_t> SeedDialog::seed() const { return parseSeed(mEdit->text()); }
 
@@ -186,15 +230,16 @@ QString SeedDialog::algorithmText(MazeAlgorithm algorithm)
            + QString::fromLatin1(name.data(), qsizetype(name.size())) + u')';
 }
 
-std::optional<MazeRequest> askMaze(QWidget* parent, std::uint32_t proposed, const MazeOptions& options, MazeSize size)
+std::optional<MazeRequest> askMaze(QWidget* parent, std::uint32_t proposed, const MazeOptions& options, MazeSize size,
+                                   const MazeSelection& selection)
 {
-    SeedDialog dialog(proposed, options, parent, size);
+    SeedDialog dialog(proposed, options, parent, size, selection);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const std::optional<std::uint32_t> seed = dialog.seed();
     if (!seed)
         return std::nullopt;
-    return MazeRequest{*seed, dialog.options(), dialog.size()};
+    return MazeRequest{*seed, dialog.options(), dialog.size(), dialog.inSelection()};
 }
 
 QString routeCheckText(const Grid& grid)

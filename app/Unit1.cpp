@@ -1059,12 +1059,15 @@ void TForm1::Irrgartenerzeugen1Click()
     guarded([&] {
         // A new seed each time, from the system's source: the random tools' own sequence goes on
         // untouched, and the seed shown lets the user make the same maze again.
-        // The kind of maze stays as last chosen, for the rest of the run.
+        // The kind of maze stays as last chosen, for the rest of the run. The selection stays
+        // too, so the same box can be made again with another seed.
         if (const std::optional<MazeRequest> request =
-                askMaze(this, QRandomGenerator::system()->generate(), mMazeOptions, mMazeSize)) {
+                askMaze(this, QRandomGenerator::system()->generate(), mMazeOptions, mMazeSize,
+                        {mUi->Board->selection(), mMazeInSelection})) {
             mMazeOptions = request->options;
             mMazeSize = request->size;
-            generateMaze(mGrid, request->seed, request->options, request->box());
+            mMazeInSelection = request->inSelection.has_value();
+            generateMaze(mGrid, request->seed, request->options, request->box(), request->outside());
             made = true;
         }
     }, u"Irrgarten erzeugen"_s);

@@ -234,8 +234,9 @@ private:
     Grid mGrid;
     StepRecorder mSteps;
     RandomState mRandom;
-    MazeOptions mMazeOptions; ///< the kind of maze last made with "Irrgarten erzeugen…"
-    MazeSize mMazeSize;       ///< and the size of its box
+    MazeOptions mMazeOptions;      ///< the kind of maze last made with "Irrgarten erzeugen…"
+    MazeSize mMazeSize;            ///< and the size of its box
+    bool mMazeInSelection = false; ///< and whether it was made in the selection
     /// The window's own dialogs. The file commands use them unless `ui` replaced them; the
     /// picture's save dialog is always this one's.
     std::unique_ptr<DialogUi> mDialogs;

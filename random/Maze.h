@@ -80,10 +80,21 @@ struct MazeBox {
     friend constexpr bool operator==(const MazeBox&, const MazeBox&) = default;
 };
 
+/// The box a maze takes in a box of cells (the editor's selection): the same top-left cell, each
+/// side shrunk to the odd number at or below it, so the lattice is counted from that corner;
+/// none when a side comes to less than kMinMazeSide or the cells leave the board.
+constexpr std::optional<MazeBox> mazeBoxIn(const CellBox& cells)
+{
+    const auto odd = [](int side) { return side % 2 == 1 ? side : side - 1; };
+    const MazeBox box{cells.left, cells.top, odd(cells.columns()), odd(cells.rows())};
+    return box.valid() ? std::optional(box) : std::nullopt;
+}
+
 /// What becomes of the cells outside a maze's box.
 enum class OutsideBox : std::uint8_t {
     Walls, ///< every one a wall (irrgarten-karte generate, the dialog's size)
     Kept   ///< as they were, but a start or goal there becomes a path: the box has its own
+           ///< (the dialog's "Nur in der Auswahl")
 };
 
 /// A perfect maze drawn from `random`: every room a path, every cell whose row and column are

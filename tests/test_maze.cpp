@@ -20,6 +20,8 @@ using namespace irrgarten;
 Q_DECLARE_METATYPE(irrgarten::MazeAlgorithm)
 Q_DECLARE_METATYPE(irrgarten::MazeOptions)
 Q_DECLARE_METATYPE(irrgarten::MazeBox)
+Q_DECLARE_METATYPE(irrgarten::CellBox)
+Q_DECLARE_METATYPE(std::optional<irrgarten::MazeBox>)
 
 namespace {
 
@@ -587,6 +589,28 @@ private slots:
             QCOMPARE((MazeBox{86 - side, 0, side, 5}.valid()), false);
             QCOMPARE((MazeBox{0, 86 - side, 5, side}.valid()), false);
         }
+    }
+
+    // A selection's maze keeps its top-left cell and shrinks each side to the odd number at or
+    // below it; under 5 cells after that, there is none.
+    void boxInASelection_data()
+    {
+        QTest::addColumn<CellBox>("cells");
+        QTest::addColumn<std::optional<MazeBox>>("box");
+        QTest::newRow("odd sides as they are") << CellBox::sized(3, 4, 7, 5) << std::optional(MazeBox{3, 4, 7, 5});
+        QTest::newRow("even sides one less") << CellBox::sized(10, 20, 20, 12) << std::optional(MazeBox{10, 20, 19, 11});
+        QTest::newRow("the whole board") << CellBox::board() << std::optional(MazeBox{});
+        QTest::newRow("84 at the bottom right") << CellBox::sized(1, 1, 84, 84) << std::optional(MazeBox{1, 1, 83, 83});
+        QTest::newRow("6 x 6 is 5 x 5") << CellBox::sized(79, 79, 6, 6) << std::optional(MazeBox{79, 79, 5, 5});
+        QTest::newRow("5 wide, 4 high") << CellBox::sized(0, 0, 5, 4) << std::optional<MazeBox>();
+        QTest::newRow("4 wide, 85 high") << CellBox::sized(0, 0, 4, 85) << std::optional<MazeBox>();
+        QTest::newRow("one cell") << CellBox::sized(42, 42, 1, 1) << std::optional<MazeBox>();
+    }
+    void boxInASelection()
+    {
+        QFETCH(CellBox, cells);
+        QFETCH(std::optional<MazeBox>, box);
+        QCOMPARE(mazeBoxIn(cells), box);
     }
 
     void drawsOnlyFromTheGivenState_data()

@@ -35,6 +35,7 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -289,6 +290,15 @@ struct Fixture : testing::WindowFixture {
         QTest::mouseClick(f.RadioGroup2Item0, Qt::LeftButton, {}, QPoint(8, f.RadioGroup2Item0->height() / 2));
     }
     QImage shown() const { return f.Board->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    /// Selects the box from cell a to cell b by mouse with "Auswahl": press, move, release.
+    void select(int a, int b)
+    {
+        choose(f.RadioGroup3Item4);
+        moveTo(cellCentre(a));
+        press(cellCentre(a));
+        moveTo(cellCentre(b));
+        release(cellCentre(b));
+    }
 };
 
 /// A seed typed into the seed dialog, answered with the button given; what the line held
@@ -307,8 +317,21 @@ struct SeedAnswer {
     /// What to type into "Breite" and "Höhe" after the kind (Tab from the seed line to each);
     /// none leaves them as they open.
     std::optional<std::pair<QString, QString>> size;
+    /// Whether "Nur in der Auswahl" is to be checked (after the kind, Tab to it, Space where it
+    /// differs); none leaves it as it opens.
+    std::optional<bool> inSelection;
     MazeSize sizeAtOpen;        ///< what "Breite" and "Höhe" showed when it opened
     MazeSize sizeAtOk;          ///< and what they held when OK was pressed
+    bool sizeEnabledAtOk = false;
+    /// "Nur in der Auswahl" as it opened: whether it is there at all, can be used, is checked,
+    /// its tooltip and what assistive technology calls it.
+    struct {
+        bool present = false;
+        bool enabled = false;
+        bool checked = false;
+        QString toolTip;
+        QString name;
+    } selectionAtOpen;
     QString proposed;
     MazeOptions shownAtOpen;    ///< the kind of maze the fields showed when it opened
     QString focusedAtOpen;      ///< the object name of the field with the focus then
@@ -401,13 +424,23 @@ void answerSeedDialog(SeedAnswer& answer)
         QVERIFY(width && height);
         answer.sizeAtOpen = {width->value(), height->value()};
         answer.accessibleNames << accessibleName(width) << accessibleName(height);
-        if (answer.kind)
-            chooseKind(edit, fields, *answer.kind);
+        auto* inSelection = modal->findChild<QCheckBox*>(u"InSelectionBox"_s);
+        if (inSelection)
+            answer.selectionAtOpen = {true, inSelection->isEnabled(), inSelection->isChecked(),
+                                      inSelection->toolTip(), accessibleName(inSelection)};
+        if (answer.kind || answer.inSelection || answer.size)
+            chooseKind(edit, fields, answer.kind.value_or(fields.shown()));
+        // "Nur in der Auswahl" comes after the kind and before the size; Tab passes it by where
+        // it cannot be used.
+        QWidget* beforeSize = fields.farthestGoal;
+        if ((answer.inSelection || answer.size) && inSelection && inSelection->isEnabled()) {
+            tabTo(fields.farthestGoal, inSelection);
+            beforeSize = inSelection;
+            if (answer.inSelection && *answer.inSelection != inSelection->isChecked())
+                QTest::keyClick(inSelection, Qt::Key_Space);
+        }
         if (answer.size) {
-            // The size comes after the kind in the tab order.
-            if (!answer.kind)
-                chooseKind(edit, fields, fields.shown());
-            tabTo(fields.farthestGoal, width);
+            tabTo(beforeSize, width);
             QTest::keyClick(width, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(width, answer.size->first);
             tabTo(width, height);
@@ -417,6 +450,7 @@ void answerSeedDialog(SeedAnswer& answer)
             QTest::keyClick(height, Qt::Key_Tab);
         }
         answer.sizeAtOk = {width->value(), height->value()};
+        answer.sizeEnabledAtOk = width->isEnabled() && height->isEnabled();
         answer.shownAtOk = edit->text();
         answer.okEnabled = buttons->button(QDialogButtonBox::Ok)->isEnabled();
         answer.title = modal->windowTitle();
@@ -898,6 +932,212 @@ private slots:
         answerSeedDialog(again);
         fx.chooseFromMap(Qt::Key_I);
         QCOMPARE(again.sizeAtOpen, (MazeSize{madeWidth, madeHeight}));
+    }
+
+    // With "Nur in der Auswahl" checked the maze is made in the box of the selection dragged
+    // with the mouse, shrunk to odd sides from its top left, exactly as the core makes it there:
+    // every cell outside keeps its kind (a start or goal colour there turns to path, the box has
+    // its own), as one undo step, and the selection stays.
+    void mazeInTheSelection_data()
+    {
+        QTest::addColumn<int>("from"); // the cell pressed
+        QTest::addColumn<int>("to");   // the cell released
+        QTest::addColumn<MazeOptions>("kind");
+        QTest::addColumn<MazeBox>("box");
+        QTest::newRow("odd sides, dragged down and right")
+            << indexOf(10, 20) << indexOf(30, 40) << MazeOptions{} << MazeBox{20, 10, 21, 21};
+        QTest::newRow("even sides shrink from the top left, dragged up and left")
+            << indexOf(41, 60) << indexOf(30, 41) << MazeOptions{MazeAlgorithm::Backtracker, 30, true}
+            << MazeBox{41, 30, 19, 11};
+        QTest::newRow("6 x 6 in the bottom right corner")
+            << indexOf(79, 79) << indexOf(84, 84) << MazeOptions{MazeAlgorithm::Division} << MazeBox{79, 79, 5, 5};
+        QTest::newRow("the whole board") << 0 << kCellCount - 1 << MazeOptions{MazeAlgorithm::Kruskal} << MazeBox{};
+    }
+    void mazeInTheSelection()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(MazeOptions, kind);
+        QFETCH(MazeBox, box);
+        Fixture fx;
+        fx.show(testing::variedBoard());
+        fx.form.guarded([&] {
+            fx.form.grid().markStart(indexOf(84, 0));
+            fx.form.grid().markGoal(indexOf(0, 84));
+        });
+        const Grid before = fx.form.grid();
+        fx.select(from, to);
+        QCOMPARE(fx.f.Board->selection(), CellBox::spanning(from, to));
+        const int steps = fx.form.history().undoCount();
+
+        SeedAnswer answer{u"2027"_s};
+        answer.kind = kind;
+        answer.inSelection = true;
+        answerSeedDialog(answer);
+        fx.chooseFromMap(Qt::Key_I);
+        QVERIFY(answer.selectionAtOpen.present);
+        QVERIFY(answer.selectionAtOpen.enabled);
+        QVERIFY(!answer.selectionAtOpen.checked);
+        QCOMPARE(answer.selectionAtOpen.name, u"Nur in der Auswahl"_s);
+        QVERIFY2(answer.selectionAtOpen.toolTip.contains(u"%1 × %2 Felder"_s.arg(box.width).arg(box.height)),
+                 qPrintable(answer.selectionAtOpen.toolTip));
+        QCOMPARE(answer.sizeAtOpen, MazeSize{});
+        // Checked, the size shows the box's and cannot be typed.
+        QCOMPARE(answer.sizeAtOk, (MazeSize{box.width, box.height}));
+        QVERIFY(!answer.sizeEnabledAtOk);
+
+        Grid expected = before;
+        generateMaze(expected, 2027, kind, box, OutsideBox::Kept);
+        const Grid& made = fx.form.grid();
+        QCOMPARE(mapBytes(made), mapBytes(expected));
+        QCOMPARE(made.StartIndex(), box.firstCell());
+        QCOMPARE(made.GoalIndex(), expected.GoalIndex());
+        RandomState random{2027};
+        const Grid inBox = makeMaze(random, kind, box);
+        for (int i = 0; i < kCellCount; ++i) {
+            const CellKind old = before.kind(i);
+            const CellKind kept = old == CellKind::Start || old == CellKind::Goal ? CellKind::Path : old;
+            QCOMPARE(made.kind(i), box.contains(i) ? inBox.kind(i) : kept);
+        }
+        QCOMPARE(fx.f.Board->selection(), CellBox::spanning(from, to));
+        QCoreApplication::processEvents();
+        const QImage shown = fx.shown();
+        for (int i = 0; i < kCellCount; ++i)
+            QCOMPARE(shown.pixel(BoardView::cellRect(i).center()), BoardView::colorOf(made.kind(i)).rgb());
+
+        QCOMPARE(fx.form.history().undoCount(), steps + 1);
+        QCOMPARE(fx.f.Rckgngig1->text(), u"&Rückgängig: Irrgarten erzeugen"_s);
+        fx.f.Rckgngig1->trigger();
+        QCOMPARE(mapBytes(fx.form.grid()), mapBytes(before));
+        QCOMPARE(fx.form.grid().StartIndex(), before.StartIndex());
+        QCOMPARE(fx.form.grid().GoalIndex(), before.GoalIndex());
+    }
+
+    // A selection smaller than 5 x 5 cells cannot hold a maze: "Nur in der Auswahl" is there but
+    // greyed out, its tooltip says why, Tab passes it by, and OK makes the maze of the size.
+    void tooSmallASelectionCannotBeUsed_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("4 wide") << indexOf(10, 10) << indexOf(19, 13)
+                                << u"Die Auswahl ist zu klein: 4 × 10 Felder, ein Irrgarten braucht mindestens 5 × 5."_s;
+        QTest::newRow("4 high") << indexOf(80, 84) << indexOf(77, 65)
+                                << u"Die Auswahl ist zu klein: 20 × 4 Felder, ein Irrgarten braucht mindestens 5 × 5."_s;
+        QTest::newRow("one cell, by a click")
+            << indexOf(3, 3) << indexOf(3, 3)
+            << u"Die Auswahl ist zu klein: 1 × 1 Felder, ein Irrgarten braucht mindestens 5 × 5."_s;
+    }
+    void tooSmallASelectionCannotBeUsed()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, why);
+        Fixture fx;
+        fx.show(testing::variedBoard());
+        fx.select(from, to);
+        SeedAnswer answer{u"31"_s};
+        answer.inSelection = true;
+        answer.size.emplace(u"9"_s, u"7"_s);
+        answerSeedDialog(answer);
+        fx.chooseFromMap(Qt::Key_I);
+        QVERIFY(answer.selectionAtOpen.present);
+        QVERIFY(!answer.selectionAtOpen.enabled);
+        QVERIFY(!answer.selectionAtOpen.checked);
+        QCOMPARE(answer.selectionAtOpen.toolTip, why);
+        QCOMPARE(answer.sizeAtOk, (MazeSize{9, 7}));
+        QVERIFY(answer.sizeEnabledAtOk);
+        RandomState random{31};
+        QCOMPARE(mapBytes(fx.form.grid()), mapBytes(makeMaze(random, {}, MazeBox{0, 0, 9, 7})));
+        QCOMPARE(fx.f.Board->selection(), CellBox::spanning(from, to));
+    }
+
+    // "Nur in der Auswahl" is offered only while there is a selection. Made once, it opens
+    // checked for the rest of the run wherever the selection can hold a maze, showing that
+    // selection's box; cleared, the size typed before comes back. Without a selection the maze
+    // is the size's again, every cell outside a wall, and after that the box opens cleared.
+    void selectionChoiceStaysWithinARun()
+    {
+        Fixture fx;
+        SeedAnswer none{QString(), QDialogButtonBox::Cancel};
+        answerSeedDialog(none);
+        fx.chooseFromMap(Qt::Key_I);
+        QVERIFY(!none.selectionAtOpen.present);
+
+        // A size typed, then the selection used: the maze in the selection, the size kept.
+        fx.select(indexOf(2, 2), indexOf(9, 13));
+        SeedAnswer first{u"4"_s};
+        first.size.emplace(u"21"_s, u"9"_s);
+        answerSeedDialog(first);
+        fx.chooseFromMap(Qt::Key_I);
+        SeedAnswer inSelection{u"5"_s};
+        inSelection.inSelection = true;
+        answerSeedDialog(inSelection);
+        fx.chooseFromMap(Qt::Key_I);
+        QCOMPARE(inSelection.sizeAtOpen, (MazeSize{21, 9}));
+        QCOMPARE(inSelection.sizeAtOk, (MazeSize{11, 7}));
+        Grid expected;
+        generateMaze(expected, 4, {}, MazeBox{0, 0, 21, 9});
+        generateMaze(expected, 5, {}, MazeBox{2, 2, 11, 7}, OutsideBox::Kept);
+        QCOMPARE(mapBytes(fx.form.grid()), mapBytes(expected));
+
+        // Another selection: checked at once, with its own box; cleared with Space, the size
+        // typed before is back, and can be typed again.
+        fx.select(indexOf(40, 40), indexOf(60, 50));
+        MazeSize checkedAtOpen, clearedThen;
+        bool enabledAtOpen = true, enabledThen = false, labelEnabledAtOpen = true;
+        answerModal([&](QWidget* modal) {
+            auto* box = modal->findChild<QCheckBox*>(u"InSelectionBox"_s);
+            auto* width = modal->findChild<QSpinBox*>(u"WidthBox"_s);
+            auto* height = modal->findChild<QSpinBox*>(u"HeightBox"_s);
+            QVERIFY(box && width && height);
+            QVERIFY(box->isChecked());
+            checkedAtOpen = {width->value(), height->value()};
+            enabledAtOpen = width->isEnabled() || height->isEnabled();
+            for (auto* label : modal->findChildren<QLabel*>())
+                if (label->buddy() == width)
+                    labelEnabledAtOpen = label->isEnabled();
+            box->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(box, Qt::Key_Space);
+            clearedThen = {width->value(), height->value()};
+            enabledThen = width->isEnabled() && height->isEnabled();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        fx.chooseFromMap(Qt::Key_I);
+        QCOMPARE(checkedAtOpen, (MazeSize{11, 21}));
+        QVERIFY(!enabledAtOpen);
+        QVERIFY(!labelEnabledAtOpen);
+        QCOMPARE(clearedThen, (MazeSize{21, 9}));
+        QVERIFY(enabledThen);
+
+        // Too small to hold one: greyed out and cleared, the size in use.
+        fx.select(indexOf(70, 70), indexOf(72, 72));
+        SeedAnswer small{QString(), QDialogButtonBox::Cancel};
+        answerSeedDialog(small);
+        fx.chooseFromMap(Qt::Key_I);
+        QVERIFY(small.selectionAtOpen.present && !small.selectionAtOpen.enabled && !small.selectionAtOpen.checked);
+        QCOMPARE(small.sizeAtOk, (MazeSize{21, 9}));
+        QVERIFY(small.sizeEnabledAtOk);
+
+        // No selection (Escape on the board clears it): no box, the maze of the size.
+        fx.activate();
+        QTest::keyClick(fx.window(), Qt::Key_F6);
+        QTest::keyClick(fx.window(), Qt::Key_Escape);
+        QVERIFY(!fx.f.Board->selection());
+        SeedAnswer whole{u"6"_s};
+        answerSeedDialog(whole);
+        fx.chooseFromMap(Qt::Key_I);
+        QVERIFY(!whole.selectionAtOpen.present);
+        Grid sized;
+        generateMaze(sized, 6, {}, MazeBox{0, 0, 21, 9});
+        QCOMPARE(mapBytes(fx.form.grid()), mapBytes(sized));
+
+        fx.select(indexOf(40, 40), indexOf(60, 50));
+        SeedAnswer after{QString(), QDialogButtonBox::Cancel};
+        answerSeedDialog(after);
+        fx.chooseFromMap(Qt::Key_I);
+        QVERIFY(after.selectionAtOpen.present && after.selectionAtOpen.enabled);
+        QVERIFY(!after.selectionAtOpen.checked);
     }
 
     // A new window's dialog opens on today's maze, after that on the kind last made, for the
