@@ -42,22 +42,6 @@ public:
 
     int steps(int cell) const { return mSteps[static_cast<std::size_t>(cell)]; }
 
-    /// Calls f for the neighbours of a cell that lie on the board, in the order up, left, right, down.
-    template <typename F>
-    static void forEachNeighbour(int cell, F&& f)
-    {
-        const int row = rowOf(cell);
-        const int column = columnOf(cell);
-        if (row > 0)
-            f(cell - kColumns);
-        if (column > 0)
-            f(cell - 1);
-        if (column < kColumns - 1)
-            f(cell + 1);
-        if (row < kRows - 1)
-            f(cell + kColumns);
-    }
-
 private:
     std::array<std::int16_t, kCellCount> mSteps;
 };
@@ -84,7 +68,7 @@ std::vector<int> shortestRoute(const Grid& grid, int from, int to)
     while (cell != to) {
         const int wanted = distances.steps(cell) - 1;
         int chosen = -1;
-        Distances::forEachNeighbour(cell, [&](int n) {
+        forEachNeighbour(cell, [&](int n) {
             if (chosen < 0 && distances.steps(n) == wanted)
                 chosen = n;
         });

@@ -10,7 +10,7 @@ constexpr std::int16_t kWall = -2; // walls and the border: never entered
 constexpr std::int16_t kUnreached = -1;
 constexpr std::int16_t kOtherGroup = -3; // open, joined to the start by no way
 
-/// The four steps on the padded board, in the order shortestRoute tries them: up, left, right, down.
+/// The four steps on the padded board, in forEachNeighbour's order (Geometry.h): up, left, right, down.
 constexpr std::array<int, 4> kSteps{-StartSearch::kStride, -1, 1, StartSearch::kStride};
 
 /// Two bytes per cell from one: four cells' bytes (in the low half) spread to 16 bits each.
@@ -85,6 +85,16 @@ StartSearch::StartSearch(const Grid& grid, int start)
     }
     mReachable = tail;
     mFarthest = mSteps[static_cast<std::size_t>(mQueue[static_cast<std::size_t>(tail - 1)])];
+}
+
+int StartSearch::farthestCell() const
+{
+    if (!hasStart())
+        return -1;
+    int cell = 0;
+    while (steps(cell) != mFarthest)
+        ++cell;
+    return cell;
 }
 
 void StartSearch::markRoutesTo(int to, std::array<std::uint8_t, kPaddedCells>& onSome) const

@@ -1,6 +1,7 @@
 #include "Maze.h"
 
 #include "MazeRooms.h"
+#include "StartSearch.h"
 
 #include "Figures.h"
 
@@ -110,7 +111,7 @@ Grid makeMaze(RandomState& random, const MazeOptions& options, const MazeBox& bo
 {
     const Lattice lattice{(box.width + 1) / 2, (box.height + 1) / 2};
     Grid atTopLeft = mazeAtTopLeft(random, options, lattice);
-    const int goal = options.farthestGoal ? farthestOpenCell(atTopLeft, 0) : indexOf(box.height - 1, box.width - 1);
+    const int goal = options.farthestGoal ? StartSearch(atTopLeft, 0).farthestCell() : indexOf(box.height - 1, box.width - 1);
     const int shift = box.firstCell();
     Grid grid;
     if (shift == 0) {
