@@ -41,6 +41,13 @@ std::uint32_t clockSeed()
 
 namespace {
 
+/// Why generate keeps a file at the map's name: said alike when it finds one first and when the
+/// writer finds one that came meanwhile.
+QString takenWithoutForce(const QString& fileName)
+{
+    return u"Datei "_s + fileName + u" gibt es schon; mit --force wird sie ersetzt."_s;
+}
+
 MazeOptions mazeOptions(const Invocation& invocation)
 {
     return {invocation.algorithm, invocation.braid, invocation.farthestGoal};
@@ -54,7 +61,7 @@ int runGenerate(const Invocation& invocation, Console& console)
     // Anything of that name counts, a dangling link too: it may name a map the user still wants.
     const QFileInfo existing(fileName);
     if (!invocation.force && (existing.exists() || existing.isSymLink())) {
-        console.err(existing.isDir() ? u"Ordner "_s + fileName + u" gibt es schon; eine Karte kann ihn nicht ersetzen."_s : u"Datei "_s + fileName + u" gibt es schon; mit --force wird sie ersetzt."_s);
+        console.err(existing.isDir() ? u"Ordner "_s + fileName + u" gibt es schon; eine Karte kann ihn nicht ersetzen."_s : takenWithoutForce(fileName));
         return kExitFailed;
     }
 
@@ -66,7 +73,7 @@ int runGenerate(const Invocation& invocation, Console& console)
     // Without --force the writer itself keeps a name that another program takes meanwhile.
     if (const std::optional<SaveFailure> failure = replaceFileAtomically(
             fileName, WriteMap(makeMaze(random, mazeOptions(invocation), box)), invocation.force ? IfExists::Replace : IfExists::Refuse)) {
-        console.err(failure->exists ? u"Datei "_s + fileName + u" gibt es schon; mit --force wird sie ersetzt."_s
+        console.err(failure->exists ? takenWithoutForce(fileName)
                                     : failure->line());
         return kExitFailed;
     }

@@ -1,6 +1,7 @@
 #include "Render.h"
 
 #include "FileCommands.h"
+#include "Figures.h"
 #include "PictureFile.h"
 #include "Route.h"
 
@@ -32,7 +33,7 @@ QString refusal(PictureSlot slot, PictureKind kind, const QString& pictureName, 
                 const LoadedMap& map)
 {
     if (slot.state == PictureSlot::Unreadable)
-        return SaveFailure{u"Datei "_s + pictureName + u" kann nicht erstellt werden"_s,
+        return SaveFailure{cannotCreate(pictureName),
                            QString::fromUtf8(unreadableSlotText(kind)) + u": "_s + causeText(slot.error)
                                + u"; render ersetzt sie nur mit --force"_s}
             .line();
@@ -117,9 +118,10 @@ int runRender(const Invocation& invocation, Console& console)
                     .arg(box->left + 1)
                     .arg(box->right + 1);
     if (invocation.solution && !routeMissing)
-        line += yellow->empty()       ? u", mit einer kürzesten Route (Start und Ziel liegen nebeneinander)"_s
-                : yellow->size() == 1 ? u", mit einer kürzesten Route (1 gelbes Feld)"_s
-                                      : u", mit einer kürzesten Route (%1 gelbe Felder)"_s.arg(yellow->size());
+        line += u", mit einer kürzesten Route ("_s
+                + (yellow->empty() ? u"Start und Ziel liegen nebeneinander"_s
+                                   : QString::fromUtf8(yellowCellsText(static_cast<int>(yellow->size()))))
+                + u')';
     if (invocation.distances)
         line += grid.StartIndex() >= 0 ? u", mit den Entfernungen vom Start in Grau"_s
                                        : u", ohne Entfernungen (kein Start)"_s;

@@ -54,7 +54,7 @@ std::optional<QString> refusalToWrite(const Invocation& invocation, const QStrin
         return std::nullopt;
     const PictureSlot slot = pictureSlot(path, PictureKind::Pdf);
     if (slot.state == PictureSlot::Unreadable)
-        return SaveFailure{u"Datei "_s + sheetName + u" kann nicht erstellt werden"_s,
+        return SaveFailure{cannotCreate(sheetName),
                            QString::fromUtf8(unreadableSlotText(PictureKind::Pdf)) + u": "_s + causeText(slot.error)
                                + u"; sheet ersetzt sie nur mit --force"_s}
             .line();

@@ -96,6 +96,7 @@ constexpr Word kJunctions{"Abzweigung", "Abzweigungen"};
 constexpr Word kCrossings{"Kreuzung", "Kreuzungen"};
 constexpr Word kLoops{"Schleife", "Schleifen"};
 constexpr Word kDecisions{"Entscheidung", "Entscheidungen"};
+constexpr Word kYellowCells{"gelbes Feld", "gelbe Felder"};
 
 /// "1 Sackgasse", "2 Sackgassen": the count with the word's singular or plural.
 std::string counted(int n, Word word)
@@ -127,6 +128,11 @@ std::string routeSentence(RouteEnds ends, const MazeFigures& figures)
 }
 
 } // namespace
+
+std::string yellowCellsText(int cells)
+{
+    return counted(cells, kYellowCells);
+}
 
 std::string routeLengthText(int steps, RouteEnds ends)
 {

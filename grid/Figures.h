@@ -41,6 +41,10 @@ MazeFigures mazeFigures(const Grid& grid, RouteEnds ends);
 /// turns and decisions, then "Zufallsweg: N Schritte im Mittel" and "Umwege: N Schritte".
 std::vector<std::string> figureLines(const MazeFigures& figures);
 
+/// The cells a picture of the route colours, as render counts them (UTF-8): "1 gelbes Feld",
+/// "12 gelbe Felder".
+std::string yellowCellsText(int cells);
+
 /// A route's length and ends as both "Weg prüfen" and irrgarten-karte check say them after
 /// their verdict (UTF-8): "12 Schritte vom Start (Zeile 1, Spalte 1) bis zum Ziel (Zeile 2, Spalte 12)".
 std::string routeLengthText(int steps, RouteEnds ends);
