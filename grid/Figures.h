@@ -22,7 +22,7 @@ struct MazeFigures {
     std::optional<int> farthest;       ///< the most steps from the start to any of them
     std::optional<int> routeTurns;     ///< changes of direction along the route shown
     std::optional<int> routeDecisions; ///< route cells where a walker has a choice
-    std::optional<int> routeLength;    ///< steps of that route, as routeDistance gives them
+    std::optional<int> routeLength;    ///< steps of that route, shortestRoute's
     std::optional<int> randomWalk;     ///< Difficulty::randomWalk, with a route
     std::optional<int> detourSteps;    ///< Difficulty::detourSteps, with a route
 

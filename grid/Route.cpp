@@ -48,14 +48,6 @@ private:
 
 } // namespace
 
-std::optional<int> routeDistance(const Grid& grid, int from, int to)
-{
-    const Distances distances(grid, from, to);
-    if (!isCellIndex(from) || distances.steps(from) == kUnreached)
-        return std::nullopt;
-    return distances.steps(from);
-}
-
 std::vector<int> shortestRoute(const Grid& grid, int from, int to)
 {
     const Distances distances(grid, from, to);

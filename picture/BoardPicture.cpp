@@ -5,7 +5,6 @@
 #include <array>
 #include <csetjmp>
 #include <cstdint>
-#include <limits>
 
 namespace irrgarten {
 
@@ -154,12 +153,6 @@ std::vector<int> filtersFor(int width)
     return filters;
 }
 
-/// Beyond this the width is no int; libpng refuses far smaller pictures anyway.
-bool isCellSize(int cellSize)
-{
-    return cellSize >= 1 && cellSize <= std::numeric_limits<int>::max() / kColumns;
-}
-
 /// The smallest of the encodings tried.
 std::string smallestPng(int width, int height, int bitDepth, const std::vector<png_color>& palette,
                         const std::vector<std::vector<png_byte>>& cellRows, const std::vector<int>& rowOfPixel,
@@ -236,25 +229,6 @@ std::string boardPngOfBox(const BoardLook& look, CellBox box, int cellSize)
     for (int y = 0; y < height; ++y)
         rowOfPixel[static_cast<std::size_t>(y)] = y / cellSize;
     return smallestPng(width, height, bitDepth, palette.colors, cellRows, rowOfPixel, filtersFor(kColumns * cellSize));
-}
-
-std::string boardPngOfWidth(const Grid& grid, int width, const std::vector<int>& routeCells)
-{
-    BoardLook look = boardLook(grid, {});
-    for (const int i : routeCells)
-        if (isCellIndex(i))
-            look[static_cast<std::size_t>(i)] = kRouteEntry;
-    return boardPngOfWidth(look, width);
-}
-
-std::string boardPng(const Grid& grid, int cellSize, const std::vector<int>& routeCells)
-{
-    return isCellSize(cellSize) ? boardPngOfWidth(grid, kColumns * cellSize, routeCells) : std::string();
-}
-
-std::string boardPng(const BoardLook& look, int cellSize)
-{
-    return isCellSize(cellSize) ? boardPngOfWidth(look, kColumns * cellSize) : std::string();
 }
 
 } // namespace irrgarten

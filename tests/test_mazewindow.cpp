@@ -20,6 +20,7 @@
 #include "ScriptedUi.h"
 #include "TestBoards.h"
 #include "TestFiles.h"
+#include "PngOfBoard.h"
 #include "TestMazes.h"
 #include "WindowFixture.h"
 #include "WindowTestMain.h"
@@ -55,6 +56,8 @@ using irrgarten::testing::answerModal;
 using irrgarten::testing::fileBytes;
 using irrgarten::testing::mapBytes;
 using irrgarten::testing::mazeOfSeed;
+using irrgarten::testing::pngOfCells;
+using irrgarten::testing::pngOfWidth;
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(irrgarten::Grid)
@@ -738,7 +741,7 @@ private slots:
         QCOMPARE(fx.shown(), expectedBoard(grid, left));
         const QString picture = fx.path(u"bild.png"_s);
         QVERIFY(fx.savePicture(picture));
-        QCOMPARE(fileBytes(picture), QByteArray::fromStdString(boardPng(grid, 10, left)));
+        QCOMPARE(fileBytes(picture), QByteArray::fromStdString(pngOfCells(grid, 10, left)));
     }
 
     // OK replaces the whole board, whatever it held, with the map irrgarten-karte generates
@@ -1243,7 +1246,7 @@ private slots:
         QVERIFY(answered);
         QCOMPARE(fx.ui.errors(),
                  QStringList{u"Das Bild "_s + picture + u" ist geschrieben, aber vielleicht noch nicht sicher auf dem Datenträger"_s});
-        QCOMPARE(fileBytes(picture), QByteArray::fromStdString(boardPng(fx.form.grid(), 10, {})));
+        QCOMPARE(fileBytes(picture), QByteArray::fromStdString(pngOfCells(fx.form.grid(), 10, {})));
         QCOMPARE(fx.form.fileCommands().CurrentFileName(), map);
     }
 
@@ -1285,7 +1288,7 @@ private slots:
         });
         chooseFromMap(Qt::Key_B);
         QVERIFY(first.isEmpty());
-        const QByteArray picture = QByteArray::fromStdString(boardPng(form.grid(), 10, {}));
+        const QByteArray picture = QByteArray::fromStdString(pngOfCells(form.grid(), 10, {}));
         QCOMPARE(fileBytes(folder.filePath(u"bild.png"_s)), picture);
         QCOMPARE(form.fileCommands().CurrentFileName(), map);
 
