@@ -5,38 +5,19 @@
 #include "Maze.h"
 
 #include <QFileInfo>
+#include <QRandomGenerator>
 
-#include <chrono>
 #include <cstdint>
-
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace irrgarten::karte {
 
-namespace {
-
-/// One step of splitmix64: every bit of the input reaches every bit of the output.
-std::uint64_t mix(std::uint64_t x)
+std::uint32_t firstSeed(const Invocation& invocation)
 {
-    x += 0x9E3779B97F4A7C15u;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9u;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBu;
-    return x ^ (x >> 31);
-}
-
-} // namespace
-
-// The clock's nanoseconds, the process id and where the stack lies (randomised per run), all mixed.
-std::uint32_t clockSeed()
-{
-    const auto now = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    const auto steady = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    const int local = 0;
-    const std::uint64_t mixed = mix(mix(mix(now) ^ steady) ^ static_cast<std::uint64_t>(::getpid())
-                                    ^ reinterpret_cast<std::uintptr_t>(&local));
-    return static_cast<std::uint32_t>(mixed ^ (mixed >> 32));
+    // The source the window proposes its seeds from: the kernel's, so two runs in one clock
+    // tick differ as well.
+    return invocation.seed ? *invocation.seed : QRandomGenerator::system()->generate();
 }
 
 namespace {
@@ -65,7 +46,7 @@ int runGenerate(const Invocation& invocation, Console& console)
         return kExitFailed;
     }
 
-    const std::uint32_t first = invocation.seed.value_or(clockSeed());
+    const std::uint32_t first = firstSeed(invocation);
     const MazeBox box{0, 0, invocation.mazeWidth, invocation.mazeHeight};
     const std::uint32_t seed =
         invocation.tries > 1 ? hardestSeed(first, invocation.tries, mazeOptions(invocation), box) : first;

@@ -117,7 +117,8 @@ int runSheet(const Invocation& invocation, Console& console)
         return kExitFailed;
     }
     const bool given = invocation.files.size() > 1;
-    const std::uint32_t first = invocation.seed.value_or(clockSeed());
+    // Given maps need no seed, so none is drawn for them.
+    const std::uint32_t first = given ? 0 : firstSeed(invocation);
     std::vector<SheetMaze> mazes;
     if (!given)
         mazes = generatedMazes(invocation, first);
