@@ -1,6 +1,6 @@
 #include "Figures.h"
 
-#include "CellWords.h"
+#include "CellBits.h"
 #include "Difficulty.h"
 #include "StartSearch.h"
 
@@ -17,7 +17,8 @@ constexpr BitRow kRowMask = (BitRow{1} << kColumns) - 1;
 
 int popcount(BitRow bits)
 {
-    return words::bitCount(static_cast<std::uint64_t>(bits)) + words::bitCount(static_cast<std::uint64_t>(bits >> 64));
+    return cellbits::bitCount(static_cast<std::uint64_t>(bits))
+           + cellbits::bitCount(static_cast<std::uint64_t>(bits >> 64));
 }
 
 /// Bit c set for each cell c of the row that is not a wall.
@@ -25,9 +26,10 @@ BitRow openBits(const CellKind* row)
 {
     BitRow bits = 0;
     int column = 0;
-    if constexpr (words::kAvailable)
+    if constexpr (cellbits::kAvailable)
         for (; column + 8 <= kColumns; column += 8)
-            bits |= BitRow{words::gatherLowBits(~words::kindBytes(words::load(row + column), CellKind::Wall))} << column;
+            bits |= BitRow{cellbits::gatherLowBits(~cellbits::kindBytes(cellbits::load(row + column), CellKind::Wall))}
+                    << column;
     for (; column < kColumns; ++column)
         bits |= BitRow{row[column] != CellKind::Wall} << column;
     return bits;

@@ -1,6 +1,6 @@
 #include "StartSearch.h"
 
-#include "CellWords.h"
+#include "CellBits.h"
 
 namespace irrgarten {
 
@@ -26,11 +26,11 @@ void markRow(const CellKind* kinds, std::int16_t* steps)
 {
     static_assert(kUnreached == -1 && kWall == -2, "-1 less one for a wall");
     int column = 0;
-    if constexpr (words::kAvailable) {
+    if constexpr (cellbits::kAvailable) {
         for (; column + 8 <= kColumns; column += 8) {
-            const std::uint64_t walls = words::kindBytes(words::load(kinds + column), CellKind::Wall);
-            words::store(steps + column, ~std::uint64_t{0} - widened(walls & 0xFFFFFFFFu));
-            words::store(steps + column + 4, ~std::uint64_t{0} - widened(walls >> 32));
+            const std::uint64_t walls = cellbits::kindBytes(cellbits::load(kinds + column), CellKind::Wall);
+            cellbits::store(steps + column, ~std::uint64_t{0} - widened(walls & 0xFFFFFFFFu));
+            cellbits::store(steps + column + 4, ~std::uint64_t{0} - widened(walls >> 32));
         }
     }
     for (; column < kColumns; ++column)
