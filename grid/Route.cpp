@@ -1,5 +1,7 @@
 #include "Route.h"
 
+#include "Counted.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -102,7 +104,7 @@ std::string placeText(int index)
 
 std::string stepsFromStartText(int steps)
 {
-    return std::to_string(steps) + (steps == 1 ? " Schritt vom Start" : " Schritte vom Start");
+    return counted(steps, kStepWord) + " vom Start";
 }
 
 std::string cellStatusText(int index, CellKind kind, int steps)
