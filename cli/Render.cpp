@@ -7,21 +7,11 @@
 
 #include <QFile>
 
-#include <sys/stat.h>
-
 using namespace Qt::StringLiterals;
 
 namespace irrgarten::karte {
 
 namespace {
-
-// Whether both names are one file, however they are spelled (links, "./", hard links).
-bool sameFile(const QString& a, const QString& b)
-{
-    struct stat first {}, second {};
-    return ::stat(QFile::encodeName(a).constData(), &first) == 0 && ::stat(QFile::encodeName(b).constData(), &second) == 0
-           && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
 
 QString kindName(PictureKind kind)
 {

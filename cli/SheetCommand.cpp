@@ -9,8 +9,6 @@
 #include <QFile>
 #include <QTextBoundaryFinder>
 
-#include <sys/stat.h>
-
 using namespace Qt::StringLiterals;
 
 namespace irrgarten::karte {
@@ -31,13 +29,6 @@ SheetText sheetText(QString text)
         line.breaks.push_back(static_cast<std::size_t>(text.left(at).toUtf8().size()));
     line.utf8 = text.toStdString();
     return line;
-}
-
-bool sameFile(const QString& a, const QString& b)
-{
-    struct stat first {}, second {};
-    return ::stat(QFile::encodeName(a).constData(), &first) == 0 && ::stat(QFile::encodeName(b).constData(), &second) == 0
-           && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 /// Why the sheet must not be written to its name, if it must not: as render keeps what is not
