@@ -1,5 +1,7 @@
 #include "Arguments.h"
 
+#include "HelpOrVersion.h"
+
 #include <QFileInfo>
 #include <QStringList>
 
@@ -67,25 +69,21 @@ QString decoded(const QByteArray& word)
     return QString::fromLocal8Bit(word);
 }
 
-QString quoted(const QString& text)
-{
-    return u"„"_s + text + u"“"_s;
-}
-
 void print(std::FILE* stream, const QString& text)
 {
     std::fputs(text.toUtf8().constData(), stream);
     std::fflush(stream);
 }
 
-/// -h, --help and --version count only spelled so, but anywhere before "--", also where an
-/// option would take them as its value.
+/// -h, --help and --version by the rule both programs share.
 void markHelpOrVersion(const QList<QByteArray>& options, EditorArguments& parsed)
 {
-    for (const QByteArray& word : options) {
-        parsed.help = parsed.help || word == "-h" || word == "--help";
-        parsed.version = parsed.version || word == "--version";
-    }
+    QStringList words;
+    for (const QByteArray& word : options)
+        words.append(decoded(word));
+    const AskedFor asked = helpOrVersion(words);
+    parsed.help = asked == AskedFor::Help;
+    parsed.version = asked == AskedFor::Version;
 }
 
 /// Hands Qt its options, each as "-name" and its value as the next word, the only form every

@@ -22,7 +22,7 @@ QString editorHelpText();
 /// exists, so that help, the version and every wrong call are answered without a display.
 struct EditorArguments {
     bool help = false;              ///< -h or --help before "--"; wins over the version
-    bool version = false;           ///< --version before "--"
+    bool version = false;           ///< --version before "--", without help
     QString error;                  ///< why the call is wrong, in German; empty when it is right
     std::optional<QString> mapFile; ///< the map to open once the window is shown, as given
     bool displayNamed = false;      ///< -platform or -display: where the window goes is Qt's to find

@@ -6,6 +6,7 @@
 #include "Maze.h"
 #include "MazeDialogs.h"
 #include "PictureFile.h"
+#include "Counted.h"
 #include "Figures.h"
 #include "Printing.h"
 #include "Route.h"
@@ -816,7 +817,7 @@ void TForm1::changeArea(const QString& step, CellKind kind, const std::function<
     const int changed = mGrid.count(kind) - before;
     announce(this, step + u": "_s
                        + (changed == 0 ? u"nichts geändert"_s
-                                       : QString::fromUtf8(cellCountText(changed)) + u' ' + QString::fromUtf8(kindName(kind))));
+                                       : QString::fromUtf8(counted(changed, kCellWord)) + u' ' + QString::fromUtf8(kindName(kind))));
 }
 
 void TForm1::updateAreaActions()

@@ -1,12 +1,14 @@
 // Costs of irrgarten-karte: its core steps in this process, and the real program in a process
 // of its own against plain yardsticks. Pin it to two cores, as the figures in the README are:
 // taskset -c 2,3 build/bench/bench_karte
+#include "BoardLook.h"
 #include "BoardPicture.h"
 #include "Difficulty.h"
 #include "Figures.h"
 #include "Karte.h"
 #include "MapText.h"
 #include "Maze.h"
+#include "PictureFile.h"
 #include "Route.h"
 #include "TestMazes.h"
 
@@ -149,9 +151,8 @@ void BM_RenderSolution(benchmark::State& state)
     const Grid grid = board(state.range(0));
     const int cellSize = int(state.range(1));
     for (auto _ : state) {
-        std::vector<int> route = shortestRoute(grid, grid.StartIndex(), grid.GoalIndex());
-        route = std::vector<int>(route.begin() + 1, route.end() - 1);
-        const std::string png = boardPng(grid, cellSize, route);
+        const std::string png =
+            encodePicture(PictureKind::Png, boardLook(grid, {.route = true}), kColumns * cellSize);
         if (png.empty())
             return state.SkipWithError("cannot encode");
         benchmark::DoNotOptimize(png.size());

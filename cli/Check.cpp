@@ -43,19 +43,39 @@ QString jsonLine(const QJsonObject& object)
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
+/// The values of one line of check --json beside the file's name; what a line leaves out is null.
+struct LineValues {
+    QJsonValue readable = QJsonValue::Null;
+    QJsonValue map = QJsonValue::Null;
+    QJsonValue error = QJsonValue::Null;
+    QJsonValue canonical = QJsonValue::Null;
+    QJsonValue cells = QJsonValue::Null;
+    QJsonValue start = QJsonValue::Null;
+    QJsonValue goal = QJsonValue::Null;
+    QJsonValue distance = QJsonValue::Null;
+    QJsonValue analysis = QJsonValue::Null;
+};
+
+/// One line of check --json: every key of it named here once, for every kind of file.
+QJsonObject lineObject(const QString& fileName, const LineValues& values)
+{
+    return {{u"file"_s, fileName},
+            {u"readable"_s, values.readable},
+            {u"map"_s, values.map},
+            {u"error"_s, values.error},
+            {u"canonical"_s, values.canonical},
+            {u"cells"_s, values.cells},
+            {u"start"_s, values.start},
+            {u"goal"_s, values.goal},
+            {u"distance"_s, values.distance},
+            {u"analysis"_s, values.analysis}};
+}
+
 /// The line of a file that was not checked: not readable (map null), or read but no map (false).
 QString uncheckedJson(const QString& fileName, const QString& error, const QJsonValue& map)
 {
-    QJsonObject object{{u"file"_s, fileName},
-                       {u"readable"_s, !map.isNull()},
-                       {u"map"_s, map},
-                       {u"error"_s, error},
-                       {u"canonical"_s, false},
-                       {u"cells"_s, QJsonValue::Null},
-                       {u"start"_s, QJsonValue::Null},
-                       {u"goal"_s, QJsonValue::Null},
-                       {u"distance"_s, QJsonValue::Null},
-                       {u"analysis"_s, QJsonValue::Null}};
+    QJsonObject object =
+        lineObject(fileName, {.readable = !map.isNull(), .map = map, .error = error, .canonical = false});
     // JSON holds text, not bytes: such a name is given as shown, and its bytes beside it.
     if (!isUtf8Name(fileName)) {
         object.insert(u"file"_s, escapedText(fileName));
@@ -83,16 +103,14 @@ QString mapJson(const QString& fileName, const LoadedMap& map, const MazeFigures
                             {u"wall"_s, grid.count(CellKind::Wall)},
                             {u"start"_s, grid.count(CellKind::Start)},
                             {u"goal"_s, grid.count(CellKind::Goal)}};
-    return jsonLine({{u"file"_s, fileName},
-                     {u"readable"_s, true},
-                     {u"map"_s, true},
-                     {u"error"_s, QJsonValue::Null},
-                     {u"canonical"_s, map.canonical},
-                     {u"cells"_s, cells},
-                     {u"start"_s, indexOrNull(grid.StartIndex())},
-                     {u"goal"_s, indexOrNull(grid.GoalIndex())},
-                     {u"distance"_s, orNull(figures.routeLength)},
-                     {u"analysis"_s, analysisJson(figures)}});
+    return jsonLine(lineObject(fileName, {.readable = true,
+                                          .map = true,
+                                          .canonical = map.canonical,
+                                          .cells = cells,
+                                          .start = indexOrNull(grid.StartIndex()),
+                                          .goal = indexOrNull(grid.GoalIndex()),
+                                          .distance = orNull(figures.routeLength),
+                                          .analysis = analysisJson(figures)}));
 }
 
 QString mapSentence(const QString& fileName, const LoadedMap& map, const MazeFigures& figures)

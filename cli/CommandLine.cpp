@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "Geometry.h"
+#include "HelpOrVersion.h"
 #include "Maze.h"
 #include "WholeNumber.h"
 
@@ -120,11 +121,6 @@ QString rangeText(const NumberOption& option)
     return u"%1 bis %2"_s.arg(option.min).arg(option.max);
 }
 
-QString quoted(const QString& text)
-{
-    return u"„"_s + text + u"“"_s;
-}
-
 /// Why the algorithm's name (none: it is missing) was refused, in German, with every name allowed.
 QString algorithmError(const std::optional<QString>& value)
 {
@@ -170,20 +166,6 @@ QString commandName(Command command)
     case Command::Version: break;
     }
     return {};
-}
-
-/// Whether the arguments ask for help (wins) or the version anywhere before "--".
-std::optional<Command> helpOrVersion(const QStringList& arguments)
-{
-    bool version = false;
-    for (const QString& argument : arguments) {
-        if (argument == u"--")
-            break;
-        if (argument == u"--help" || argument == u"-h")
-            return Command::Help;
-        version = version || argument == u"--version";
-    }
-    return version ? std::optional(Command::Version) : std::nullopt;
 }
 
 /// The sub-command of that name, if there is one.
@@ -375,8 +357,8 @@ Parsed parseCommandLine(const QStringList& arguments)
 {
     Parsed parsed;
     Invocation& inv = parsed.invocation;
-    if (const std::optional<Command> asked = helpOrVersion(arguments)) {
-        inv.command = *asked;
+    if (const AskedFor asked = helpOrVersion(arguments); asked != AskedFor::Nothing) {
+        inv.command = asked == AskedFor::Help ? Command::Help : Command::Version;
         return parsed;
     }
     const std::optional<Command> command = arguments.isEmpty() ? std::nullopt : commandNamed(arguments.front());

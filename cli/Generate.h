@@ -11,8 +11,8 @@ namespace irrgarten::karte {
 /// --force) or the map cannot be written.
 int runGenerate(const Invocation& invocation, Console& console);
 
-/// A seed that differs between runs, even two started in the same clock tick, for generate
-/// and sheet without --seed.
-std::uint32_t clockSeed();
+/// The first seed of generate and sheet: --seed's, else one from the system's random source
+/// (QRandomGenerator::system()), which is read only then.
+std::uint32_t firstSeed(const Invocation& invocation);
 
 } // namespace irrgarten::karte

@@ -6,7 +6,11 @@
 #include "Route.h"
 #include "ShownText.h"
 
+#include <QFile>
+
 #include <cstdio>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -63,6 +67,13 @@ std::optional<ReadFailure> loadMap(const QString& fileName, LoadedMap& map)
     map.picture = std::string_view(bytes).starts_with(kPngSignature);
     map.notMap = withFullStop(whyNoMap(bytes));
     return std::nullopt;
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    struct stat first {}, second {};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0 && ::stat(QFile::encodeName(b).constData(), &second) == 0
+           && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 } // namespace irrgarten::karte

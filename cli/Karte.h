@@ -61,4 +61,8 @@ QString notUtf8Tail();
 /// A file that is read but is no map is no failure: it sets notMap.
 std::optional<ReadFailure> loadMap(const QString& fileName, LoadedMap& map);
 
+/// Whether both names are one file, however they are spelled (links, "./", hard links): what
+/// render and sheet never write over the map they read.
+bool sameFile(const QString& a, const QString& b);
+
 } // namespace irrgarten::karte

@@ -1,26 +1,18 @@
 #include "Render.h"
 
+#include "Counted.h"
 #include "FileCommands.h"
+#include "Figures.h"
 #include "PictureFile.h"
 #include "Route.h"
 
 #include <QFile>
-
-#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
 namespace irrgarten::karte {
 
 namespace {
-
-// Whether both names are one file, however they are spelled (links, "./", hard links).
-bool sameFile(const QString& a, const QString& b)
-{
-    struct stat first {}, second {};
-    return ::stat(QFile::encodeName(a).constData(), &first) == 0 && ::stat(QFile::encodeName(b).constData(), &second) == 0
-           && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
 
 QString kindName(PictureKind kind)
 {
@@ -32,7 +24,7 @@ QString refusal(PictureSlot slot, PictureKind kind, const QString& pictureName, 
                 const LoadedMap& map)
 {
     if (slot.state == PictureSlot::Unreadable)
-        return SaveFailure{u"Datei "_s + pictureName + u" kann nicht erstellt werden"_s,
+        return SaveFailure{cannotCreate(pictureName),
                            QString::fromUtf8(unreadableSlotText(kind)) + u": "_s + causeText(slot.error)
                                + u"; render ersetzt sie nur mit --force"_s}
             .line();
@@ -120,11 +112,11 @@ int runRender(const Invocation& invocation, Console& console)
     // The colours are named only where they are the editor's own.
     const bool standard = invocation.palette == PaletteName::Standard;
     if (invocation.solution && !routeMissing)
-        line += yellow->empty() ? u", mit einer kürzesten Route (Start und Ziel liegen nebeneinander)"_s
-                : yellow->size() == 1
-                    ? (standard ? u", mit einer kürzesten Route (1 gelbes Feld)"_s : u", mit einer kürzesten Route (1 Feld)"_s)
-                    : (standard ? u", mit einer kürzesten Route (%1 gelbe Felder)"_s : u", mit einer kürzesten Route (%1 Felder)"_s)
-                          .arg(yellow->size());
+        line += u", mit einer kürzesten Route ("_s
+                + (yellow->empty() ? u"Start und Ziel liegen nebeneinander"_s
+                                   : QString::fromUtf8(standard ? yellowCellsText(static_cast<int>(yellow->size()))
+                                                                : counted(static_cast<int>(yellow->size()), kCellWord)))
+                + u')';
     if (invocation.distances)
         line += grid.StartIndex() < 0 ? u", ohne Entfernungen (kein Start)"_s
                 : invocation.palette == PaletteName::BlackWhite ? u", ohne Entfernungen (schwarzweiss)"_s

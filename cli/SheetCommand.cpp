@@ -9,8 +9,6 @@
 #include <QFile>
 #include <QTextBoundaryFinder>
 
-#include <sys/stat.h>
-
 using namespace Qt::StringLiterals;
 
 namespace irrgarten::karte {
@@ -33,13 +31,6 @@ SheetText sheetText(QString text)
     return line;
 }
 
-bool sameFile(const QString& a, const QString& b)
-{
-    struct stat first {}, second {};
-    return ::stat(QFile::encodeName(a).constData(), &first) == 0 && ::stat(QFile::encodeName(b).constData(), &second) == 0
-           && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
 /// Why the sheet must not be written to its name, if it must not: as render keeps what is not
 /// a picture of its kind, and never writes over a map it reads.
 std::optional<QString> refusalToWrite(const Invocation& invocation, const QString& sheetName)
@@ -54,7 +45,7 @@ std::optional<QString> refusalToWrite(const Invocation& invocation, const QStrin
         return std::nullopt;
     const PictureSlot slot = pictureSlot(path, PictureKind::Pdf);
     if (slot.state == PictureSlot::Unreadable)
-        return SaveFailure{u"Datei "_s + sheetName + u" kann nicht erstellt werden"_s,
+        return SaveFailure{cannotCreate(sheetName),
                            QString::fromUtf8(unreadableSlotText(PictureKind::Pdf)) + u": "_s + causeText(slot.error)
                                + u"; sheet ersetzt sie nur mit --force"_s}
             .line();
@@ -117,7 +108,8 @@ int runSheet(const Invocation& invocation, Console& console)
         return kExitFailed;
     }
     const bool given = invocation.files.size() > 1;
-    const std::uint32_t first = invocation.seed.value_or(clockSeed());
+    // Given maps need no seed, so none is drawn for them.
+    const std::uint32_t first = given ? 0 : firstSeed(invocation);
     std::vector<SheetMaze> mazes;
     if (!given)
         mazes = generatedMazes(invocation, first);

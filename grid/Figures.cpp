@@ -1,6 +1,7 @@
 #include "Figures.h"
 
-#include "CellWords.h"
+#include "CellBits.h"
+#include "Counted.h"
 #include "Difficulty.h"
 #include "StartSearch.h"
 
@@ -17,7 +18,8 @@ constexpr BitRow kRowMask = (BitRow{1} << kColumns) - 1;
 
 int popcount(BitRow bits)
 {
-    return words::bitCount(static_cast<std::uint64_t>(bits)) + words::bitCount(static_cast<std::uint64_t>(bits >> 64));
+    return cellbits::bitCount(static_cast<std::uint64_t>(bits))
+           + cellbits::bitCount(static_cast<std::uint64_t>(bits >> 64));
 }
 
 /// Bit c set for each cell c of the row that is not a wall.
@@ -25,9 +27,10 @@ BitRow openBits(const CellKind* row)
 {
     BitRow bits = 0;
     int column = 0;
-    if constexpr (words::kAvailable)
+    if constexpr (cellbits::kAvailable)
         for (; column + 8 <= kColumns; column += 8)
-            bits |= BitRow{words::gatherLowBits(~words::kindBytes(words::load(row + column), CellKind::Wall))} << column;
+            bits |= BitRow{cellbits::gatherLowBits(~cellbits::kindBytes(cellbits::load(row + column), CellKind::Wall))}
+                    << column;
     for (; column < kColumns; ++column)
         bits |= BitRow{row[column] != CellKind::Wall} << column;
     return bits;
@@ -86,37 +89,27 @@ void addRouteFigures(const StartSearch& search, const std::vector<int>& route, M
 
 /// A figure's German word, in the singular and the plural: each is written once, here, for
 /// the box and for check alike.
-struct Word {
-    const char* one;
-    const char* many;
-};
-constexpr Word kSteps{"Schritt", "Schritte"};
-constexpr Word kDeadEnds{"Sackgasse", "Sackgassen"};
-constexpr Word kJunctions{"Abzweigung", "Abzweigungen"};
-constexpr Word kCrossings{"Kreuzung", "Kreuzungen"};
-constexpr Word kLoops{"Schleife", "Schleifen"};
-constexpr Word kDecisions{"Entscheidung", "Entscheidungen"};
-
-/// "1 Sackgasse", "2 Sackgassen": the count with the word's singular or plural.
-std::string counted(int n, Word word)
-{
-    return std::to_string(n) + ' ' + (n == 1 ? word.one : word.many);
-}
+constexpr CountWord kDeadEnds{"Sackgasse", "Sackgassen"};
+constexpr CountWord kJunctions{"Abzweigung", "Abzweigungen"};
+constexpr CountWord kCrossings{"Kreuzung", "Kreuzungen"};
+constexpr CountWord kLoops{"Schleife", "Schleifen"};
+constexpr CountWord kDecisions{"Entscheidung", "Entscheidungen"};
+constexpr CountWord kYellowCells{"gelbes Feld", "gelbe Felder"};
 
 /// "Sackgassen: 2": the plural as a heading of the count.
-std::string headed(Word word, int n)
+std::string headed(CountWord word, int n)
 {
     return std::string(word.many) + ": " + std::to_string(n);
 }
 
 std::string randomWalkText(int steps)
 {
-    return "Zufallsweg: " + counted(steps, kSteps) + " im Mittel";
+    return "Zufallsweg: " + counted(steps, kStepWord) + " im Mittel";
 }
 
 std::string detourText(int steps)
 {
-    return "Umwege: " + counted(steps, kSteps);
+    return "Umwege: " + counted(steps, kStepWord);
 }
 
 std::string routeSentence(RouteEnds ends, const MazeFigures& figures)
@@ -128,9 +121,14 @@ std::string routeSentence(RouteEnds ends, const MazeFigures& figures)
 
 } // namespace
 
+std::string yellowCellsText(int cells)
+{
+    return counted(cells, kYellowCells);
+}
+
 std::string routeLengthText(int steps, RouteEnds ends)
 {
-    return counted(steps, kSteps) + " vom Start (" + placeText(ends.start) + ") bis zum Ziel ("
+    return stepsFromStartText(steps) + " (" + placeText(ends.start) + ") bis zum Ziel ("
            + placeText(ends.goal) + ")";
 }
 
@@ -170,8 +168,8 @@ std::vector<std::string> figureLines(const MazeFigures& figures)
                                    headed(kCrossings, figures.crossings), headed(kLoops, figures.loops)};
     if (figures.reachable) {
         lines.push_back("Vom Start erreichbar: " + std::to_string(*figures.reachable) + " von "
-                        + counted(figures.open, Word{"offenen Feld", "offenen Feldern"}));
-        lines.push_back("Weitestes Feld: " + counted(*figures.farthest, kSteps) + " vom Start");
+                        + counted(figures.open, CountWord{"offenen Feld", "offenen Feldern"}));
+        lines.push_back("Weitestes Feld: " + stepsFromStartText(*figures.farthest));
     }
     if (figures.routeTurns)
         lines.push_back("Auf dem Weg: " + std::to_string(*figures.routeTurns) + " Richtungswechsel, "
@@ -195,11 +193,11 @@ std::string routeReport(const Grid& grid)
 
 std::string figureClauses(const MazeFigures& figures)
 {
-    std::string clauses = counted(figures.open, Word{"offenes Feld", "offene Felder"}) + " in "
-                          + counted(figures.components, Word{"Gebiet", "Gebieten"});
+    std::string clauses = counted(figures.open, CountWord{"offenes Feld", "offene Felder"}) + " in "
+                          + counted(figures.components, CountWord{"Gebiet", "Gebieten"});
     if (figures.reachable)
         clauses += ", " + std::to_string(*figures.reachable) + " vom Start erreichbar, das weiteste "
-                   + counted(*figures.farthest, kSteps) + " vom Start";
+                   + stepsFromStartText(*figures.farthest);
     clauses += "; " + counted(figures.deadEnds, kDeadEnds) + ", " + counted(figures.junctions, kJunctions) + ", "
                + counted(figures.crossings, kCrossings) + ", " + counted(figures.loops, kLoops);
     if (figures.routeTurns)
@@ -208,11 +206,6 @@ std::string figureClauses(const MazeFigures& figures)
     if (figures.randomWalk)
         clauses += "; " + randomWalkText(*figures.randomWalk) + ", " + detourText(*figures.detourSteps);
     return clauses;
-}
-
-std::string cellCountText(int cells)
-{
-    return counted(cells, Word{"Feld", "Felder"});
 }
 
 } // namespace irrgarten

@@ -22,7 +22,7 @@ struct MazeFigures {
     std::optional<int> farthest;       ///< the most steps from the start to any of them
     std::optional<int> routeTurns;     ///< changes of direction along the route shown
     std::optional<int> routeDecisions; ///< route cells where a walker has a choice
-    std::optional<int> routeLength;    ///< steps of that route, as routeDistance gives them
+    std::optional<int> routeLength;    ///< steps of that route, shortestRoute's
     std::optional<int> randomWalk;     ///< Difficulty::randomWalk, with a route
     std::optional<int> detourSteps;    ///< Difficulty::detourSteps, with a route
 
@@ -41,6 +41,10 @@ MazeFigures mazeFigures(const Grid& grid, RouteEnds ends);
 /// turns and decisions, then "Zufallsweg: N Schritte im Mittel" and "Umwege: N Schritte".
 std::vector<std::string> figureLines(const MazeFigures& figures);
 
+/// The cells a picture of the route colours, as render counts them (UTF-8): "1 gelbes Feld",
+/// "12 gelbe Felder".
+std::string yellowCellsText(int cells);
+
 /// A route's length and ends as both "Weg prüfen" and irrgarten-karte check say them after
 /// their verdict (UTF-8): "12 Schritte vom Start (Zeile 1, Spalte 1) bis zum Ziel (Zeile 2, Spalte 12)".
 std::string routeLengthText(int steps, RouteEnds ends);
@@ -55,8 +59,5 @@ std::string routeReport(const Grid& grid);
 /// crossings and loops, and with a route its turns and decisions and the two measures of
 /// difficulty, as figureLines words them.
 std::string figureClauses(const MazeFigures& figures);
-
-/// "1 Feld", "12 Felder" (UTF-8).
-std::string cellCountText(int cells);
 
 } // namespace irrgarten

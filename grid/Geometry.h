@@ -50,6 +50,23 @@ constexpr int rowOf(int index) { return index / kColumns; }
 constexpr int columnOf(int index) { return index % kColumns; }
 constexpr int indexOf(int row, int column) { return row * kColumns + column; }
 
+/// Calls visit(neighbour) for each of a cell's up to four neighbours on the board, in the one
+/// order every search and route on the board takes them: up, left, right, down.
+template <typename Visit>
+constexpr void forEachNeighbour(int cell, Visit&& visit)
+{
+    const int row = rowOf(cell);
+    const int column = columnOf(cell);
+    if (row > 0)
+        visit(cell - kColumns);
+    if (column > 0)
+        visit(cell - 1);
+    if (column < kColumns - 1)
+        visit(cell + 1);
+    if (row < kRows - 1)
+        visit(cell + kColumns);
+}
+
 /// The rectangle of a cell in the board's own coordinates, cells of cellSize pixels: cell 0 at
 /// 0, 0. Where the board sits in the window is the form's business.
 constexpr PixelRect cellRect(int index, int cellSize = kCellSize)

@@ -1,6 +1,6 @@
 #include "Grid.h"
 
-#include "CellWords.h"
+#include "CellBits.h"
 
 #include <bit>
 #include <cstring>
@@ -34,7 +34,7 @@ void Grid::reset()
 
 void Grid::setKinds(const std::array<CellKind, kCellCount>& kinds)
 {
-    if constexpr (!words::kAvailable) {
+    if constexpr (!cellbits::kAvailable) {
         for (int i = 0; i < kCellCount; ++i)
             setKind(i, kinds[static_cast<std::size_t>(i)]);
         return;
@@ -51,9 +51,9 @@ namespace {
 std::uint64_t cellsAt(const CellKind* row, int column)
 {
     if (column + 8 <= kColumns)
-        return words::load(row + column);
+        return cellbits::load(row + column);
     // The row's last eight cells, those before `column` shifted out: nothing past the row is read.
-    return words::load(row + kColumns - 8) >> 8 * (column + 8 - kColumns);
+    return cellbits::load(row + kColumns - 8) >> 8 * (column + 8 - kColumns);
 }
 
 } // namespace
@@ -68,10 +68,10 @@ void Grid::noteRowChanges(int row, const std::array<CellKind, kCellCount>& kinds
     int first = -1;
     int last = -1;
     for (int column = 0; column < kColumns; column += 8) {
-        const std::uint64_t differs = words::differentBytes(cellsAt(before, column), cellsAt(after, column));
+        const std::uint64_t differs = cellbits::differentBytes(cellsAt(before, column), cellsAt(after, column));
         if (differs == 0)
             continue;
-        changed += words::byteSum(differs);
+        changed += cellbits::byteSum(differs);
         if (first < 0)
             first = column + std::countr_zero(differs) / 8;
         last = column + (63 - std::countl_zero(differs)) / 8;
@@ -92,10 +92,10 @@ void Grid::countKinds()
     int walls = 0, starts = 0, goals = 0;
     int i = 0;
     for (; i + 8 <= kCellCount; i += 8) {
-        const std::uint64_t cells = words::load(&mKinds[static_cast<std::size_t>(i)]);
-        walls += words::byteSum(words::kindBytes(cells, CellKind::Wall));
-        starts += words::byteSum(words::kindBytes(cells, CellKind::Start));
-        goals += words::byteSum(words::kindBytes(cells, CellKind::Goal));
+        const std::uint64_t cells = cellbits::load(&mKinds[static_cast<std::size_t>(i)]);
+        walls += cellbits::byteSum(cellbits::kindBytes(cells, CellKind::Wall));
+        starts += cellbits::byteSum(cellbits::kindBytes(cells, CellKind::Start));
+        goals += cellbits::byteSum(cellbits::kindBytes(cells, CellKind::Goal));
     }
     mCounts.fill(0);
     for (; i < kCellCount; ++i)

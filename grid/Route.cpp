@@ -1,5 +1,7 @@
 #include "Route.h"
 
+#include "Counted.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -42,35 +44,11 @@ public:
 
     int steps(int cell) const { return mSteps[static_cast<std::size_t>(cell)]; }
 
-    /// Calls f for the neighbours of a cell that lie on the board, in the order up, left, right, down.
-    template <typename F>
-    static void forEachNeighbour(int cell, F&& f)
-    {
-        const int row = rowOf(cell);
-        const int column = columnOf(cell);
-        if (row > 0)
-            f(cell - kColumns);
-        if (column > 0)
-            f(cell - 1);
-        if (column < kColumns - 1)
-            f(cell + 1);
-        if (row < kRows - 1)
-            f(cell + kColumns);
-    }
-
 private:
     std::array<std::int16_t, kCellCount> mSteps;
 };
 
 } // namespace
-
-std::optional<int> routeDistance(const Grid& grid, int from, int to)
-{
-    const Distances distances(grid, from, to);
-    if (!isCellIndex(from) || distances.steps(from) == kUnreached)
-        return std::nullopt;
-    return distances.steps(from);
-}
 
 std::vector<int> shortestRoute(const Grid& grid, int from, int to)
 {
@@ -84,7 +62,7 @@ std::vector<int> shortestRoute(const Grid& grid, int from, int to)
     while (cell != to) {
         const int wanted = distances.steps(cell) - 1;
         int chosen = -1;
-        Distances::forEachNeighbour(cell, [&](int n) {
+        forEachNeighbour(cell, [&](int n) {
             if (chosen < 0 && distances.steps(n) == wanted)
                 chosen = n;
         });
@@ -126,7 +104,7 @@ std::string placeText(int index)
 
 std::string stepsFromStartText(int steps)
 {
-    return std::to_string(steps) + (steps == 1 ? " Schritt vom Start" : " Schritte vom Start");
+    return counted(steps, kStepWord) + " vom Start";
 }
 
 std::string cellStatusText(int index, CellKind kind, int steps)

@@ -1,6 +1,6 @@
 #include "StartSearch.h"
 
-#include "CellWords.h"
+#include "CellBits.h"
 
 namespace irrgarten {
 
@@ -10,7 +10,7 @@ constexpr std::int16_t kWall = -2; // walls and the border: never entered
 constexpr std::int16_t kUnreached = -1;
 constexpr std::int16_t kOtherGroup = -3; // open, joined to the start by no way
 
-/// The four steps on the padded board, in the order shortestRoute tries them: up, left, right, down.
+/// The four steps on the padded board, in forEachNeighbour's order (Geometry.h): up, left, right, down.
 constexpr std::array<int, 4> kSteps{-StartSearch::kStride, -1, 1, StartSearch::kStride};
 
 /// Two bytes per cell from one: four cells' bytes (in the low half) spread to 16 bits each.
@@ -26,11 +26,11 @@ void markRow(const CellKind* kinds, std::int16_t* steps)
 {
     static_assert(kUnreached == -1 && kWall == -2, "-1 less one for a wall");
     int column = 0;
-    if constexpr (words::kAvailable) {
+    if constexpr (cellbits::kAvailable) {
         for (; column + 8 <= kColumns; column += 8) {
-            const std::uint64_t walls = words::kindBytes(words::load(kinds + column), CellKind::Wall);
-            words::store(steps + column, ~std::uint64_t{0} - widened(walls & 0xFFFFFFFFu));
-            words::store(steps + column + 4, ~std::uint64_t{0} - widened(walls >> 32));
+            const std::uint64_t walls = cellbits::kindBytes(cellbits::load(kinds + column), CellKind::Wall);
+            cellbits::store(steps + column, ~std::uint64_t{0} - widened(walls & 0xFFFFFFFFu));
+            cellbits::store(steps + column + 4, ~std::uint64_t{0} - widened(walls >> 32));
         }
     }
     for (; column < kColumns; ++column)
@@ -85,6 +85,16 @@ StartSearch::StartSearch(const Grid& grid, int start)
     }
     mReachable = tail;
     mFarthest = mSteps[static_cast<std::size_t>(mQueue[static_cast<std::size_t>(tail - 1)])];
+}
+
+int StartSearch::farthestCell() const
+{
+    if (!hasStart())
+        return -1;
+    int cell = 0;
+    while (steps(cell) != mFarthest)
+        ++cell;
+    return cell;
 }
 
 void StartSearch::markRoutesTo(int to, std::array<std::uint8_t, kPaddedCells>& onSome) const

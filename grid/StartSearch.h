@@ -29,6 +29,8 @@ public:
     int reachable() const { return mReachable; }
     /// The most steps to any cell reached; 0 without a start.
     int farthest() const { return mFarthest; }
+    /// The lowest index of the cells farthest() steps away; -1 without a start.
+    int farthestCell() const;
 
     /// The cells of the one shortest route from the start to `goal` that shortestRoute gives,
     /// the start first and `goal` last; empty when `goal` is no cell or not reached.

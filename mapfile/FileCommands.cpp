@@ -30,11 +30,6 @@ QString cannotOpen(const QString& fileName)
 
 const QString kWrittenNotDurable = u" ist geschrieben, aber vielleicht noch nicht sicher auf dem Datenträger"_s;
 
-QString cannotCreate(const QString& fileName)
-{
-    return aboutFile(fileName, u" kann nicht erstellt werden"_s);
-}
-
 QString messageAndCause(const QString& message, const QString& cause)
 {
     const QString shown = withFullStop(message);
@@ -42,6 +37,11 @@ QString messageAndCause(const QString& message, const QString& cause)
 }
 
 } // namespace
+
+QString cannotCreate(const QString& fileName)
+{
+    return aboutFile(fileName, u" kann nicht erstellt werden"_s);
+}
 
 QString withFullStop(const QString& message)
 {

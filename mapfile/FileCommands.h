@@ -70,6 +70,10 @@ struct ReadFailure {
 /// FileCommands::kMaxOpenBytes. Empty on success.
 std::optional<ReadFailure> readMapFile(const QString& fileName, std::string& bytes);
 
+/// "Datei NAME kann nicht erstellt werden" ("Datei kann …" for an empty name), without a full
+/// stop: the message of every file the programs cannot write.
+QString cannotCreate(const QString& fileName);
+
 /// Replaces fileName atomically with bytes, as "Speichern" does. Empty on success. A failure
 /// has one of two outcomes: mostly nothing was written and an existing file keeps its old
 /// content whole ("Datei %s kann nicht erstellt werden", "Stream-Schreibfehler"); or, when

@@ -1,6 +1,6 @@
 #include "MapText.h"
 
-#include "CellWords.h"
+#include "CellBits.h"
 
 #include <array>
 #include <cstdint>
@@ -91,17 +91,18 @@ bool readWrittenLines(std::string_view text, std::array<CellKind, kCellCount>& k
     if (text.size() < kMapBytes)
         return false;
     int index = 0;
-    if constexpr (words::kAvailable) {
+    if constexpr (cellbits::kAvailable) {
         // Eight lines at a time, checked against the pattern without a branch; start and goal
         // lines are rare enough for one.
         std::uint64_t wrong = 0;
         for (const char* line = text.data(); index + 8 <= kCellCount; index += 8, line += 24) {
-            const std::uint64_t w0 = words::load(line), w1 = words::load(line + 8), w2 = words::load(line + 16);
+            const std::uint64_t w0 = cellbits::load(line), w1 = cellbits::load(line + 8);
+            const std::uint64_t w2 = cellbits::load(line + 16);
             wrong |= ((w0 & lineWord(0, true)) ^ lineWord(0, false)) | ((w1 & lineWord(1, true)) ^ lineWord(1, false))
                      | ((w2 & lineWord(2, true)) ^ lineWord(2, false));
             const std::uint64_t eight = digitsOf(w0, w1, w2);
-            words::store(&kinds[static_cast<std::size_t>(index)], eight);
-            if ((eight & words::kLowBits << 1) != 0)
+            cellbits::store(&kinds[static_cast<std::size_t>(index)], eight);
+            if ((eight & cellbits::kLowBits << 1) != 0)
                 noteEnds(eight, index, start, goal);
             if (index % 1024 == 0 && wrong != 0) // another text ends early
                 return false;

@@ -7,7 +7,6 @@
 #include <array>
 #include <csetjmp>
 #include <cstdint>
-#include <limits>
 
 namespace irrgarten {
 
@@ -213,12 +212,6 @@ std::vector<int> filtersFor(int width)
     return filters;
 }
 
-/// Beyond this the width is no int; libpng refuses far smaller pictures anyway.
-bool isCellSize(int cellSize)
-{
-    return cellSize >= 1 && cellSize <= std::numeric_limits<int>::max() / kColumns;
-}
-
 /// The smallest of the encodings tried.
 std::string smallestPng(int width, int height, int bitDepth, const std::vector<png_color>& palette,
                         const PixelRows& rows, const std::vector<int>& filters)
@@ -290,25 +283,6 @@ std::string boardPngOfBox(const BoardLook& look, CellBox box, int cellSize, cons
         rows.lineOf.push_back(static_cast<std::size_t>(y / cellSize));
     markPixels(rows, palette, bitDepth, marks);
     return smallestPng(width, height, bitDepth, palette.colors, rows, filtersFor(kColumns * cellSize));
-}
-
-std::string boardPngOfWidth(const Grid& grid, int width, const std::vector<int>& routeCells)
-{
-    BoardLook look = boardLook(grid, {});
-    for (const int i : routeCells)
-        if (isCellIndex(i))
-            look[static_cast<std::size_t>(i)] = kRouteEntry;
-    return boardPngOfWidth(look, width);
-}
-
-std::string boardPng(const Grid& grid, int cellSize, const std::vector<int>& routeCells)
-{
-    return isCellSize(cellSize) ? boardPngOfWidth(grid, kColumns * cellSize, routeCells) : std::string();
-}
-
-std::string boardPng(const BoardLook& look, int cellSize, const Palette& palette)
-{
-    return isCellSize(cellSize) ? boardPngOfWidth(look, kColumns * cellSize, palette) : std::string();
 }
 
 } // namespace irrgarten

@@ -29,18 +29,14 @@ struct ShownBand {
 /// the board (PNG, SVG, PDF) is drawn by these.
 std::vector<ShownBand> shownBands(int width);
 
-/// The board as the bytes of a PNG file of width x width pixels, no margin: each pixel in the
-/// colour of the cell under its centre, its kind's cellColor, or kRouteColor for the cells listed
-/// in routeCells (indices that are no cell are ignored). At a multiple of 85 every cell is a
-/// solid square; below 85 (a thumbnail) some cells fall between the pixels' centres and do not
-/// show. Written as small as a lossless file of these pixels gets: a palette of just the colours
-/// shown, 1, 2, 4 or 8 bits per pixel, no chunks beyond IHDR, PLTE, IDAT and IEND. Empty when
-/// width is below 1 or libpng fails (out of memory, or a width beyond its limits).
-std::string boardPngOfWidth(const Grid& grid, int width, const std::vector<int>& routeCells);
-
-/// The same for a board's look, overlays included: each cell in the lookColor of its entry in
-/// the palette, at 8 bits per pixel once more than 16 colours show; in a palette with marks,
-/// each pixel whose centre a cell's shape covers (markCovers) black.
+/// A board's look, overlays included, as the bytes of a PNG file of width x width pixels, no
+/// margin: each pixel in the lookColor of the entry of the cell under its centre. At a multiple
+/// of 85 every cell is a solid square; below 85 (a thumbnail) some cells fall between the
+/// pixels' centres and do not show. Written as small as a lossless file of these pixels gets: a
+/// palette of just the colours shown, 1, 2, 4 or 8 bits per pixel (8 once more than 16 show),
+/// no chunks beyond IHDR, PLTE, IDAT and IEND. Empty when width is below 1 or libpng fails (out
+/// of memory, or a width beyond its limits).
+/// In a palette with marks, each pixel whose centre a cell's shape covers (markCovers) is black.
 std::string boardPngOfWidth(const BoardLook& look, int width, const Palette& palette = paletteOf(PaletteName::Standard));
 
 /// The largest cells of a cropped picture, in pixels, as render's --cell-size.
@@ -52,10 +48,5 @@ inline constexpr int kMaxBoxCellSize = 64;
 /// or libpng fails.
 std::string boardPngOfBox(const BoardLook& look, CellBox box, int cellSize,
                           const Palette& palette = paletteOf(PaletteName::Standard));
-
-/// boardPngOfWidth at 85 x cellSize pixels: 85 x 85 solid squares of cellSize pixels. Empty when
-/// cellSize is below 1.
-std::string boardPng(const Grid& grid, int cellSize, const std::vector<int>& routeCells);
-std::string boardPng(const BoardLook& look, int cellSize, const Palette& palette = paletteOf(PaletteName::Standard));
 
 } // namespace irrgarten

@@ -1,6 +1,7 @@
 #include "Maze.h"
 
 #include "MazeRooms.h"
+#include "StartSearch.h"
 
 #include "Figures.h"
 
@@ -38,8 +39,36 @@ using namespace rooms;
 
 namespace {
 
-constexpr std::array<std::string_view, kMazeAlgorithms.size()> kAlgorithmNames{
-    "wilson", "backtracker", "prim", "kruskal", "division", "binarytree"};
+/// What the generator knows of each algorithm: its command-line name and how it carves.
+struct AlgorithmRow {
+    MazeAlgorithm algorithm;
+    std::string_view name;
+    void (*carve)(const Lattice&, Grid&, RandomState&);
+};
+
+/// Every algorithm once, in the order of kMazeAlgorithms.
+constexpr std::array<AlgorithmRow, kMazeAlgorithms.size()> kAlgorithms{{
+    {MazeAlgorithm::Wilson, "wilson", carveWilson},
+    {MazeAlgorithm::Backtracker, "backtracker", carveBacktracker},
+    {MazeAlgorithm::Prim, "prim", carvePrim},
+    {MazeAlgorithm::Kruskal, "kruskal", carveKruskal},
+    {MazeAlgorithm::Division, "division", carveDivision},
+    {MazeAlgorithm::BinaryTree, "binarytree", carveBinaryTree},
+}};
+
+constexpr bool inTableOrder()
+{
+    for (std::size_t i = 0; i < kAlgorithms.size(); ++i)
+        if (kAlgorithms[i].algorithm != kMazeAlgorithms[i] || static_cast<std::size_t>(kMazeAlgorithms[i]) != i)
+            return false;
+    return true;
+}
+static_assert(inTableOrder(), "one row per algorithm, at the algorithm's own value");
+
+const AlgorithmRow& rowOf(MazeAlgorithm algorithm)
+{
+    return kAlgorithms[static_cast<std::size_t>(algorithm)];
+}
 
 } // namespace
 
@@ -69,7 +98,7 @@ void rooms::carveWilson(const Lattice& lattice, Grid& grid, RandomState& random)
 
 std::string_view mazeAlgorithmName(MazeAlgorithm algorithm)
 {
-    return kAlgorithmNames[static_cast<std::size_t>(algorithm)];
+    return rowOf(algorithm).name;
 }
 
 std::optional<MazeAlgorithm> mazeAlgorithmNamed(std::string_view name)
@@ -95,11 +124,8 @@ namespace {
 /// The maze of the box's size with the box at the board's top left.
 Grid mazeAtTopLeft(RandomState& random, const MazeOptions& options, const Lattice& lattice)
 {
-    using Carve = void (*)(const Lattice&, Grid&, RandomState&);
-    constexpr std::array<Carve, kMazeAlgorithms.size()> carvers{
-        carveWilson, carveBacktracker, carvePrim, carveKruskal, carveDivision, carveBinaryTree};
     Grid grid = roomLattice(lattice, options.algorithm == MazeAlgorithm::Division);
-    carvers[static_cast<std::size_t>(options.algorithm)](lattice, grid, random);
+    rowOf(options.algorithm).carve(lattice, grid, random);
     braid(lattice, grid, random, options.braid);
     return grid;
 }
@@ -110,7 +136,7 @@ Grid makeMaze(RandomState& random, const MazeOptions& options, const MazeBox& bo
 {
     const Lattice lattice{(box.width + 1) / 2, (box.height + 1) / 2};
     Grid atTopLeft = mazeAtTopLeft(random, options, lattice);
-    const int goal = options.farthestGoal ? farthestOpenCell(atTopLeft, 0) : indexOf(box.height - 1, box.width - 1);
+    const int goal = options.farthestGoal ? StartSearch(atTopLeft, 0).farthestCell() : indexOf(box.height - 1, box.width - 1);
     const int shift = box.firstCell();
     Grid grid;
     if (shift == 0) {

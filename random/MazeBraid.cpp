@@ -12,20 +12,6 @@ bool isOpen(const Grid& grid, int cell)
     return grid.kind(cell) != CellKind::Wall;
 }
 
-/// Calls visit(neighbour) for each of the cell's up to four neighbours: up, left, right, down.
-template <typename Visit>
-void forEachNeighbour(int cell, Visit visit)
-{
-    if (rowOf(cell) > 0)
-        visit(cell - kColumns);
-    if (columnOf(cell) > 0)
-        visit(cell - 1);
-    if (columnOf(cell) < kColumns - 1)
-        visit(cell + 1);
-    if (rowOf(cell) < kRows - 1)
-        visit(cell + kColumns);
-}
-
 /// An open cell with exactly one open neighbour. Kept here, small, for braiding alone.
 bool isDeadEnd(const Grid& grid, int cell)
 {
@@ -73,29 +59,6 @@ void braid(const Lattice& lattice, Grid& grid, RandomState& random, int percent)
         if (isDeadEnd(grid, deadEnds[at]))
             openDeadEnd(lattice, grid, random, lattice.roomOfCell(deadEnds[at]));
     }
-}
-
-int farthestOpenCell(const Grid& grid, int from)
-{
-    std::vector<int> distance(kCellCount, -1);
-    std::vector<int> queue{from};
-    queue.reserve(kCellCount);
-    distance[static_cast<std::size_t>(from)] = 0;
-    int best = from;
-    for (std::size_t head = 0; head < queue.size(); ++head) {
-        const int cell = queue[head];
-        const int steps = distance[static_cast<std::size_t>(cell)];
-        const int most = distance[static_cast<std::size_t>(best)];
-        if (steps > most || (steps == most && cell < best))
-            best = cell;
-        forEachNeighbour(cell, [&](int next) {
-            if (isOpen(grid, next) && distance[static_cast<std::size_t>(next)] < 0) {
-                distance[static_cast<std::size_t>(next)] = steps + 1;
-                queue.push_back(next);
-            }
-        });
-    }
-    return best;
 }
 
 } // namespace irrgarten::rooms

@@ -98,7 +98,4 @@ void carveBinaryTree(const Lattice& lattice, Grid& grid, RandomState& random);
 /// Opens `percent` % of the dead ends (rounded) into a neighbouring room they are not joined to.
 void braid(const Lattice& lattice, Grid& grid, RandomState& random, int percent);
 
-/// The open cell farthest from `from` in steps, the lowest index of those equally far.
-int farthestOpenCell(const Grid& grid, int from);
-
 } // namespace irrgarten::rooms

@@ -278,7 +278,7 @@ private slots:
     {
         QVERIFY(mInputs.isValid());
         const Grid maze = mazeOfSeed(1);
-        mMazeDistance = routeDistance(maze, 0, kCellCount - 1).value_or(-1);
+        mMazeDistance = routeSteps(maze, 0, kCellCount - 1).value_or(-1);
         QVERIFY(mMazeDistance > 168);
         QVERIFY(writeBytes(input(u"loesbar.map"_s), mapBytes(maze)));
         QVERIFY(writeBytes(input(u"-strich.map"_s), mapBytes(maze)));
@@ -1967,7 +1967,7 @@ private slots:
         ReadMap(map.toStdString(), board);
         const int start = board.StartIndex();
         const int goal = board.GoalIndex();
-        const int distance = routeDistance(board, start, goal).value_or(-1);
+        const int distance = routeSteps(board, start, goal).value_or(-1);
         QVERIFY(distance >= 1);
 
         const Run run = karte({u"render"_s, u"--solution"_s, u"--cell-size"_s, QString::number(cellSize),

@@ -2,6 +2,7 @@
 #include "Maze.h"
 #include "WholeNumber.h"
 #include "Route.h"
+#include "TestBoards.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <vector>
 
 using namespace irrgarten;
+using irrgarten::testing::routeSteps;
 
 Q_DECLARE_METATYPE(irrgarten::MazeAlgorithm)
 Q_DECLARE_METATYPE(irrgarten::MazeOptions)
@@ -665,7 +667,7 @@ private slots:
                 QVERIFY2(braided.kind(i) == plain.kind(i) || plain.kind(i) == CellKind::Wall, where);
             QVERIFY2(lattice.loops <= opened && (opened == 0 || lattice.loops > 0), where);
             QVERIFY2(left <= before - opened && 2 * left >= before - opened, where);
-            QVERIFY2(routeDistance(braided, braided.StartIndex(), braided.GoalIndex()), where);
+            QVERIFY2(routeSteps(braided, braided.StartIndex(), braided.GoalIndex()), where);
             if (percent == 0)
                 QVERIFY(WriteMap(braided) == WriteMap(plain));
         }
@@ -694,7 +696,7 @@ private slots:
             QCOMPARE(grid.kind(farthest), CellKind::Goal);
             QCOMPARE(grid.count(CellKind::Goal), 1);
             QCOMPARE(grid.StartIndex(), 0);
-            QCOMPARE(routeDistance(grid, 0, farthest), std::optional(steps[std::size_t(farthest)]));
+            QCOMPARE(routeSteps(grid, 0, farthest), std::optional(steps[std::size_t(farthest)]));
             for (int i = 0; i < kCellCount; ++i)
                 if (i != farthest && i != 7224)
                     QCOMPARE(grid.kind(i), plain.kind(i));

@@ -22,6 +22,7 @@
 #include "ScriptedUi.h"
 #include "TestBoards.h"
 #include "TestFiles.h"
+#include "PngOfBoard.h"
 #include "TestMazes.h"
 #include "WindowFixture.h"
 #include "WindowTestMain.h"
@@ -62,6 +63,8 @@ using irrgarten::testing::answerModal;
 using irrgarten::testing::fileBytes;
 using irrgarten::testing::mapBytes;
 using irrgarten::testing::mazeOfSeed;
+using irrgarten::testing::pngOfCells;
+using irrgarten::testing::pngOfWidth;
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(irrgarten::Grid)
@@ -778,7 +781,7 @@ private slots:
         QCOMPARE(fx.shown(), expectedBoard(grid, left));
         const QString picture = fx.path(u"bild.png"_s);
         QVERIFY(fx.savePicture(picture));
-        QCOMPARE(fileBytes(picture), QByteArray::fromStdString(boardPng(grid, 10, left)));
+        QCOMPARE(fileBytes(picture), QByteArray::fromStdString(pngOfCells(grid, 10, left)));
     }
 
     // OK replaces the whole board, whatever it held, with the map irrgarten-karte generates
@@ -1003,7 +1006,7 @@ private slots:
         QCoreApplication::processEvents();
         const QImage shown = fx.shown();
         for (int i = 0; i < kCellCount; ++i)
-            QCOMPARE(shown.pixel(BoardView::cellRect(i).center()), BoardView::colorOf(made.kind(i)).rgb());
+            QCOMPARE(shown.pixel(fx.f.Board->cellRect(i).center()), BoardView::colorOf(made.kind(i)).rgb());
 
         QCOMPARE(fx.form.history().undoCount(), steps + 1);
         QCOMPARE(fx.f.Rckgngig1->text(), u"&Rückgängig: Irrgarten erzeugen"_s);
@@ -1551,7 +1554,7 @@ private slots:
         QVERIFY(answered);
         QCOMPARE(fx.ui.errors(),
                  QStringList{u"Das Bild "_s + picture + u" ist geschrieben, aber vielleicht noch nicht sicher auf dem Datenträger"_s});
-        QCOMPARE(fileBytes(picture), QByteArray::fromStdString(boardPng(fx.form.grid(), 10, {})));
+        QCOMPARE(fileBytes(picture), QByteArray::fromStdString(pngOfCells(fx.form.grid(), 10, {})));
         QCOMPARE(fx.form.fileCommands().CurrentFileName(), map);
     }
 
@@ -1593,7 +1596,7 @@ private slots:
         });
         chooseFromMap(Qt::Key_B);
         QVERIFY(first.isEmpty());
-        const QByteArray picture = QByteArray::fromStdString(boardPng(form.grid(), 10, {}));
+        const QByteArray picture = QByteArray::fromStdString(pngOfCells(form.grid(), 10, {}));
         QCOMPARE(fileBytes(folder.filePath(u"bild.png"_s)), picture);
         QCOMPARE(form.fileCommands().CurrentFileName(), map);
 

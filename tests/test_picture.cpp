@@ -9,6 +9,7 @@
 #include "Rasterised.h"
 #include "TestBoards.h"
 #include "TestFiles.h"
+#include "PngOfBoard.h"
 #include "TestMazes.h"
 
 #include <QImage>
@@ -25,6 +26,8 @@ Q_DECLARE_METATYPE(irrgarten::PaletteName)
 using namespace irrgarten;
 using irrgarten::testing::colourOf;
 using irrgarten::testing::mazeOfSeed;
+using irrgarten::testing::pngOfCells;
+using irrgarten::testing::pngOfWidth;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -151,7 +154,7 @@ private slots:
         QVERIFY(!withRoute || route.size() > 100);
         // With the distances the picture is of the look, whose greys are the ramp's.
         const BoardLook look = boardLook(grid, {.route = withRoute, .distances = true});
-        const std::string png = withDistances ? boardPng(look, cellSize) : boardPng(grid, cellSize, route);
+        const std::string png = withDistances ? pngOfCells(look, cellSize) : pngOfCells(grid, cellSize, route);
         QVERIFY(png.starts_with("\x89PNG\r\n\x1a\n"));
         const PngLayout layout = layoutOf(png);
         QCOMPARE(layout.chunks, (QStringList{u"IHDR"_s, u"PLTE"_s, u"IDAT"_s, u"IEND"_s}));
@@ -208,7 +211,7 @@ private slots:
         QFETCH(int, width);
 
         const std::vector<int> route = withRoute ? innerRoute(grid) : std::vector<int>{};
-        const std::string png = boardPngOfWidth(grid, width, route);
+        const std::string png = pngOfWidth(grid, width, route);
         const QImage image =
             QImage::fromData(QByteArray::fromStdString(png), "PNG").convertToFormat(QImage::Format_RGB32);
         QCOMPARE(image.size(), QSize(width, width));
@@ -263,7 +266,7 @@ private slots:
         QFETCH(int, most);
 
         const BoardLook look = boardLook(grid, {.route = withRoute, .distances = withDistances});
-        const QImage png = QImage::fromData(QByteArray::fromStdString(boardPngOfWidth(look, width)), "PNG")
+        const QImage png = QImage::fromData(QByteArray::fromStdString(encodePicture(PictureKind::Png, look, width)), "PNG")
                                .convertToFormat(QImage::Format_RGB32);
         QCOMPARE(png.size(), QSize(width, width));
         QImage drawn(width, width, QImage::Format_RGB32);
@@ -302,7 +305,7 @@ private slots:
         for (int i = 0; i < kCellCount; ++i)
             look[std::size_t(i)] = LookEntry((i * 7) % count); // neighbours differ
         const int cellSize = 3;
-        const std::string png = boardPngOfWidth(look, 85 * cellSize);
+        const std::string png = encodePicture(PictureKind::Png, look, 85 * cellSize);
         const PngLayout layout = layoutOf(png);
         QCOMPARE(layout.colourType, 3);
         QCOMPARE(layout.bitDepth, bitDepth);
@@ -476,8 +479,8 @@ private slots:
     void cellsOffTheBoardAreIgnored()
     {
         const Grid grid = mazeOfSeed(3);
-        QCOMPARE(boardPng(grid, 2, {-1, kCellCount, 1 << 30}), boardPng(grid, 2, {}));
-        QVERIFY(boardPng(grid, 0, {}).empty());
+        QCOMPARE(pngOfCells(grid, 2, {-1, kCellCount, 1 << 30}), pngOfCells(grid, 2, {}));
+        QVERIFY(pngOfCells(grid, 0, {}).empty());
     }
 };
 

@@ -10,6 +10,7 @@ using namespace irrgarten;
 using namespace Qt::StringLiterals;
 using irrgarten::testing::areNeighbours;
 using irrgarten::testing::drawnBoard;
+using irrgarten::testing::routeSteps;
 
 namespace {
 
@@ -88,7 +89,7 @@ private slots:
         const int start = grid.StartIndex();
         const int goal = grid.GoalIndex();
 
-        const std::optional<int> found = routeDistance(grid, start, goal);
+        const std::optional<int> found = routeSteps(grid, start, goal);
         QCOMPARE(found.value_or(-1), distance);
 
         const std::vector<int> route = shortestRoute(grid, start, goal);
@@ -128,7 +129,7 @@ private slots:
         QFETCH(int, to);
         Grid open;
         open.setKind(10, CellKind::Wall);
-        QVERIFY(!routeDistance(open, from, to));
+        QVERIFY(!routeSteps(open, from, to));
         QVERIFY(shortestRoute(open, from, to).empty());
         QVERIFY(!routeBetween(open, from, to));
     }
@@ -136,9 +137,9 @@ private slots:
     void acrossTheOpenBoard()
     {
         const Grid open;
-        QCOMPARE(routeDistance(open, 0, 7224).value_or(-1), 168);
-        QCOMPARE(routeDistance(open, 84, 7140).value_or(-1), 168);
-        QCOMPARE(routeDistance(open, 3000, 3000).value_or(-1), 0);
+        QCOMPARE(routeSteps(open, 0, 7224).value_or(-1), 168);
+        QCOMPARE(routeSteps(open, 84, 7140).value_or(-1), 168);
+        QCOMPARE(routeSteps(open, 3000, 3000).value_or(-1), 0);
         QCOMPARE(shortestRoute(open, 3000, 3000), std::vector<int>{3000});
         // Ties are broken up, left, right, down from the walking end: here up first.
         const std::vector<int> route = shortestRoute(open, 86, 0);
@@ -213,7 +214,7 @@ private slots:
         ReadMap(text.toStdString(), grid);
         QCOMPARE(grid.StartIndex(), start);
         QCOMPARE(grid.GoalIndex(), goal);
-        QCOMPARE(routeDistance(grid, grid.StartIndex(), grid.GoalIndex()).value_or(-1), distance);
+        QCOMPARE(routeSteps(grid, grid.StartIndex(), grid.GoalIndex()).value_or(-1), distance);
         QCOMPARE(int(shortestRoute(grid, grid.StartIndex(), grid.GoalIndex()).size()), distance + 1);
     }
 

@@ -2,10 +2,21 @@
 
 #include "Geometry.h"
 #include "Grid.h"
+#include "Route.h"
 
+#include <optional>
 #include <vector>
 
 namespace irrgarten::testing {
+
+/// The steps of shortestRoute from `from` to `to`, the route the programs draw; none without one.
+inline std::optional<int> routeSteps(const Grid& grid, int from, int to)
+{
+    const std::vector<int> route = shortestRoute(grid, from, to);
+    if (route.empty())
+        return std::nullopt;
+    return static_cast<int>(route.size()) - 1;
+}
 
 /// A board using all four kinds in an irregular pattern, with several start and goal cells,
 /// so that every digit both changes some cells and re-sets others to the kind they have; no

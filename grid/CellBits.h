@@ -10,7 +10,7 @@
 // bits 8k to 8k + 7: reading a map and counting a board a word at a time instead of a cell at
 // a time. Only where the bytes of memory are the word's bytes in that order (little-endian);
 // callers keep a cell-by-cell way for the other byte order.
-namespace irrgarten::words {
+namespace irrgarten::cellbits {
 
 inline constexpr bool kAvailable = std::endian::native == std::endian::little;
 
@@ -62,4 +62,4 @@ constexpr unsigned gatherLowBits(std::uint64_t bytes)
     return static_cast<unsigned>(((bytes & kLowBits) * 0x0102040810204080u) >> 56);
 }
 
-} // namespace irrgarten::words
+} // namespace irrgarten::cellbits
