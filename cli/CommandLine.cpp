@@ -482,8 +482,8 @@ Befehle:
               seinen Startwert.
     --seed N  Startwert des Zufalls, {range --seed}; derselbe Startwert ergibt
               mit denselben Optionen immer dieselbe Karte. Ohne --seed kommt er
-              von Uhr und Prozess, bei jedem Aufruf ein anderer; die Ausgabe
-              nennt ihn.
+              aus der Zufallsquelle des Systems, bei jedem Aufruf ein anderer;
+              die Ausgabe nennt ihn.
     --algorithm NAME
               Das Verfahren: wilson (Vorgabe; jeder Irrgarten gleich
               wahrscheinlich), backtracker (lange gewundene Gänge, wenige
@@ -510,7 +510,7 @@ Befehle:
     --per-page 1|2|4|6
               Wie viele auf einer Seite (Vorgabe 4; 1 ist ein Irrgarten je Blatt).
     --width B, --height H, --seed N, --algorithm NAME, --braid P
-              Wie bei generate; ohne --seed von der Uhr.
+              Wie bei generate; ohne --seed zufällig.
     --palette P
               schwarzweiss (Vorgabe: Mauern schwarz, Wege weiß, Start ein Ring,
               Ziel ein Kreuz, der Weg Punkte, wie im Druck), standard (die

@@ -60,10 +60,10 @@ int runGenerate(const Invocation& invocation, Console& console)
     }
     const QString size = box == MazeBox{} ? QString() : u" von %1 × %2 Feldern"_s.arg(box.width).arg(box.height);
     QString line = u"Irrgarten%1 mit Startwert %2%3 nach %4 geschrieben"_s.arg(size).arg(seed).arg(
-        invocation.seed || invocation.tries > 1 ? QString() : u" (von der Uhr)"_s, fileName);
+        invocation.seed || invocation.tries > 1 ? QString() : u" (zufällig)"_s, fileName);
     if (invocation.tries > 1)
         line += u": von %1 Startwerten ab %2%3 der mit dem längsten Zufallsweg"_s.arg(invocation.tries).arg(first).arg(
-            invocation.seed ? QString() : u" (von der Uhr)"_s);
+            invocation.seed ? QString() : u" (zufällig)"_s);
     console.out(line + u'.');
     return kExitOk;
 }

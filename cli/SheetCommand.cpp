@@ -134,7 +134,7 @@ int runSheet(const Invocation& invocation, Console& console)
                          : u"%1 %2 mit den Startwerten ab %3%4"_s.arg(mazes.size())
                                .arg(mazes.size() == 1 ? u"Irrgarten"_s : u"Irrgärten"_s)
                                .arg(first)
-                               .arg(invocation.seed ? QString() : u" (von der Uhr)"_s);
+                               .arg(invocation.seed ? QString() : u" (zufällig)"_s);
     console.out(u"Blatt "_s + sheetName + u" geschrieben: "_s + what
                 + u" auf %1 %2, danach ebenso viele mit den Lösungen."_s.arg(pages).arg(pages == 1 ? u"Seite"_s : u"Seiten"_s));
     return kExitOk;

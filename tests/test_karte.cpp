@@ -1577,7 +1577,7 @@ private slots:
         const Run run = karte({u"generate"_s, u"uhr.map"_s}, folder.path());
         QCOMPARE(run.status, 0);
         const QRegularExpressionMatch match =
-            QRegularExpression(u"^Irrgarten mit Startwert (\\d+) \\(von der Uhr\\) nach uhr.map geschrieben.\n$"_s)
+            QRegularExpression(u"^Irrgarten mit Startwert (\\d+) \\(zufällig\\) nach uhr.map geschrieben.\n$"_s)
                 .match(run.out);
         QVERIFY2(match.hasMatch(), qPrintable(run.out));
         // The seed it names gives the same maze again.
