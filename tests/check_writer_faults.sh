@@ -76,7 +76,7 @@ else
   box() { SAVEBOX_NAME=$scratch/$1 SAVEBOX_TEXT=$2 SAVEBOX_DETAIL=$3 SAVEBOX_KEEPS=$4 \
             ASAN_OPTIONS=$traced_asan strace -f -qq -o /dev/null -e trace="$5" -e inject="$5:error=EIO" "$savebox" >"$scratch/box.log" 2>&1; }
   if box editor1.map "Stream-Schreibfehler." "$eio" 0 fdatasync && [ ! -e editor1.map ]; then
-    pass "the editor's Save, fdatasync fails: "Stream-Schreibfehler.", the cause in its details, no file"
+    pass "the editor's Save, fdatasync fails: „Stream-Schreibfehler.“, the cause in its details, no file"
   else
     fail "the editor's Save, fdatasync fails"; grep -E "FAIL|Actual|Expected" "$scratch/box.log"
   fi
