@@ -115,4 +115,15 @@ void releaseCairoFonts()
         fini();
 }
 
+// No exception may unwind through cairo's C frames: running out of memory is a write error.
+cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned int length)
+{
+    try {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    } catch (...) {
+        return CAIRO_STATUS_WRITE_ERROR;
+    }
+    return CAIRO_STATUS_SUCCESS;
+}
+
 } // namespace irrgarten

@@ -57,4 +57,8 @@ std::string cairoMissingText();
 /// object is left, just before the program ends; nothing when cairo was never loaded.
 void releaseCairoFonts();
 
+/// A cairo write function that appends to the std::string its closure points to; for the
+/// surfaces made "for stream".
+cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned int length);
+
 } // namespace irrgarten

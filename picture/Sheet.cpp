@@ -52,17 +52,6 @@ Rect placeOf(int i, int perPage)
     return {kMargin + (i % columns) * (width + kGap), top + (i / columns) * (height + kGap), width, height};
 }
 
-// No exception may unwind through cairo's C frames: running out of memory is a write error.
-cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length)
-{
-    try {
-        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    } catch (...) {
-        return CAIRO_STATUS_WRITE_ERROR;
-    }
-    return CAIRO_STATUS_SUCCESS;
-}
-
 /// Draws one page after another on a PDF surface.
 class Painter {
 public:
@@ -257,7 +246,7 @@ std::string sheetPdf(const std::vector<SheetMaze>& mazes, const SheetLayout& lay
         return {};
     std::string out;
     const std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
-        c->pdfSurfaceCreateForStream(appendBytes, &out, kPageWidth, kPageHeight));
+        c->pdfSurfaceCreateForStream(appendToString, &out, kPageWidth, kPageHeight));
     c->pdfSurfaceSetMetadata(surface.get(), CAIRO_PDF_METADATA_CREATE_DATE, "");
     c->pdfSurfaceSetMetadata(surface.get(), CAIRO_PDF_METADATA_TITLE, layout.title.utf8.c_str());
     cairo_t* cr = c->create(surface.get());

@@ -44,17 +44,6 @@ bool runRepeats(const BandGrid& grid, const std::vector<bool>& taken, std::size_
     return true;
 }
 
-// No exception may unwind through cairo's C frames: running out of memory is a write error.
-cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length)
-{
-    try {
-        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    } catch (...) {
-        return CAIRO_STATUS_WRITE_ERROR;
-    }
-    return CAIRO_STATUS_SUCCESS;
-}
-
 struct SurfaceDeleter {
     void operator()(cairo_surface_t* surface) const { cairoLibrary()->surfaceDestroy(surface); }
 };
@@ -177,7 +166,7 @@ std::string boardSvg(const BoardLook& look, int width, const Palette& palette)
     if (width < 1 || !c)
         return {};
     std::string out;
-    const Surface surface(c->svgSurfaceCreateForStream(appendBytes, &out, width, width));
+    const Surface surface(c->svgSurfaceCreateForStream(appendToString, &out, width, width));
     // Pixels, not cairo's default points, so that a viewer shows it at the PNG's size.
     c->svgSurfaceSetDocumentUnit(surface.get(), CAIRO_SVG_UNIT_PX);
     if (!draw(*c, surface, pictureRects(look, width, palette), pictureMarks(look, width, palette), Fills::OnePathPerColour))
@@ -192,7 +181,7 @@ std::string boardPdf(const BoardLook& look, int width, const Palette& palette)
     if (width < 1 || !c)
         return {};
     std::string out;
-    const Surface surface(c->pdfSurfaceCreateForStream(appendBytes, &out, width, width));
+    const Surface surface(c->pdfSurfaceCreateForStream(appendToString, &out, width, width));
     // cairo stamps the time of writing unless given a date; an empty one leaves it out.
     c->pdfSurfaceSetMetadata(surface.get(), CAIRO_PDF_METADATA_CREATE_DATE, "");
     // poppler fits a filled rectangle's edges to whole pixels only when the path is that one
@@ -245,7 +234,7 @@ std::string boxSvg(const BoardLook& look, CellBox box, int cellSize, const Palet
     if (cellSize < 1 || !c)
         return {};
     std::string out;
-    const Surface surface(c->svgSurfaceCreateForStream(appendBytes, &out, box.columns() * cellSize, box.rows() * cellSize));
+    const Surface surface(c->svgSurfaceCreateForStream(appendToString, &out, box.columns() * cellSize, box.rows() * cellSize));
     c->svgSurfaceSetDocumentUnit(surface.get(), CAIRO_SVG_UNIT_PX);
     if (!draw(*c, surface, boxRects(look, box, cellSize, palette), boxMarks(look, box, cellSize, palette), Fills::OnePathPerColour))
         return {};
@@ -259,7 +248,7 @@ std::string boxPdf(const BoardLook& look, CellBox box, int cellSize, const Palet
     if (cellSize < 1 || !c)
         return {};
     std::string out;
-    const Surface surface(c->pdfSurfaceCreateForStream(appendBytes, &out, box.columns() * cellSize, box.rows() * cellSize));
+    const Surface surface(c->pdfSurfaceCreateForStream(appendToString, &out, box.columns() * cellSize, box.rows() * cellSize));
     c->pdfSurfaceSetMetadata(surface.get(), CAIRO_PDF_METADATA_CREATE_DATE, "");
     return draw(*c, surface, boxRects(look, box, cellSize, palette), boxMarks(look, box, cellSize, palette), Fills::OnePerRect) ? out : std::string();
 }
