@@ -158,7 +158,6 @@ BoardView::BoardView(QWidget* parent)
 void BoardView::setGrid(Grid* grid)
 {
     mGrid = grid;
-    mDistances.reset();
     if (mGrid)
         mGrid->takeChanges();
     update();
@@ -244,19 +243,9 @@ QString BoardView::cellName(int index) const
         + QString::fromUtf8(placeText(index));
     if (onRoute(index))
         name += u", auf dem Weg"_s;
-    if (const int steps = stepsFromStart(index); steps > 0)
+    if (const int steps = stepsAt(index); steps > 0)
         name += steps == 1 ? u", 1 Schritt vom Start"_s : u", %1 Schritte vom Start"_s.arg(steps);
     return name;
-}
-
-int BoardView::stepsFromStart(int index) const
-{
-    if (!distancesShown() || kindAt(index) == CellKind::Wall)
-        return -1;
-    // One search serves every name until the board or the overlay changes.
-    if (!mDistances)
-        mDistances.emplace(shownGrid(), endsAsSaved(shownGrid()).start);
-    return mDistances->steps(index);
 }
 
 QRect BoardView::cellRect(int index) const
@@ -284,7 +273,6 @@ void BoardView::refresh()
     const ChangedCells changes = mGrid->takeChanges();
     if (changes.empty())
         return;
-    mDistances.reset();
     const QRect edited(QPoint(changes.minColumn, changes.minRow), QPoint(changes.maxColumn, changes.maxRow));
     BoardAccessible::announceNames(this, edited | repaintCells(mShown.follow(*mGrid, changes)));
 }
@@ -304,7 +292,6 @@ void BoardView::setDistancesShown(bool shown)
         return;
     Overlays overlays = mShown.overlays();
     overlays.distances = shown;
-    mDistances.reset();
     repaintCells(mShown.show(shownGrid(), overlays));
     // Every reachable cell's name gains or loses its steps.
     BoardAccessible::renameAll(this);

@@ -5,7 +5,6 @@
 #include "Grid.h"
 #include "MouseEditing.h"
 #include "Palette.h"
-#include "StartSearch.h"
 
 #include <QColor>
 #include <QImage>
@@ -14,7 +13,6 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -105,8 +103,9 @@ public:
 
     /// The kind of a cell as shown; a path while there is no grid.
     CellKind kindAt(int index) const { return mGrid ? mGrid->kind(index) : CellKind::Path; }
-    /// While the distances are shown, the steps from the start to a cell, -1 where none leads;
-    /// -1 while they are hidden.
+    /// While the distances are shown, the steps from the start to a cell, -1 where none leads,
+    /// 0 for the start itself; -1 while they are hidden. Found with the look: the status lines
+    /// and the cells' names read the same record.
     int stepsAt(int index) const { return mShown.steps(index); }
     /// The cell the user points at: under the pointer, or the cursor's while the keyboard moves
     /// it; -1 for none.
@@ -118,9 +117,6 @@ public:
     /// start it is (where the start reaches it): "Mauer, Zeile 3, Spalte 5", "Weg, Zeile 1,
     /// Spalte 2, auf dem Weg", "Ziel, Zeile 9, Spalte 9, 16 Schritte vom Start".
     QString cellName(int index) const;
-    /// The steps from the start to a cell while the distances are shown; -1 where they are not
-    /// shown or the start does not reach it, 0 for the start itself.
-    int stepsFromStart(int index) const;
 
     /// Gives the board the keyboard focus, which shows the cursor: at the first cell the first
     /// time, later where it was left. The control that had the focus before gets it back when
@@ -235,7 +231,6 @@ private:
     std::array<QRgb, 256> mRgb{}; ///< each look entry's pixel value in the palette
     int mWheelAngle = 0;          ///< what the wheel turned short of a notch
     ShownBoard mShown; ///< what each cell shows: its kind, or an overlay's colour
-    mutable std::optional<StartSearch> mDistances; ///< the search stepsFromStart asks, made when first asked
     int mCursor = 0;
     int mPointed = -1;
     Gesture mGesture = Gesture::Click;
