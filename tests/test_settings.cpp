@@ -34,7 +34,7 @@ struct Started {
     TForm1 form{&ui};
     Started() { form.rememberView(); }
     int cellSize() { return form.form().Board->cellSize(); }
-    PaletteName colours() { return form.form().Board->colours(); }
+    PaletteName colours() { return form.display().colours(); }
 };
 
 } // namespace

@@ -93,7 +93,7 @@ private slots:
     {
         QFETCH(int, size);
         Fixture fx;
-        fx.board()->setCellSize(size);
+        fx.form.zoomTo(size);
         QCOMPARE(fx.board()->cellSize(), size);
         QCOMPARE(fx.board()->size(), QSize(85 * size, 85 * size));
         fx.tool(ToolWall);
@@ -138,7 +138,7 @@ private slots:
         QFETCH(int, size);
         Fixture fx;
         fx.form.resize(900, 600);
-        fx.board()->setCellSize(size);
+        fx.form.zoomTo(size);
         QTest::keyClick(fx.window(), Qt::Key_F6);
         QTRY_VERIFY(fx.board()->hasFocus());
         for (const auto& [key, modifiers, cell] : {std::tuple{Qt::Key_End, Qt::ControlModifier, 7224},
@@ -244,7 +244,7 @@ private slots:
         QFETCH(QSize, window);
         QFETCH(int, expected);
         Fixture fx;
-        fx.board()->setCellSize(40);
+        fx.form.zoomTo(40);
         if (window.isValid())
             fx.form.resize(window);
         QTRY_VERIFY(!window.isValid() || fx.form.size() == window);
@@ -265,7 +265,7 @@ private slots:
     {
         QFETCH(int, size);
         Fixture fx;
-        fx.board()->setCellSize(size);
+        fx.form.zoomTo(size);
         fx.bringIntoView(3612);
         QAccessibleInterface* table = QAccessible::queryAccessibleInterface(fx.board());
         QVERIFY(table && table->tableInterface());
@@ -299,13 +299,13 @@ private slots:
         if (palette == PaletteName::Standard)
             fx.f.HoherKontrast1->trigger();
         colourItem(fx.f, palette)->trigger();
-        QCOMPARE(fx.board()->colours(), palette);
+        QCOMPARE(fx.form.display().colours(), palette);
         for (const PaletteName other : {PaletteName::Standard, PaletteName::ColourBlind, PaletteName::HighContrast})
             QCOMPARE(colourItem(fx.f, other)->isChecked(), other == palette);
         QCoreApplication::processEvents();
         const QImage shown = fx.board()->grab().toImage();
         for (int i = 0; i < kCellCount; ++i) {
-            const Rgb c = lookColor(fx.board()->look()[std::size_t(i)], paletteOf(palette));
+            const Rgb c = lookColor(fx.form.display().shown().look()[std::size_t(i)], paletteOf(palette));
             if (shown.pixelColor(fx.board()->cellRect(i).center()) != QColor(c.r, c.g, c.b))
                 QFAIL(qPrintable(u"cell %1"_s.arg(i)));
         }
