@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -312,6 +313,53 @@ private slots:
         QCOMPARE(fx.form.grid().kinds(), maze.kinds());
         QCOMPARE(fx.form.history().undoCount(), steps);
         QCOMPARE(fx.board()->cellName(0).isEmpty(), false);
+    }
+
+    // What is shown is kept once, by the window: changed there (not through the menu), the
+    // board draws it, the menu items and the cells' names and status line tell it, and a value
+    // that is no change, or a size that is no zoom, changes nothing.
+    void everyoneShowsTheOneDisplay()
+    {
+        Fixture fx;
+        const Grid maze = testing::mazeOfSeed(2);
+        fx.form.guarded([&] { fx.form.grid() = maze; });
+        BoardDisplay& display = fx.form.display();
+        display.setOverlays(fx.form.grid(), {.route = true, .distances = true});
+        display.setColours(PaletteName::HighContrast);
+        fx.form.zoomTo(kZoomSizes.back());
+        display.setSelection(CellBox::board());
+        QVERIFY(fx.f.Weganzeigen1->isChecked());
+        QVERIFY(fx.f.Entfernungenanzeigen1->isChecked());
+        QVERIFY(fx.f.HoherKontrast1->isChecked());
+        QVERIFY(!fx.f.Vergrern1->isEnabled());
+        QVERIFY(fx.f.Auswahllschen1->isEnabled());
+        QCOMPARE(fx.board()->cellSize(), kZoomSizes.back());
+        QCOMPARE(fx.board()->size(), QSize(kColumns, kRows) * kZoomSizes.back());
+        const int cell = display.shown().route().front();
+        QVERIFY(fx.board()->cellName(cell).contains(u"auf dem Weg"_s));
+        QVERIFY(fx.board()->cellName(cell).contains(u"vom Start"_s));
+        fx.bringIntoView(cell);
+        fx.moveTo(fx.cellCentre(cell));
+        QVERIFY(fx.f.StatusCell->text().contains(u"vom Start"_s));
+        QCoreApplication::processEvents();
+        const Rgb route = lookColor(kRouteEntry, paletteOf(PaletteName::HighContrast));
+        QCOMPARE(fx.shown(cell), QColor(route.r, route.g, route.b));
+
+        QSignalSpy overlays(&display, &BoardDisplay::overlaysChanged);
+        QSignalSpy colours(&display, &BoardDisplay::coloursChanged);
+        QSignalSpy sizes(&display, &BoardDisplay::cellSizeChanged);
+        QSignalSpy selections(&display, &BoardDisplay::selectionChanged);
+        display.setOverlays(fx.form.grid(), {.route = true, .distances = true});
+        display.setColours(PaletteName::HighContrast);
+        display.setCellSize(kZoomSizes.back());
+        display.setCellSize(kZoomSizes.front() + 1);
+        display.setSelection(CellBox::board());
+        QCOMPARE(overlays.count() + colours.count() + sizes.count() + selections.count(), 0);
+        QCOMPARE(display.cellSize(), kZoomSizes.back());
+        display.setOverlays(fx.form.grid(), {});
+        QVERIFY(!fx.f.Weganzeigen1->isChecked());
+        QVERIFY(!fx.f.Entfernungenanzeigen1->isChecked());
+        QVERIFY(!fx.board()->cellName(cell).contains(u"auf dem Weg"_s));
     }
 };
 
