@@ -14,8 +14,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -142,8 +140,9 @@ bool isControlOf(const QWidget* widget, const QWidget* board)
 } // namespace
 
 BoardView::BoardView(QWidget* parent)
-    : QWidget(parent), mStrip(kBoardWidth, kCellSize, QImage::Format_RGB32), mRgb(pixelValues(paletteOf(mColours)))
+    : QWidget(parent), mStrip(kBoardWidth, kCellSize, QImage::Format_RGB32), mDisplay(new BoardDisplay(this))
 {
+    followDisplay();
     // Every pixel is painted by the cells, so Qt need not clear or paint the parent beneath.
     setAttribute(Qt::WA_OpaquePaintEvent);
     // Moves without a button must arrive too: sweep painting needs no button held.
@@ -158,12 +157,39 @@ BoardView::BoardView(QWidget* parent)
 void BoardView::setGrid(Grid* grid)
 {
     mGrid = grid;
-    mDistances.reset();
     if (mGrid)
         mGrid->takeChanges();
     update();
-    mShown.show(shownGrid(), mShown.overlays());
+    mDisplay->showGrid(shownGrid());
     BoardAccessible::announceNames(this, QRect(0, 0, kColumns, kRows));
+}
+
+void BoardView::setDisplay(BoardDisplay* display)
+{
+    if (display == mDisplay)
+        return;
+    if (mDisplay->parent() == this)
+        delete mDisplay;
+    else
+        mDisplay->disconnect(this);
+    mDisplay = display;
+    followDisplay();
+    mDisplay->showGrid(shownGrid());
+    mStrip = QImage(kColumns * cellSize(), cellSize(), QImage::Format_RGB32);
+    resize(sizeHint());
+    update();
+}
+
+void BoardView::followDisplay()
+{
+    mRgb = pixelValues(paletteOf(mDisplay->colours()));
+    connect(mDisplay, &BoardDisplay::overlaysChanged, this, &BoardView::showOverlaysChanged);
+    connect(mDisplay, &BoardDisplay::coloursChanged, this, [this](PaletteName name) {
+        mRgb = pixelValues(paletteOf(name));
+        update();
+    });
+    connect(mDisplay, &BoardDisplay::cellSizeChanged, this, &BoardView::showCellSize);
+    connect(mDisplay, &BoardDisplay::selectionChanged, this, &BoardView::showSelection);
 }
 
 QColor BoardView::routeColor() { return qColor(kRouteColor); }
@@ -174,52 +200,14 @@ QColor BoardView::colorOf(CellKind kind)
     return QColor(c.r, c.g, c.b);
 }
 
-QSize BoardView::sizeHint() const { return {kColumns * mCellSize, kRows * mCellSize}; }
+QSize BoardView::sizeHint() const { return {kColumns * cellSize(), kRows * cellSize()}; }
 
-void BoardView::setColours(PaletteName name)
+void BoardView::showCellSize(int size)
 {
-    if (name == mColours)
-        return;
-    mColours = name;
-    mRgb = pixelValues(paletteOf(name));
-    update();
-}
-
-QScrollArea* BoardView::boardArea() const
-{
-    auto* area = parentWidget() ? qobject_cast<QScrollArea*>(parentWidget()->parentWidget()) : nullptr;
-    return area && area->widget() == this ? area : nullptr;
-}
-
-void BoardView::setCellSize(int size, std::optional<QPointF> anchor)
-{
-    if (!isZoomSize(size) || size == mCellSize)
-        return;
-    QScrollArea* area = boardArea();
-    // Where the anchor is in the area's viewport now, and where on the board it is, in cells.
-    // Without one: the cursor's cell while the board has the focus, else the middle of what shows.
-    const bool followCursor = !anchor && hasFocus();
-    const QPointF shown = area ? QPointF(area->viewport()->rect().center()) : QPointF();
-    const QPointF middle = area ? QPointF(mapFrom(area->viewport(), shown.toPoint())) : QPointF();
-    const QPointF before = anchor.value_or(followCursor ? QPointF(cellRect(mCursor).center()) : middle);
-    const QPointF inViewport = area ? QPointF(mapTo(area->viewport(), before.toPoint())) : QPointF();
-    const QPointF inCells = before / mCellSize;
-    mCellSize = size;
     mStrip = QImage(kColumns * size, size, QImage::Format_RGB32);
     resize(sizeHint());
-    if (area) {
-        // The area shows or hides its scroll bars through a queued call once their ranges
-        // change: made now, so that the scrolling below sees the viewport it will have.
-        QCoreApplication::sendPostedEvents(area, QEvent::MetaCall);
-        const QPointF after = inCells * size;
-        area->horizontalScrollBar()->setValue(qRound(after.x() - inViewport.x()));
-        area->verticalScrollBar()->setValue(qRound(after.y() - inViewport.y()));
-    }
-    if (followCursor)
-        scrollToCursor();
     // The cells' names stay; their extents are asked of cellRect whenever a reader wants them.
     update();
-    emit cellSizeChanged(size);
 }
 
 void BoardView::wheelEvent(QWheelEvent* event)
@@ -234,7 +222,7 @@ void BoardView::wheelEvent(QWheelEvent* event)
     while (std::abs(mWheelAngle) >= kNotch) {
         const bool in = mWheelAngle > 0;
         mWheelAngle -= in ? kNotch : -kNotch;
-        setCellSize(in ? zoomedIn(mCellSize) : zoomedOut(mCellSize), event->position());
+        emit zoomAsked(in ? zoomedIn(cellSize()) : zoomedOut(cellSize()), event->position());
     }
 }
 
@@ -244,24 +232,14 @@ QString BoardView::cellName(int index) const
         + QString::fromUtf8(placeText(index));
     if (onRoute(index))
         name += u", auf dem Weg"_s;
-    if (const int steps = stepsFromStart(index); steps > 0)
+    if (const int steps = mDisplay->shown().steps(index); steps > 0)
         name += steps == 1 ? u", 1 Schritt vom Start"_s : u", %1 Schritte vom Start"_s.arg(steps);
     return name;
 }
 
-int BoardView::stepsFromStart(int index) const
-{
-    if (!distancesShown() || kindAt(index) == CellKind::Wall)
-        return -1;
-    // One search serves every name until the board or the overlay changes.
-    if (!mDistances)
-        mDistances.emplace(shownGrid(), endsAsSaved(shownGrid()).start);
-    return mDistances->steps(index);
-}
-
 QRect BoardView::cellRect(int index) const
 {
-    const PixelRect r = irrgarten::cellRect(index, mCellSize);
+    const PixelRect r = irrgarten::cellRect(index, cellSize());
     return {r.left, r.top, r.width, r.height};
 }
 
@@ -274,7 +252,7 @@ int BoardView::cellAt(QPointF pos) const
     // Outside the int range is outside the board too; the core checks the bounds.
     if (!(std::abs(x) < 1e6 && std::abs(y) < 1e6))
         return -1;
-    return irrgarten::cellAt(int(x), int(y), mCellSize);
+    return irrgarten::cellAt(int(x), int(y), cellSize());
 }
 
 void BoardView::refresh()
@@ -284,30 +262,17 @@ void BoardView::refresh()
     const ChangedCells changes = mGrid->takeChanges();
     if (changes.empty())
         return;
-    mDistances.reset();
     const QRect edited(QPoint(changes.minColumn, changes.minRow), QPoint(changes.maxColumn, changes.maxRow));
-    BoardAccessible::announceNames(this, edited | repaintCells(mShown.follow(*mGrid, changes)));
+    BoardAccessible::announceNames(this, edited | repaintCells(mDisplay->follow(*mGrid, changes)));
 }
 
-void BoardView::setRouteShown(bool shown)
+void BoardView::showOverlaysChanged(const std::vector<int>& cells, Overlays before)
 {
-    if (shown == routeShown())
-        return;
-    Overlays overlays = mShown.overlays();
-    overlays.route = shown;
-    BoardAccessible::announceNames(this, repaintCells(mShown.show(shownGrid(), overlays)));
-}
-
-void BoardView::setDistancesShown(bool shown)
-{
-    if (shown == distancesShown())
-        return;
-    Overlays overlays = mShown.overlays();
-    overlays.distances = shown;
-    mDistances.reset();
-    repaintCells(mShown.show(shownGrid(), overlays));
-    // Every reachable cell's name gains or loses its steps.
-    BoardAccessible::renameAll(this);
+    const QRect changed = repaintCells(cells);
+    if (before.distances != mDisplay->overlays().distances)
+        BoardAccessible::renameAll(this); // every reachable cell's name gains or loses its steps
+    else
+        BoardAccessible::announceNames(this, changed);
 }
 
 const Grid& BoardView::shownGrid() const
@@ -350,7 +315,7 @@ QRect BoardView::repaintCells(const std::vector<int>& changed)
 
 QRgb BoardView::shownRgb(int index) const
 {
-    return mRgb[mShown.look()[static_cast<std::size_t>(index)]];
+    return mRgb[mDisplay->shown().look()[static_cast<std::size_t>(index)]];
 }
 
 void BoardView::paintEvent(QPaintEvent* event)
@@ -376,8 +341,8 @@ void BoardView::paintEvent(QPaintEvent* event)
             painter.drawImage(cellRect(indexOf(r, c0)).topLeft(), mStrip, QRect(QPoint(0, 0), strip.size()));
         }
     }
-    if (mSelection)
-        paintOutline(painter, *mSelection);
+    if (selection())
+        paintOutline(painter, *selection());
     if (mGesture == Gesture::Select && mMarkedBox)
         paintOutline(painter, *mMarkedBox);
     if (hasFocus() && event->region().intersects(cellRect(mCursor)))
@@ -444,7 +409,7 @@ void BoardView::paintOutline(QPainter& painter, const CellBox& box) const
 // the cell's colour, or the shape shown over it.
 void BoardView::paintCursor(QPainter& painter) const
 {
-    const Palette& palette = paletteOf(mColours);
+    const Palette& palette = paletteOf(mDisplay->colours());
     const QRect cell = cellRect(mCursor);
     const int ring = ringWidth();
     fillFrame(painter, cell, ring, qColor(palette.cursorOuter));
@@ -579,7 +544,7 @@ void BoardView::moveCursor(int to, bool sweep)
     update(cellRect(mCursor));
     mCursor = to;
     update(cellRect(mCursor));
-    scrollToCursor();
+    emit cursorPlaced(mCursor);
     point(mCursor);
     if (dragging() && !mByPointer)
         showGestureTo(mCursor);
@@ -588,26 +553,12 @@ void BoardView::moveCursor(int to, bool sweep)
     BoardAccessible::announceCursor(this);
 }
 
-// Innermost first: the board's own area brings the cell into its viewport, then the window's
-// panel brings that place into the window.
-void BoardView::scrollToCursor()
-{
-    const QRect cell = cellRect(mCursor);
-    for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
-        auto* area = qobject_cast<QScrollArea*>(up);
-        if (area && area->widget() && area->widget()->isAncestorOf(this)) {
-            const QPoint centre = mapTo(area->widget(), cell.center());
-            area->ensureVisible(centre.x(), centre.y(), cell.width(), cell.height());
-        }
-    }
-}
-
 // Not QWidget's: it repaints the whole board.
 void BoardView::focusInEvent(QFocusEvent*)
 {
     update(cellRect(mCursor));
     point(mCursor);
-    scrollToCursor();
+    emit cursorPlaced(mCursor);
     // Qt tells assistive technology of the board's own focus after this handler returns; the
     // cursor's cell must come after that, or it would be announced first and then replaced.
     QMetaObject::invokeMethod(this, [this] {
@@ -681,22 +632,18 @@ void BoardView::finishGesture(int b)
     const int a = mAnchor;
     cancelGesture();
     if (mGesture == Gesture::Select)
-        setSelection(CellBox::spanning(a, b));
+        mDisplay->setSelection(CellBox::spanning(a, b));
     else
         emit shapeDrawn(a, b);
 }
 
-void BoardView::setSelection(const std::optional<CellBox>& box)
+void BoardView::showSelection(const std::optional<CellBox>& before)
 {
-    if (box == mSelection)
-        return;
-    if (mSelection)
-        updateBox(*mSelection);
-    mSelection = box;
-    if (mSelection)
-        updateBox(*mSelection);
+    if (before)
+        updateBox(*before);
+    if (selection())
+        updateBox(*selection());
     BoardAccessible::announceSelection(this);
-    emit selectionChanged();
 }
 
 void BoardView::updateBox(const CellBox& box)
@@ -710,8 +657,8 @@ bool BoardView::gestureKey(const QKeyEvent& event)
     if (event.key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
         if (dragging()) {
             cancelGesture();
-        } else if (mSelection) {
-            setSelection(std::nullopt);
+        } else if (selection()) {
+            mDisplay->setSelection(std::nullopt);
             announce(window(), u"Auswahl aufgehoben"_s);
         } else {
             return false;
@@ -744,19 +691,19 @@ bool BoardView::gestureKey(const QKeyEvent& event)
         return false;
     // As in a spreadsheet: the selection spans from where the Shift moves began to the cursor.
     cancelGesture();
-    if (!mSelection || mSelectFrom < 0 || *mSelection != CellBox::spanning(mSelectFrom, mCursor))
+    if (!selection() || mSelectFrom < 0 || *selection() != CellBox::spanning(mSelectFrom, mCursor))
         mSelectFrom = mCursor;
     moveCursor(movedCursor(mCursor, key->move), false);
-    setSelection(CellBox::spanning(mSelectFrom, mCursor));
+    mDisplay->setSelection(CellBox::spanning(mSelectFrom, mCursor));
     announceSelection();
     return true;
 }
 
 void BoardView::announceSelection()
 {
-    if (!mSelection)
+    if (!selection())
         return;
-    const CellBox& box = *mSelection;
+    const CellBox& box = *selection();
     const int first = indexOf(box.top, box.left), last = indexOf(box.bottom, box.right);
     QString text = u"Auswahl: "_s + QString::fromUtf8(placeText(first));
     if (last != first)

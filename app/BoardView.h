@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Areas.h"
+#include "BoardDisplay.h"
 #include "BoardLook.h"
 #include "Grid.h"
 #include "MouseEditing.h"
 #include "Palette.h"
-#include "StartSearch.h"
 
 #include <QColor>
 #include <QImage>
@@ -14,22 +14,24 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 class QKeyEvent;
-class QScrollArea;
 class QPainter;
 
 namespace irrgarten {
 
 /// The maze board: one widget that paints all 7,225 cells itself (no widget per cell) and turns
-/// pointer events into cell clicks and cell moves. Its own coordinates are the core's board
-/// coordinates at the size cells are shown (cellSize, 10 pixels unless zoomed), through
-/// cellRect and cellAt alone; the form places it in a scroll area of its own in the board's
-/// group box, which it fills at 10 pixels.
+/// pointer events into cell clicks and cell moves. What it shows (the overlays and the look,
+/// the palette, the cells' size, the selection) is the window's BoardDisplay, which it paints
+/// and follows; it changes only the selection there, by its gestures. Its own coordinates are
+/// the core's board coordinates at the size cells are shown (cellSize, 10 pixels unless
+/// zoomed), through cellRect and cellAt alone; the form places it in a scroll area of its own
+/// in the board's group box, which it fills at 10 pixels. It knows none of the scroll areas
+/// around it: it asks for a zoom (zoomAsked) and tells where its cursor is (cursorPlaced), and
+/// the window scrolls.
 ///
 /// The keyboard reaches it only through takeKeyboardFocus(): Tab never does, and a click moves no
 /// focus. With the focus it shows a cell cursor, and its keys turn into the pointer's signals:
@@ -56,6 +58,9 @@ public:
 
     /// The grid shown; not owned. Its record of changed cells is consumed here. Repaints all.
     void setGrid(Grid* grid);
+    /// What is shown of the grid; not owned, and kept for the view's life. Until it is given,
+    /// the view shows a display of its own, at the defaults. Repaints all.
+    void setDisplay(BoardDisplay* display);
 
     /// Schedules a repaint of the cells changed since the last call; Qt merges them into one paint.
     /// While an overlay is shown, the board's look is found again, and only the cells whose
@@ -63,20 +68,6 @@ public:
     /// paint them slower than the box around them (more than a few hundred pieces), that box.
     void refresh();
 
-    /// Shows or hides the route: the cells of one shortest route between the start and the goal
-    /// of the board as it would be saved (routeBetween of endsAsSaved), in routeColor. Only the
-    /// cells whose look changes are repainted.
-    void setRouteShown(bool shown);
-    bool routeShown() const { return mShown.overlays().route; }
-    /// Shows or hides the distances from the start: each path cell the start reaches in the
-    /// grey of the ramp for its steps (boardLook), below the route. Only the cells whose look
-    /// changes are repainted.
-    void setDistancesShown(bool shown);
-    bool distancesShown() const { return mShown.overlays().distances; }
-    /// The cells shown in routeColor, in walking order from the start; empty while hidden.
-    const std::vector<int>& routeCells() const { return mShown.route(); }
-    /// What every cell shows, overlays included: the picture of the board as it is shown.
-    const BoardLook& look() const { return mShown.look(); }
     /// Pure yellow, the colour of the route's cells in the standard palette.
     static QColor routeColor();
 
@@ -88,39 +79,21 @@ public:
     /// The colour a cell of this kind is shown in, in the standard palette.
     static QColor colorOf(CellKind kind);
 
-    /// The palette the cells are drawn in; the standard one at first. Changes only the look:
-    /// nothing reads a cell's kind back from its colour. Repaints all.
-    void setColours(PaletteName name);
-    PaletteName colours() const { return mColours; }
-
-    /// The side of a cell on screen, in pixels: one of kZoomSizes, kCellSize at first.
-    int cellSize() const { return mCellSize; }
-    /// Shows cells at that size (one of kZoomSizes; others are ignored), resizing the board.
-    /// The point `anchor` (the board's coordinates before) stays where it is in the scroll area
-    /// around the board as far as its scroll bars reach; by default the cursor's cell while the
-    /// board has the focus (which is then scrolled into view), else the centre of what shows.
-    void setCellSize(int size, std::optional<QPointF> anchor = std::nullopt);
-    /// The cursor's cell, scrolled into view in every scroll area around the board.
-    void scrollToCursor();
+    /// The side of a cell on screen, in pixels: the display's.
+    int cellSize() const { return mDisplay->cellSize(); }
 
     /// The kind of a cell as shown; a path while there is no grid.
     CellKind kindAt(int index) const { return mGrid ? mGrid->kind(index) : CellKind::Path; }
-    /// While the distances are shown, the steps from the start to a cell, -1 where none leads;
-    /// -1 while they are hidden.
-    int stepsAt(int index) const { return mShown.steps(index); }
     /// The cell the user points at: under the pointer, or the cursor's while the keyboard moves
     /// it; -1 for none.
     int pointed() const { return mPointed; }
     /// Whether a cell is shown in routeColor.
-    bool onRoute(int index) const { return look()[static_cast<std::size_t>(index)] == kRouteEntry; }
+    bool onRoute(int index) const { return mDisplay->shown().look()[static_cast<std::size_t>(index)] == kRouteEntry; }
     /// The cell as assistive technology names it: its kind, row and column from 1, and whether
     /// the route shown passes it, and while the distances are shown, how many steps from the
     /// start it is (where the start reaches it): "Mauer, Zeile 3, Spalte 5", "Weg, Zeile 1,
     /// Spalte 2, auf dem Weg", "Ziel, Zeile 9, Spalte 9, 16 Schritte vom Start".
     QString cellName(int index) const;
-    /// The steps from the start to a cell while the distances are shown; -1 where they are not
-    /// shown or the start does not reach it, 0 for the start itself.
-    int stepsFromStart(int index) const;
 
     /// Gives the board the keyboard focus, which shows the cursor: at the first cell the first
     /// time, later where it was left. The control that had the focus before gets it back when
@@ -141,20 +114,21 @@ public:
     /// Drops A and the shape shown, drawing nothing.
     void cancelGesture();
 
-    /// The box of the selected cells; none while nothing is selected.
-    const std::optional<CellBox>& selection() const { return mSelection; }
-    void setSelection(const std::optional<CellBox>& box);
-    bool isSelected(int index) const { return mSelection && mSelection->contains(index); }
+    /// The box of the selected cells, the display's; none while nothing is selected.
+    const std::optional<CellBox>& selection() const { return mDisplay->selection(); }
+    bool isSelected(int index) const { return selection() && selection()->contains(index); }
 
     QSize sizeHint() const override;
 
 signals:
-    /// The cells are shown at another size, by setCellSize or Strg with the wheel.
-    void cellSizeChanged(int size);
+    /// Strg with the wheel asks for cells of this size, with the point `anchor` (the board's
+    /// coordinates now) kept where it is in the scroll area around the board.
+    void zoomAsked(int size, QPointF anchor);
+    /// The cursor moved to this cell, or the board took the focus and shows it there: for the
+    /// window to scroll it into view.
+    void cursorPlaced(int index);
     /// A shape was drawn from cell a to cell b by the pointer or the keyboard.
     void shapeDrawn(int a, int b);
-    /// The selection changed: made, grown, or cleared.
-    void selectionChanged();
     /// A left press and release on the same cell, or Space or Return on the cursor's cell.
     void cellClicked(int index);
     /// The pointer moved over a cell, or, while a button is held, anywhere after pressing on it.
@@ -179,7 +153,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    /// Strg with the wheel zooms in or out a step per notch, keeping the cell under the pointer.
+    /// Strg with the wheel asks for a step of zoom in or out per notch (zoomAsked), keeping the
+    /// cell under the pointer.
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -201,7 +176,7 @@ private:
     QRgb shownRgb(int index) const;
     void paintCursor(QPainter& painter) const;
     /// The width of each of the cursor's rings: a tenth of the cell, at least a pixel.
-    int ringWidth() const { return std::max(1, mCellSize / 10); }
+    int ringWidth() const { return std::max(1, cellSize() / 10); }
     /// Composes one row of cells into the strip, the shape shown marked on its cells.
     void composeRow(int row, int c0, int c1);
     /// The selection's outline, or the box being selected, over the cells.
@@ -220,8 +195,11 @@ private:
     void jumpToEnd(bool toStart);
     /// Moves the cursor, repainting the two cells; `sweep`: as the pointer moves (cursorEntered).
     void moveCursor(int to, bool sweep);
-    /// The scroll area that shows the board itself, if there is one.
-    QScrollArea* boardArea() const;
+    /// Follows the display's changes: repaints what they change and tells assistive technology.
+    void followDisplay();
+    void showOverlaysChanged(const std::vector<int>& cells, Overlays before);
+    void showCellSize(int size);
+    void showSelection(const std::optional<CellBox>& before);
     /// The focus goes back to the control that had it before the board, or, where there is
     /// none that could take it, to the first control of the tab order.
     void giveFocusBack();
@@ -230,12 +208,9 @@ private:
     Grid* mGrid = nullptr;
     PointerCapture mCapture;
     QImage mStrip; ///< one row of cells, composed before it is drawn
-    int mCellSize = kCellSize;
-    PaletteName mColours = PaletteName::Standard;
+    BoardDisplay* mDisplay;       ///< what is shown: the window's, or the view's own until then
     std::array<QRgb, 256> mRgb{}; ///< each look entry's pixel value in the palette
     int mWheelAngle = 0;          ///< what the wheel turned short of a notch
-    ShownBoard mShown; ///< what each cell shows: its kind, or an overlay's colour
-    mutable std::optional<StartSearch> mDistances; ///< the search stepsFromStart asks, made when first asked
     int mCursor = 0;
     int mPointed = -1;
     Gesture mGesture = Gesture::Click;
@@ -246,7 +221,6 @@ private:
     int mEnd = -1;                      ///< B as shown, -1 while the pointer is off the cells
     std::vector<std::uint8_t> mMarked;  ///< per cell: in the shape shown
     std::optional<CellBox> mMarkedBox;  ///< the box around the shape shown
-    std::optional<CellBox> mSelection;
     int mSelectFrom = -1;               ///< where Shift with the arrows began the selection
     QPointer<QWidget> mFocusBefore; ///< the window's control that had the focus last, not the board
 };

@@ -16,6 +16,7 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QButtonGroup>
 #include <QClipboard>
@@ -185,6 +186,8 @@ TForm1::TForm1(FileUi* ui, QWidget* parent)
     // Set before the controls exist, so they are not laid out with another font first.
     setFont(layoutFont());
     mUi->setupUi(this);
+    // Made after the controls, so that it outlives the board that paints it.
+    mDisplay = new BoardDisplay(this);
     // The title stays empty; assistive technology still needs the window's name.
     setAccessibleName(u"Irrgarten"_s);
     setUpPanel();
@@ -255,6 +258,9 @@ void TForm1::setUpToolArea()
 
 void TForm1::setUpBoard()
 {
+    mUi->Board->setDisplay(mDisplay);
+    connect(mUi->Board, &BoardView::cursorPlaced, this, &TForm1::scrollToCell);
+    connect(mUi->Board, &BoardView::zoomAsked, this, [this](int size, QPointF anchor) { zoomTo(size, anchor); });
     connect(mUi->Board, &BoardView::cellClicked, this, &TForm1::Label1Click);
     connect(mUi->Board, &BoardView::cellMoved, this, &TForm1::Label1MouseMove);
     connect(mUi->Board, &BoardView::cursorEntered, this, [this](int cell) { moveOver(cell, Recording::KeyMove); });
@@ -380,14 +386,19 @@ void TForm1::setUpView()
     for (QAction* action : colourActions())
         colours->addAction(action);
     connect(colours, &QActionGroup::triggered, this, [this](QAction* action) {
-        guarded([this, action] { showInColours(coloursOf(action)); });
+        guarded([this, action] { mDisplay->setColours(coloursOf(action)); });
     });
-    showInColours(PaletteName::Standard);
+    connect(mDisplay, &BoardDisplay::coloursChanged, this, &TForm1::showColours);
+    showColours(mDisplay->colours());
     updateZoomActions();
-    connect(f.Board, &BoardView::cellSizeChanged, this, [this] {
+    connect(mDisplay, &BoardDisplay::cellSizeChanged, this, [this] {
         updateZoomActions();
         if (mRememberView)
-            writeViewSettings(viewSettings());
+            writeViewSettings(mDisplay->viewSettings());
+    });
+    connect(mDisplay, &BoardDisplay::overlaysChanged, this, [this] {
+        mUi->Weganzeigen1->setChecked(mDisplay->overlays().route);
+        mUi->Entfernungenanzeigen1->setChecked(mDisplay->overlays().distances);
     });
 }
 
@@ -395,9 +406,9 @@ void TForm1::rememberView()
 {
     // Applied before remembering starts, so that reading writes nothing back.
     const ViewSettings view = readViewSettings();
-    showInColours(view.colours);
+    mDisplay->setColours(view.colours);
     // From the board's first cell, as the window always starts.
-    mUi->Board->setCellSize(view.cellSize, QPointF(0, 0));
+    zoomTo(view.cellSize, QPointF(0, 0));
     mRememberView = true;
 }
 
@@ -416,42 +427,72 @@ PaletteName TForm1::coloursOf(const QAction* action) const
     return PaletteName::Standard;
 }
 
-void TForm1::showInColours(PaletteName name)
+void TForm1::showColours(PaletteName name)
 {
-    const bool changed = name != mUi->Board->colours();
-    mUi->Board->setColours(name);
     mUi->Board->setAccessibleDescription(boardDescription(name));
     for (QAction* action : colourActions())
         action->setChecked(coloursOf(action) == name);
-    if (changed && mRememberView)
-        writeViewSettings(viewSettings());
+    if (mRememberView)
+        writeViewSettings(mDisplay->viewSettings());
 }
 
-ViewSettings TForm1::viewSettings() const
+void TForm1::zoomTo(int size, std::optional<QPointF> anchor)
 {
-    return {.cellSize = mUi->Board->cellSize(), .colours = mUi->Board->colours()};
+    if (!isZoomSize(size) || size == mDisplay->cellSize())
+        return;
+    BoardView* board = mUi->Board;
+    QScrollArea* area = mUi->BoardArea;
+    // Where the anchor is in the area's viewport now, and where on the board it is, in cells.
+    // Without one: the cursor's cell while the board has the focus, else the middle of what shows.
+    const bool followCursor = !anchor && board->hasFocus();
+    const QPoint shown = area->viewport()->rect().center();
+    const QPointF middle = board->mapFrom(area->viewport(), shown);
+    const QPointF before = anchor.value_or(followCursor ? QPointF(board->cellRect(board->cursor()).center()) : middle);
+    const QPointF inViewport = board->mapTo(area->viewport(), before.toPoint());
+    const QPointF inCells = before / mDisplay->cellSize();
+    mDisplay->setCellSize(size);
+    // The area shows or hides its scroll bars through a queued call once their ranges change:
+    // made now, so that the scrolling below sees the viewport it will have.
+    QCoreApplication::sendPostedEvents(area, QEvent::MetaCall);
+    const QPointF after = inCells * size;
+    area->horizontalScrollBar()->setValue(qRound(after.x() - inViewport.x()));
+    area->verticalScrollBar()->setValue(qRound(after.y() - inViewport.y()));
+    if (followCursor)
+        scrollToCell(board->cursor());
+}
+
+// Innermost first: the board's own area brings the cell into its viewport, then the window's
+// panel brings that place into the window.
+void TForm1::scrollToCell(int cell)
+{
+    BoardView* board = mUi->Board;
+    const QRect rect = board->cellRect(cell);
+    for (QScrollArea* area : {mUi->BoardArea, mUi->ScrollArea}) {
+        const QPoint centre = board->mapTo(area->widget(), rect.center());
+        area->ensureVisible(centre.x(), centre.y(), rect.width(), rect.height());
+    }
 }
 
 void TForm1::updateZoomActions()
 {
-    const int size = mUi->Board->cellSize();
+    const int size = mDisplay->cellSize();
     mUi->Vergrern1->setEnabled(size < kZoomSizes.back());
     mUi->Verkleinern1->setEnabled(size > kZoomSizes.front());
 }
 
 void TForm1::Vergrern1Click()
 {
-    guarded([this] { mUi->Board->setCellSize(zoomedIn(mUi->Board->cellSize())); });
+    guarded([this] { zoomTo(zoomedIn(mDisplay->cellSize())); });
 }
 
 void TForm1::Verkleinern1Click()
 {
-    guarded([this] { mUi->Board->setCellSize(zoomedOut(mUi->Board->cellSize())); });
+    guarded([this] { zoomTo(zoomedOut(mDisplay->cellSize())); });
 }
 
 void TForm1::Originalgre1Click()
 {
-    guarded([this] { mUi->Board->setCellSize(kCellSize); });
+    guarded([this] { zoomTo(kCellSize); });
 }
 
 // What the window shows of the board's area: the part of it inside the panel's viewport. At
@@ -462,7 +503,7 @@ void TForm1::GanzesBrettzeigen1Click()
         auto& f = *mUi;
         QWidget* viewport = f.ScrollArea->viewport();
         const QRect shown = QRect(f.BoardArea->mapTo(viewport, QPoint(0, 0)), f.BoardArea->size()) & viewport->rect();
-        f.Board->setCellSize(fittingCellSize(shown.width(), shown.height()));
+        zoomTo(fittingCellSize(shown.width(), shown.height()));
         f.BoardArea->horizontalScrollBar()->setValue(0);
         f.BoardArea->verticalScrollBar()->setValue(0);
         f.ScrollArea->ensureWidgetVisible(f.Board, 0, 0);
@@ -487,7 +528,7 @@ void TForm1::setUpAreas()
 {
     auto& f = *mUi;
     connect(f.Board, &BoardView::shapeDrawn, this, &TForm1::drawShape);
-    connect(f.Board, &BoardView::selectionChanged, this, &TForm1::updateAreaActions);
+    connect(mDisplay, &BoardDisplay::selectionChanged, this, &TForm1::updateAreaActions);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TForm1::updateAreaActions);
     connect(f.Ausschneiden1, &QAction::triggered, this, &TForm1::Ausschneiden1Click);
     connect(f.Kopieren1, &QAction::triggered, this, &TForm1::Kopieren1Click);
@@ -691,7 +732,7 @@ void TForm1::updateStatus()
     auto& f = *mUi;
     const int cell = f.Board->pointed();
     f.StatusCell->setText(cell < 0 ? u"Feld: keines"_s
-                                   : QString::fromUtf8(cellStatusText(cell, mGrid.kind(cell), f.Board->stepsAt(cell))));
+                                   : QString::fromUtf8(cellStatusText(cell, mGrid.kind(cell), mDisplay->shown().steps(cell))));
     f.StatusTool->setText(u"Werkzeug: "_s + checkedCaption(mToolGroup, u"keines"_s) + u", Modus: "_s
                           + checkedCaption(mModeGroup, checkedCaption(mAreaGroup, u"keiner"_s)));
     // The name alone, as the example of the file dialogs; the whole path in the tooltip.
@@ -823,7 +864,7 @@ void TForm1::changeArea(const QString& step, CellKind kind, const std::function<
 void TForm1::updateAreaActions()
 {
     auto& f = *mUi;
-    const std::optional<CellBox>& selection = f.Board->selection();
+    const std::optional<CellBox>& selection = mDisplay->selection();
     for (QAction* action : {f.Ausschneiden1, f.Kopieren1, f.Auswahllschen1})
         action->setEnabled(selection.has_value());
     f.Allesauswhlen1->setEnabled(selection != CellBox::board());
@@ -833,7 +874,7 @@ void TForm1::updateAreaActions()
 
 void TForm1::copySelection()
 {
-    if (const std::optional<CellBox>& selection = mUi->Board->selection())
+    if (const std::optional<CellBox>& selection = mDisplay->selection())
         QGuiApplication::clipboard()->setText(QString::fromLatin1(blockText(mGrid, *selection)));
 }
 
@@ -846,7 +887,7 @@ void TForm1::Ausschneiden1Click()
 {
     changeArea(u"Ausschneiden"_s, CellKind::Path, [this] {
         copySelection();
-        if (const std::optional<CellBox>& selection = mUi->Board->selection())
+        if (const std::optional<CellBox>& selection = mDisplay->selection())
             clearBox(mGrid, *selection);
     });
 }
@@ -854,7 +895,7 @@ void TForm1::Ausschneiden1Click()
 void TForm1::Auswahllschen1Click()
 {
     changeArea(u"Auswahl löschen"_s, CellKind::Path, [this] {
-        if (const std::optional<CellBox>& selection = mUi->Board->selection())
+        if (const std::optional<CellBox>& selection = mDisplay->selection())
             clearBox(mGrid, *selection);
     });
 }
@@ -868,9 +909,9 @@ void TForm1::Einfgen1Click()
             mFileUi->showError(u"Die Zwischenablage hält keinen Ausschnitt einer Karte"_s);
             return;
         }
-        const std::optional<CellBox>& selection = mUi->Board->selection();
+        const std::optional<CellBox>& selection = mDisplay->selection();
         const int topLeft = selection ? indexOf(selection->top, selection->left) : mUi->Board->cursor();
-        mUi->Board->setSelection(pasteBlock(mGrid, *block, topLeft));
+        mDisplay->setSelection(pasteBlock(mGrid, *block, topLeft));
         pasted = true;
     }, u"Einfügen"_s);
     if (pasted)
@@ -879,7 +920,7 @@ void TForm1::Einfgen1Click()
 
 void TForm1::Allesauswhlen1Click()
 {
-    guarded([this] { mUi->Board->setSelection(CellBox::board()); });
+    guarded([this] { mDisplay->setSelection(CellBox::board()); });
 }
 
 // A radio group is one tab stop, at its selected item; with nothing selected it is none.
@@ -1037,19 +1078,23 @@ void TForm1::Wegprfen1Click()
 
 void TForm1::Weganzeigen1Click()
 {
-    guarded([this] { mUi->Board->setRouteShown(mUi->Weganzeigen1->isChecked()); });
-    if (!mUi->Weganzeigen1->isChecked())
+    guarded([this] {
+        mDisplay->setOverlays(mGrid, {.route = mUi->Weganzeigen1->isChecked(), .distances = mDisplay->overlays().distances});
+    });
+    if (!mDisplay->overlays().route)
         announce(this, u"Weg ausgeblendet"_s);
-    else if (mUi->Board->routeCells().empty())
+    else if (mDisplay->shown().route().empty())
         announce(this, u"Weg angezeigt: kein Weg zwischen Start und Ziel"_s);
     else
-        announce(this, u"Weg angezeigt: %1 Felder zwischen Start und Ziel"_s.arg(mUi->Board->routeCells().size()));
+        announce(this, u"Weg angezeigt: %1 Felder zwischen Start und Ziel"_s.arg(mDisplay->shown().route().size()));
 }
 
 void TForm1::Entfernungenanzeigen1Click()
 {
-    guarded([this] { mUi->Board->setDistancesShown(mUi->Entfernungenanzeigen1->isChecked()); });
-    announce(this, mUi->Entfernungenanzeigen1->isChecked()
+    guarded([this] {
+        mDisplay->setOverlays(mGrid, {.route = mDisplay->overlays().route, .distances = mUi->Entfernungenanzeigen1->isChecked()});
+    });
+    announce(this, mDisplay->overlays().distances
                        ? u"Entfernungen angezeigt: jedes Feld nennt seine Schritte vom Start"_s
                        : u"Entfernungen ausgeblendet"_s);
 }
@@ -1097,7 +1142,7 @@ void TForm1::AlsBildspeichern1Click()
         const std::string path = QFile::encodeName(*fileName).toStdString();
         const PictureKind kind = pictureKindOf(path);
         const std::string picture =
-            encodePicture(kind, mUi->Board->look(), kBoardWidth, paletteOf(mUi->Board->colours()));
+            encodePicture(kind, mDisplay->shown().look(), kBoardWidth, paletteOf(mDisplay->colours()));
         if (picture.empty()) {
             mFileUi->showError(u"Das Bild kann nicht als "_s + QString::fromUtf8(pictureKindName(kind)) + u" kodiert werden"_s,
                                QString::fromStdString(encodingFailureText(kind)));
@@ -1113,7 +1158,7 @@ void TForm1::Drucken1Click()
         // The maze as the map holds it, then, while it is shown, the same maze with its route
         // alone: the distances are a view of the screen, not of the maze on paper.
         std::vector<BoardLook> pages{boardLook(mGrid, {})};
-        if (mUi->Weganzeigen1->isChecked())
+        if (mDisplay->overlays().route)
             pages.push_back(boardLook(mGrid, {.route = true}));
         if (!mPrinter) {
             mPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -1122,7 +1167,7 @@ void TForm1::Drucken1Click()
         if (!mPrintUi->setUpPrinter(*mPrinter, static_cast<int>(pages.size())))
             return;
         if (const std::optional<SaveFailure> failure =
-                printPages(*mPrinter, pages, printPalette(*mPrinter, mUi->Board->colours())))
+                printPages(*mPrinter, pages, printPalette(*mPrinter, mDisplay->colours())))
             mFileUi->showError(failure->message, failure->cause);
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Areas.h"
+#include "BoardDisplay.h"
 #include "FileCommands.h"
 #include "Grid.h"
 #include "StepRecorder.h"
@@ -11,10 +12,12 @@
 #include "ViewSettings.h"
 
 #include <QMainWindow>
+#include <QPointF>
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QButtonGroup;
@@ -91,6 +94,14 @@ public:
     /// writes the zoom and the colours there whenever they change. The program does this at
     /// start-up; a window that is not asked keeps to the defaults and writes nothing.
     void rememberView();
+
+    /// What the window shows of the board: overlays, palette, zoom, selection.
+    BoardDisplay& display() { return *mDisplay; }
+    /// Shows the cells at that size (one of kZoomSizes; others are ignored), resizing the board.
+    /// The point `anchor` (the board's coordinates before) stays where it is in the board's
+    /// scroll area as far as its scroll bars reach; by default the cursor's cell while the board
+    /// has the focus (which is then scrolled into view), else the centre of what shows.
+    void zoomTo(int size, std::optional<QPointF> anchor = std::nullopt);
 
     /// `ui` replaces the print dialog (tests); by default the window uses its own.
     void setPrintUi(PrintUi* ui) { mPrintUi = ui; }
@@ -215,9 +226,11 @@ private:
     void setUpView();
     std::array<QAction*, 3> colourActions() const;
     PaletteName coloursOf(const QAction* action) const;
-    /// Draws the board in that palette, checks its item, and remembers it if it changed.
-    void showInColours(PaletteName name);
-    ViewSettings viewSettings() const;
+    /// The board is shown in that palette now: checks its item, describes the board, and
+    /// remembers the palette.
+    void showColours(PaletteName name);
+    /// Scrolls a cell into view: in the board's own area, then in the window's panel.
+    void scrollToCell(int cell);
     /// Vergrößern and Verkleinern are enabled where there is a size to go to.
     void updateZoomActions();
     void setUpAreas();
@@ -231,6 +244,7 @@ private:
     void checkFrame();
 
     std::unique_ptr<Ui::TForm1> mUi;
+    BoardDisplay* mDisplay; ///< what is shown of mGrid; a child made after the controls
     Grid mGrid;
     StepRecorder mSteps;
     RandomState mRandom;

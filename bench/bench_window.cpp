@@ -259,7 +259,7 @@ void clickWithOverlays(benchmark::State& state, int board, bool route, bool dist
         Window::paintPending();
     }
     w.reportPaints(state);
-    state.counters["route_cells"] = double(w.f.Board->routeCells().size());
+    state.counters["route_cells"] = double(w.form.display().shown().route().size());
     w.f.Weganzeigen1->setChecked(false);
     w.f.Entfernungenanzeigen1->setChecked(false);
     Window::paintPending();
@@ -431,7 +431,7 @@ void BM_PasteWholeBoard(benchmark::State& state)
     for (int i = 0; i < kCellCount; ++i)
         for (int b = 0; b < 2; ++b)
             blocks[b] += QChar(u'0' + (i * 7 + i / 3 + b) % 2) + (i % kColumns == kColumns - 1 ? QString(u'\n') : QString());
-    w.f.Board->setSelection(CellBox::board());
+    w.form.display().setSelection(CellBox::board());
     Window::paintPending();
     w.counter.clear();
     std::size_t next = 0;
@@ -444,7 +444,7 @@ void BM_PasteWholeBoard(benchmark::State& state)
         Window::paintPending();
     }
     w.reportPaints(state);
-    w.f.Board->setSelection(std::nullopt);
+    w.form.display().setSelection(std::nullopt);
     Window::paintPending();
 }
 BENCHMARK(BM_PasteWholeBoard)->Unit(benchmark::kMicrosecond);
@@ -480,7 +480,7 @@ void BM_ZoomStep40(benchmark::State& state)
     w.form.guarded([&] { generateMaze(w.form.grid(), 7); });
     w.f.Weganzeigen1->setChecked(true);
     const bool in = state.range(0) == 0;
-    w.f.Board->setCellSize(in ? 30 : 40);
+    w.form.zoomTo(in ? 30 : 40);
     Window::paintPending();
     w.counter.clear();
     int paints = 0;
@@ -500,7 +500,7 @@ void BM_ZoomStep40(benchmark::State& state)
     state.counters["paints"] = benchmark::Counter(paints, benchmark::Counter::kAvgIterations);
     state.counters["pixels_painted"] = benchmark::Counter(pixels, benchmark::Counter::kAvgIterations);
     w.counter.clear();
-    w.f.Board->setCellSize(kCellSize);
+    w.form.zoomTo(kCellSize);
     w.f.Weganzeigen1->setChecked(false);
     Window::paintPending();
 }

@@ -182,7 +182,7 @@ private slots:
         fx.form.guarded([] {});
         gEvents.clear();
         fx.f.Weganzeigen1->trigger();
-        const std::vector<int> straight = fx.f.Board->routeCells();
+        const std::vector<int> straight = fx.form.display().shown().route();
         QCOMPARE(straight.size(), std::size_t(3)); // between start and goal
         QStringList expected;
         for (const int cell : straight)
@@ -199,8 +199,8 @@ private slots:
         fx.tool(ToolWall);
         fx.mode(ModeSingle);
         fx.clickCell(indexOf(0, 2));
-        // routeCells is in walking order; the difference needs them sorted.
-        std::vector<int> before = straight, after = fx.f.Board->routeCells();
+        // The route is in walking order; the difference needs them sorted.
+        std::vector<int> before = straight, after = fx.form.display().shown().route();
         std::sort(before.begin(), before.end());
         std::sort(after.begin(), after.end());
         std::set<int> renamed{indexOf(0, 2)};

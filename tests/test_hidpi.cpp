@@ -118,7 +118,7 @@ private slots:
         TForm1& form = w.form;
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         BoardView* board = form.form().Board;
-        board->setCellSize(size);
+        form.zoomTo(size);
         QCOMPARE(board->cellAt(at), expected);
         for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
             const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;

@@ -541,8 +541,8 @@ private slots:
             QVERIFY(!shown->isChecked());
         }
         QVERIFY(!fx.f.Wegprfen1->isCheckable());
-        QVERIFY(fx.f.Board->routeCells().empty());
-        QVERIFY(!fx.f.Board->distancesShown());
+        QVERIFY(fx.form.display().shown().route().empty());
+        QVERIFY(!fx.form.display().overlays().distances);
         QCOMPARE(fx.shown(), expectedLook(Grid{}, {}));
     }
 
@@ -599,13 +599,13 @@ private slots:
         const QImage rendered = QImage(picture).convertToFormat(QImage::Format_RGB32);
         QCOMPARE(rendered.size(), QSize(kBoardWidth, kBoardHeight));
         QCOMPARE(fx.shown(), rendered);
-        QCOMPARE(int(fx.f.Board->routeCells().size()), std::max(distance - 1, 0));
+        QCOMPARE(int(fx.form.display().shown().route().size()), std::max(distance - 1, 0));
 
         // Nothing of it is saved, and turned off, the board looks as before.
         QCOMPARE(fileBytes(map), mapBytes(grid));
         fx.toggleRoute();
         QVERIFY(!fx.f.Weganzeigen1->isChecked());
-        QVERIFY(fx.f.Board->routeCells().empty());
+        QVERIFY(fx.form.display().shown().route().empty());
         QCOMPARE(fx.shown(), plain);
     }
 
@@ -620,7 +620,7 @@ private slots:
         const QImage plain = fx.shown();
         fx.toggleDistances();
         QVERIFY(fx.f.Entfernungenanzeigen1->isChecked());
-        QVERIFY(fx.f.Board->distancesShown());
+        QVERIFY(fx.form.display().overlays().distances);
         QCoreApplication::processEvents();
 
         const QString map = fx.save(u"karte.map"_s);
@@ -639,7 +639,7 @@ private slots:
         QCOMPARE(fileBytes(map), mapBytes(grid));
         fx.toggleRoute();
         fx.toggleDistances();
-        QVERIFY(!fx.f.Board->distancesShown());
+        QVERIFY(!fx.form.display().overlays().distances);
         QCOMPARE(fx.shown(), plain);
     }
 
@@ -702,7 +702,7 @@ private slots:
         std::vector<int> row;
         for (int i = 1; i < 84; ++i)
             row.push_back(i);
-        QCOMPARE(fx.f.Board->routeCells(), row);
+        QCOMPARE(fx.form.display().shown().route(), row);
         QRegion expected = unzoomedCellRect(84);
         for (int i = 1; i < 84; ++i)
             expected += unzoomedCellRect(i);
@@ -720,7 +720,7 @@ private slots:
         detour.insert(detour.end(), {126, 127, 128});
         for (int i = 43; i < 84; ++i)
             detour.push_back(i);
-        QCOMPARE(fx.f.Board->routeCells(), detour);
+        QCOMPARE(fx.form.display().shown().route(), detour);
         QVERIFY(sameArea(counter.region, QRegion(unzoomedCellRect(42)) + unzoomedCellRect(126)
                                              + unzoomedCellRect(127) + unzoomedCellRect(128)));
         QCOMPARE(fx.shown(), expectedBoard(fx.form.grid(), detour));
@@ -730,18 +730,18 @@ private slots:
         fx.click(3000);
         QCoreApplication::processEvents();
         QVERIFY(sameArea(counter.region, unzoomedCellRect(3000)));
-        QCOMPARE(fx.f.Board->routeCells(), detour);
+        QCOMPARE(fx.form.display().shown().route(), detour);
 
         // The random tools, the reset and opening a map move it too.
         fx.f.TrackBar1->setValue(1000);
         QTest::mouseClick(fx.f.Button3, Qt::LeftButton);
         QCoreApplication::processEvents();
-        QCOMPARE(fx.f.Board->routeCells(), savedRoute(fx.form.grid()));
+        QCOMPARE(fx.form.display().shown().route(), savedRoute(fx.form.grid()));
         QCOMPARE(fx.shown(), expectedBoard(fx.form.grid(), savedRoute(fx.form.grid())));
 
         fx.chooseFromMap(Qt::Key_Z);
         QCoreApplication::processEvents();
-        QVERIFY(fx.f.Board->routeCells().empty());
+        QVERIFY(fx.form.display().shown().route().empty());
         QCOMPARE(fx.shown(), expectedBoard(Grid{}, {}));
 
         const QString map = fx.path(u"serpentine.map"_s);
@@ -750,7 +750,7 @@ private slots:
         fx.activate();
         QTest::keySequence(&fx.form, QKeySequence::Open);
         QCoreApplication::processEvents();
-        QCOMPARE(int(fx.f.Board->routeCells().size()), 3695);
+        QCOMPARE(int(fx.form.display().shown().route().size()), 3695);
         QCOMPARE(fx.shown(), expectedBoard(serpentine(), savedRoute(serpentine())));
 
         // Off: the route's cells, and nothing else, are painted back.
@@ -777,7 +777,7 @@ private slots:
         fx.toggleRoute();
         QCoreApplication::processEvents();
         const std::vector<int> left{85, 170, 255};
-        QCOMPARE(fx.f.Board->routeCells(), left);
+        QCOMPARE(fx.form.display().shown().route(), left);
         QCOMPARE(fx.shown(), expectedBoard(grid, left));
         const QString picture = fx.path(u"bild.png"_s);
         QVERIFY(fx.savePicture(picture));
@@ -1284,7 +1284,7 @@ private slots:
         fx.show(board({"S.#", "..Z"}));
         fx.toggleRoute();
         QCoreApplication::processEvents();
-        const std::vector<int> route = fx.f.Board->routeCells();
+        const std::vector<int> route = fx.form.display().shown().route();
         PaintCounter counter(fx.f.Board);
         answerModal([how](QWidget* modal) {
             auto* edit = modal->findChild<QLineEdit*>(u"SeedEdit"_s);
@@ -1303,7 +1303,7 @@ private slots:
         QCOMPARE(mapBytes(fx.form.grid()), mapBytes(board({"S.#", "..Z"})));
         QCOMPARE(fx.form.grid().StartIndex(), 0);
         QCOMPARE(fx.form.grid().GoalIndex(), 87);
-        QCOMPARE(fx.f.Board->routeCells(), route);
+        QCOMPARE(fx.form.display().shown().route(), route);
         QCOMPARE(fx.form.random().state, RandomState{}.state);
         QVERIFY(counter.region.isEmpty());
     }
@@ -1367,7 +1367,7 @@ private slots:
                         : palette == u"kontrast"      ? fx.f.HoherKontrast1
                                                       : fx.f.Wievorgegeben1;
         item->trigger();
-        fx.f.Board->setCellSize(zoom);
+        fx.form.zoomTo(zoom);
         for (const QString& ending : {u".png"_s, u".pdf"_s}) {
             const QString ours = fx.path(u"bild"_s + ending);
             QVERIFY(fx.savePicture(ours));
@@ -1720,7 +1720,7 @@ private slots:
         answerSeedDialog(answer);
         fx.chooseFromMap(Qt::Key_I);
         QCoreApplication::processEvents();
-        QCOMPARE(int(fx.f.Board->routeCells().size()), 215);
+        QCOMPARE(int(fx.form.display().shown().route().size()), 215);
         QCOMPARE(fx.shown(), expectedBoard(mazeOfSeed(42), savedRoute(mazeOfSeed(42))));
     }
 };

@@ -231,8 +231,8 @@ private slots:
             fx.f.Weganzeigen1->trigger();
         if (distances)
             fx.f.Entfernungenanzeigen1->trigger();
-        QCOMPARE(fx.f.Board->distancesShown(), distances);
-        const std::vector<int> routeCells = fx.f.Board->routeCells();
+        QCOMPARE(fx.form.display().overlays().distances, distances);
+        const std::vector<int> routeCells = fx.form.display().shown().route();
         QCOMPARE(routeCells.empty(), !route);
         fx.print.outputFile = fx.path(u"druck.pdf"_s);
         fx.print.layout = layout;

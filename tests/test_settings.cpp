@@ -11,6 +11,7 @@
 #include "TestFiles.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -34,7 +35,7 @@ struct Started {
     TForm1 form{&ui};
     Started() { form.rememberView(); }
     int cellSize() { return form.form().Board->cellSize(); }
-    PaletteName colours() { return form.form().Board->colours(); }
+    PaletteName colours() { return form.display().colours(); }
 };
 
 } // namespace
@@ -118,6 +119,13 @@ private slots:
         QFETCH(PaletteName, colours);
         QVERIFY(QDir().mkpath(gConfig->filePath(u"irrgarten"_s)));
         QVERIFY(testing::writeBytes(settingsFile(), content));
+        // Qt keeps each settings file it read and reads it again only when its size or time
+        // changed: the last row's file, as long as this one, may have been written within the
+        // same tick of the file system's clock, and would be taken for this one.
+        static int rows = 0;
+        QFile file(settingsFile());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600 - ++rows), QFileDevice::FileModificationTime));
         Started w;
         QCOMPARE(w.cellSize(), cellSize);
         QCOMPARE(w.colours(), colours);

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -93,7 +94,7 @@ private slots:
     {
         QFETCH(int, size);
         Fixture fx;
-        fx.board()->setCellSize(size);
+        fx.form.zoomTo(size);
         QCOMPARE(fx.board()->cellSize(), size);
         QCOMPARE(fx.board()->size(), QSize(85 * size, 85 * size));
         fx.tool(ToolWall);
@@ -138,7 +139,7 @@ private slots:
         QFETCH(int, size);
         Fixture fx;
         fx.form.resize(900, 600);
-        fx.board()->setCellSize(size);
+        fx.form.zoomTo(size);
         QTest::keyClick(fx.window(), Qt::Key_F6);
         QTRY_VERIFY(fx.board()->hasFocus());
         for (const auto& [key, modifiers, cell] : {std::tuple{Qt::Key_End, Qt::ControlModifier, 7224},
@@ -244,7 +245,7 @@ private slots:
         QFETCH(QSize, window);
         QFETCH(int, expected);
         Fixture fx;
-        fx.board()->setCellSize(40);
+        fx.form.zoomTo(40);
         if (window.isValid())
             fx.form.resize(window);
         QTRY_VERIFY(!window.isValid() || fx.form.size() == window);
@@ -265,7 +266,7 @@ private slots:
     {
         QFETCH(int, size);
         Fixture fx;
-        fx.board()->setCellSize(size);
+        fx.form.zoomTo(size);
         fx.bringIntoView(3612);
         QAccessibleInterface* table = QAccessible::queryAccessibleInterface(fx.board());
         QVERIFY(table && table->tableInterface());
@@ -299,19 +300,66 @@ private slots:
         if (palette == PaletteName::Standard)
             fx.f.HoherKontrast1->trigger();
         colourItem(fx.f, palette)->trigger();
-        QCOMPARE(fx.board()->colours(), palette);
+        QCOMPARE(fx.form.display().colours(), palette);
         for (const PaletteName other : {PaletteName::Standard, PaletteName::ColourBlind, PaletteName::HighContrast})
             QCOMPARE(colourItem(fx.f, other)->isChecked(), other == palette);
         QCoreApplication::processEvents();
         const QImage shown = fx.board()->grab().toImage();
         for (int i = 0; i < kCellCount; ++i) {
-            const Rgb c = lookColor(fx.board()->look()[std::size_t(i)], paletteOf(palette));
+            const Rgb c = lookColor(fx.form.display().shown().look()[std::size_t(i)], paletteOf(palette));
             if (shown.pixelColor(fx.board()->cellRect(i).center()) != QColor(c.r, c.g, c.b))
                 QFAIL(qPrintable(u"cell %1"_s.arg(i)));
         }
         QCOMPARE(fx.form.grid().kinds(), maze.kinds());
         QCOMPARE(fx.form.history().undoCount(), steps);
         QCOMPARE(fx.board()->cellName(0).isEmpty(), false);
+    }
+
+    // What is shown is kept once, by the window: changed there (not through the menu), the
+    // board draws it, the menu items and the cells' names and status line tell it, and a value
+    // that is no change, or a size that is no zoom, changes nothing.
+    void everyoneShowsTheOneDisplay()
+    {
+        Fixture fx;
+        const Grid maze = testing::mazeOfSeed(2);
+        fx.form.guarded([&] { fx.form.grid() = maze; });
+        BoardDisplay& display = fx.form.display();
+        display.setOverlays(fx.form.grid(), {.route = true, .distances = true});
+        display.setColours(PaletteName::HighContrast);
+        fx.form.zoomTo(kZoomSizes.back());
+        display.setSelection(CellBox::board());
+        QVERIFY(fx.f.Weganzeigen1->isChecked());
+        QVERIFY(fx.f.Entfernungenanzeigen1->isChecked());
+        QVERIFY(fx.f.HoherKontrast1->isChecked());
+        QVERIFY(!fx.f.Vergrern1->isEnabled());
+        QVERIFY(fx.f.Auswahllschen1->isEnabled());
+        QCOMPARE(fx.board()->cellSize(), kZoomSizes.back());
+        QCOMPARE(fx.board()->size(), QSize(kColumns, kRows) * kZoomSizes.back());
+        const int cell = display.shown().route().front();
+        QVERIFY(fx.board()->cellName(cell).contains(u"auf dem Weg"_s));
+        QVERIFY(fx.board()->cellName(cell).contains(u"vom Start"_s));
+        fx.bringIntoView(cell);
+        fx.moveTo(fx.cellCentre(cell));
+        QVERIFY(fx.f.StatusCell->text().contains(u"vom Start"_s));
+        QCoreApplication::processEvents();
+        const Rgb route = lookColor(kRouteEntry, paletteOf(PaletteName::HighContrast));
+        QCOMPARE(fx.shown(cell), QColor(route.r, route.g, route.b));
+
+        QSignalSpy overlays(&display, &BoardDisplay::overlaysChanged);
+        QSignalSpy colours(&display, &BoardDisplay::coloursChanged);
+        QSignalSpy sizes(&display, &BoardDisplay::cellSizeChanged);
+        QSignalSpy selections(&display, &BoardDisplay::selectionChanged);
+        display.setOverlays(fx.form.grid(), {.route = true, .distances = true});
+        display.setColours(PaletteName::HighContrast);
+        display.setCellSize(kZoomSizes.back());
+        display.setCellSize(kZoomSizes.front() + 1);
+        display.setSelection(CellBox::board());
+        QCOMPARE(overlays.count() + colours.count() + sizes.count() + selections.count(), 0);
+        QCOMPARE(display.cellSize(), kZoomSizes.back());
+        display.setOverlays(fx.form.grid(), {});
+        QVERIFY(!fx.f.Weganzeigen1->isChecked());
+        QVERIFY(!fx.f.Entfernungenanzeigen1->isChecked());
+        QVERIFY(!fx.board()->cellName(cell).contains(u"auf dem Weg"_s));
     }
 };
 

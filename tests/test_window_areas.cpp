@@ -260,7 +260,7 @@ private slots:
     {
         QFETCH(int, size);
         Fixture fx;
-        fx.f.Board->setCellSize(size);
+        fx.form.zoomTo(size);
         QCOMPARE(fx.f.Board->cellSize(), size);
         const int a = at(40, 41), b = at(43, 45);
         // Both scroll areas, the board's and the window's panel, scrolled to show the box.
@@ -335,7 +335,7 @@ private slots:
                         : palette == PaletteName::HighContrast ? fx.f.HoherKontrast1
                                                                : fx.f.Wievorgegeben1;
         item->trigger();
-        fx.f.Board->setCellSize(20);
+        fx.form.zoomTo(20);
         fx.f.BoardArea->horizontalScrollBar()->setValue(0);
         fx.f.BoardArea->verticalScrollBar()->setValue(0);
         fx.f.ScrollArea->horizontalScrollBar()->setValue(0);
@@ -629,7 +629,7 @@ private slots:
     {
         QFETCH(int, size);
         Fixture fx;
-        fx.f.Board->setCellSize(size);
+        fx.form.zoomTo(size);
         fx.key(Qt::Key_F6);
         fx.key(Qt::Key_M);
         fx.key(Qt::Key_H);
@@ -719,7 +719,7 @@ private slots:
         QAccessibleInterface* table = QAccessible::queryAccessibleInterface(fx.f.Board);
         QVERIFY(table && table->tableInterface());
         QCOMPARE(table->tableInterface()->selectedCellCount(), 0);
-        fx.f.Board->setSelection(CellBox::spanning(at(4, 5), at(6, 6)));
+        fx.form.display().setSelection(CellBox::spanning(at(4, 5), at(6, 6)));
         QCOMPARE(table->tableInterface()->selectedCellCount(), 6);
         const QList<QAccessibleInterface*> cells = table->tableInterface()->selectedCells();
         QCOMPARE(cells.size(), 6);
