@@ -237,6 +237,13 @@ def main(argv):
     if not os.path.exists("/usr/lib/speech-dispatcher-modules/sd_espeak-ng"):
         print("skipped: speech-dispatcher-espeak-ng is not installed")
         return 77
+    # Orca starts only once per user, whatever the session: a screen reader already running (the
+    # user's own, or another test's) would keep this one from speaking.
+    running = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True,
+                             text=True).stdout.split() if shutil.which("pgrep") else []
+    if running:
+        print(f"skipped: another Orca of this user runs (pid {', '.join(running)}), and Orca starts once per user")
+        return 77
     root = tempfile.mkdtemp(prefix="check-orca-")
     session = Session(root)
     editor = None
