@@ -37,66 +37,55 @@ constexpr std::uint64_t kMaxSheetMazes = 1000;
 /// The most seeds --tries makes mazes of.
 constexpr std::uint64_t kMaxTries = 1000;
 
-/// An option that takes a whole number, and the German words of its messages.
-struct NumberOption {
-    Command command;
-    QStringView key;
-    std::uint64_t min;
-    std::uint64_t max;
-    std::optional<std::uint64_t> Numbers::*number;
+/// What an option takes after it.
+enum class Takes { Nothing, Number, Algorithm, Palette, SheetText };
+
+/// A whole number's range and the German words of its messages.
+struct NumberRange {
+    std::uint64_t min = 0;
+    std::uint64_t max = 0;
+    std::optional<std::uint64_t> Numbers::*number = nullptr;
     QStringView invalid; ///< "Ungültige Feldgröße" „VALUE“
     QStringView missing; ///< "Nach --cell-size fehlt" "die Feldgröße"
     QStringView unit;    ///< after the range, "" or " (Pixel je Feld)"
     bool odd = false;    ///< only the odd numbers of the range
 };
 
-constexpr std::array kNumberOptions{
-    NumberOption{Command::Render, u"--cell-size", kMinCellSize, kMaxCellSize, &Numbers::cellSize,
-                 u"Ungültige Feldgröße", u"die Feldgröße", u" (Pixel je Feld)"},
-    NumberOption{Command::Render, u"--size", 1, kLargestNumber, &Numbers::width, u"Ungültige Bildgröße",
-                 u"die Bildgröße", u" (Pixel Breite)"},
-    NumberOption{Command::Generate, u"--seed", 0, kLargestNumber, &Numbers::seed, u"Ungültiger Startwert",
-                 u"der Startwert", u""},
-    NumberOption{Command::Generate, u"--braid", 0, kMaxBraid, &Numbers::braid, u"Ungültiger Anteil", u"der Anteil",
-                 u" (Prozent der Sackgassen)"},
-    NumberOption{Command::Generate, u"--width", kMinMazeSide, kMaxMazeSide, &Numbers::mazeWidth, u"Ungültige Breite",
-                 u"die Breite", u" (Felder)", true},
-    NumberOption{Command::Generate, u"--height", kMinMazeSide, kMaxMazeSide, &Numbers::mazeHeight, u"Ungültige Höhe",
-                 u"die Höhe", u" (Felder)", true},
-    NumberOption{Command::Generate, u"--tries", 1, kMaxTries, &Numbers::tries, u"Ungültige Anzahl der Versuche",
-                 u"die Anzahl der Versuche", u" (Startwerte)"},
-    NumberOption{Command::Sheet, u"--count", 1, kMaxSheetMazes, &Numbers::count, u"Ungültige Anzahl",
-                 u"die Anzahl", u" (Irrgärten)"},
-    NumberOption{Command::Sheet, u"--seed", 0, kLargestNumber, &Numbers::seed, u"Ungültiger Startwert",
-                 u"der Startwert", u""},
-    NumberOption{Command::Sheet, u"--braid", 0, kMaxBraid, &Numbers::braid, u"Ungültiger Anteil", u"der Anteil",
-                 u" (Prozent der Sackgassen)"},
-    NumberOption{Command::Sheet, u"--width", kMinMazeSide, kMaxMazeSide, &Numbers::mazeWidth, u"Ungültige Breite",
-                 u"die Breite", u" (Felder)", true},
-    NumberOption{Command::Sheet, u"--height", kMinMazeSide, kMaxMazeSide, &Numbers::mazeHeight, u"Ungültige Höhe",
-                 u"die Höhe", u" (Felder)", true},
-};
-
-/// sheet --per-page: the layouts there are.
-constexpr std::array<int, 4> kPerPage{1, 2, 4, 6};
-
-/// An option that takes no value.
-struct SwitchOption {
+/// An option of a sub-command: how it is read and how the help shows it.
+struct Option {
     Command command;
     QStringView key;
-    bool Invocation::*flag;
+    QStringView value; ///< the value's name in the help, "" for a switch
+    /// Its lines in the help, "\n" between them; "" shows it in one heading with the next
+    /// row, whose lines tell of both.
+    QStringView help;
+    Takes takes = Takes::Nothing;
+    bool Invocation::*flag = nullptr; ///< a switch's
+    NumberRange range{};              ///< a number's
 };
 
-constexpr std::array kSwitches{
-    SwitchOption{Command::Check, u"--json", &Invocation::json},
-    SwitchOption{Command::Render, u"--solution", &Invocation::solution},
-    SwitchOption{Command::Render, u"--distances", &Invocation::distances},
-    SwitchOption{Command::Render, u"--force", &Invocation::force},
-    SwitchOption{Command::Generate, u"--force", &Invocation::force},
-    SwitchOption{Command::Generate, u"--farthest-goal", &Invocation::farthestGoal},
-    SwitchOption{Command::Render, u"--crop", &Invocation::crop},
-    SwitchOption{Command::Sheet, u"--force", &Invocation::force},
-};
+constexpr Option flagOption(Command command, QStringView key, QStringView help, bool Invocation::*flag)
+{
+    return {command, key, {}, help, Takes::Nothing, flag};
+}
+
+constexpr Option numberOption(Command command, QStringView key, QStringView value, QStringView help, NumberRange range)
+{
+    return {command, key, value, help, Takes::Number, nullptr, range};
+}
+
+constexpr Option valueOption(Command command, QStringView key, QStringView value, QStringView help, Takes takes)
+{
+    return {command, key, value, help, takes};
+}
+
+constexpr NumberRange kSeedRange{0, kLargestNumber, &Numbers::seed, u"Ungültiger Startwert", u"der Startwert", u""};
+constexpr NumberRange kBraidRange{
+    0, kMaxBraid, &Numbers::braid, u"Ungültiger Anteil", u"der Anteil", u" (Prozent der Sackgassen)"};
+constexpr NumberRange kWidthRange{kMinMazeSide, kMaxMazeSide, &Numbers::mazeWidth, u"Ungültige Breite", u"die Breite",
+                                  u" (Felder)", true};
+constexpr NumberRange kHeightRange{kMinMazeSide, kMaxMazeSide, &Numbers::mazeHeight, u"Ungültige Höhe", u"die Höhe",
+                                   u" (Felder)", true};
 
 /// generate's and sheet's option that takes a name, of an algorithm.
 constexpr QStringView kAlgorithmKey = u"--algorithm";
@@ -106,19 +95,124 @@ constexpr QStringView kPaletteKey = u"--palette";
 constexpr QStringView kPerPageKey = u"--per-page";
 constexpr QStringView kTitleKey = u"--title";
 
-/// The option of that sub-command with that key in one of the tables, if there is one.
-template <typename Option, std::size_t Size>
-const Option* optionOf(const std::array<Option, Size>& table, Command command, QStringView key)
+/// Every option, each sub-command's in the order of the help.
+constexpr std::array kOptions{
+    flagOption(Command::Check, u"--json",
+               u"Statt eines Satzes eine JSON-Zeile je Karte; \"map\" ist true, false\n"
+               u"(keine Karte) oder null (nicht lesbar), die Kennzahlen stehen in\n"
+               u"\"analysis\".",
+               &Invocation::json),
+    numberOption(Command::Render, u"--cell-size", u"N",
+                 u"Pixel je Feld, {range --cell-size} (Vorgabe 10: 850 × 850 Pixel).",
+                 {kMinCellSize, kMaxCellSize, &Numbers::cellSize, u"Ungültige Feldgröße", u"die Feldgröße",
+                  u" (Pixel je Feld)"}),
+    flagOption(Command::Render, u"--crop",
+               u"Zeichnet nur das kleinste Rechteck, in dem alle Felder liegen, die\n"
+               u"keine Mauern sind, in der Farbgebung von --palette (nicht mit\n"
+               u"--size).",
+               &Invocation::crop),
+    numberOption(Command::Render, u"--size", u"N",
+                 u"Die größte Feldgröße, bei der das Bild höchstens N Pixel breit ist,\n"
+                 u"höchstens {max --cell-size} (für Vorschaubilder). Unter 85 ist das Bild genau N × N\n"
+                 u"Pixel groß, jedes Pixel in der Farbe des Felds unter seiner Mitte;\n"
+                 u"SVG und PDF zeigen dann genau diese Pixel als Quadrate.",
+                 {1, kLargestNumber, &Numbers::width, u"Ungültige Bildgröße", u"die Bildgröße", u" (Pixel Breite)"}),
+    flagOption(Command::Render, u"--solution", u"Färbt die Felder einer kürzesten Route zwischen Start und Ziel gelb.",
+               &Invocation::solution),
+    flagOption(Command::Render, u"--distances",
+               u"Färbt jedes Wegfeld, das der Start erreicht, grau nach seiner\n"
+               u"Entfernung vom Start: je weiter, desto dunkler (wie „Entfernungen\n"
+               u"anzeigen“ im Editor); eine Route mit --solution liegt darüber.",
+               &Invocation::distances),
+    valueOption(Command::Render, kPaletteKey, u"NAME",
+                u"Die Farbgebung: standard (Vorgabe; die Farben des Editors),\n"
+                u"farbfehlsichtig oder kontrast (wie unter „Ansicht“ → „Farben“ im\n"
+                u"Editor), oder schwarzweiss für den Druck: Mauern schwarz, Wege\n"
+                u"weiß, der Start ein Ring, das Ziel ein Kreuz, die Route Punkte,\n"
+                u"keine Entfernungen.",
+                Takes::Palette),
+    flagOption(Command::Render, u"--force",
+               u"Ersetzt BILD, auch wenn es keine Datei dieser Art ist, nie aber die\n"
+               u"KARTE selbst; eine Datei, die keine Karte ist, zeichnet es auch so\n"
+               u"nicht.",
+               &Invocation::force),
+    numberOption(Command::Generate, u"--width", u"B", {}, kWidthRange),
+    numberOption(Command::Generate, u"--height", u"H",
+                 u"Der Irrgarten liegt in einem Rechteck von B × H Feldern links oben\n"
+                 u"auf dem Brett, {range --width} Felder, nur ungerade Zahlen (Vorgabe\n"
+                 u"85: das ganze Brett); alle Felder außerhalb sind Mauern. Start in\n"
+                 u"Zeile 1, Spalte 1, Ziel in Zeile H, Spalte B.",
+                 kHeightRange),
+    numberOption(Command::Generate, u"--tries", u"K",
+                 u"Erzeugt die Irrgärten von K aufeinanderfolgenden Startwerten ab dem\n"
+                 u"gegebenen ({range --tries}, Vorgabe 1) und schreibt den mit dem\n"
+                 u"längsten Zufallsweg, bei gleichen den ersten; die Ausgabe nennt\n"
+                 u"seinen Startwert.",
+                 {1, kMaxTries, &Numbers::tries, u"Ungültige Anzahl der Versuche", u"die Anzahl der Versuche",
+                  u" (Startwerte)"}),
+    numberOption(Command::Generate, u"--seed", u"N",
+                 u"Startwert des Zufalls, {range --seed}; derselbe Startwert ergibt\n"
+                 u"mit denselben Optionen immer dieselbe Karte. Ohne --seed kommt er\n"
+                 u"aus der Zufallsquelle des Systems, bei jedem Aufruf ein anderer;\n"
+                 u"die Ausgabe nennt ihn.",
+                 kSeedRange),
+    valueOption(Command::Generate, kAlgorithmKey, u"NAME",
+                u"Das Verfahren: wilson (Vorgabe; jeder Irrgarten gleich\n"
+                u"wahrscheinlich), backtracker (lange gewundene Gänge, wenige\n"
+                u"Sackgassen), prim, kruskal (beide viele kurze Äste), division\n"
+                u"(lange gerade Mauern) oder binarytree (obere Zeile und linke\n"
+                u"Spalte je ein gerader Gang).",
+                Takes::Algorithm),
+    numberOption(Command::Generate, u"--braid", u"P",
+                 u"Öffnet danach P Prozent der Sackgassen, {range --braid} (Vorgabe 0),\n"
+                 u"jede zu einem Nachbarraum hin: der Irrgarten bekommt Schleifen,\n"
+                 u"bleibt zusammenhängend und lösbar.",
+                 kBraidRange),
+    flagOption(Command::Generate, u"--farthest-goal",
+               u"Setzt das Ziel auf das offene Feld, das vom Start aus am weitesten\n"
+               u"entfernt ist (bei gleich weiten das erste), statt rechts unten.",
+               &Invocation::farthestGoal),
+    flagOption(Command::Generate, u"--force", u"Ersetzt eine vorhandene KARTE.", &Invocation::force),
+    numberOption(Command::Sheet, u"--count", u"N", u"Wie viele Irrgärten, {range --count} (Vorgabe 4).",
+                 {1, kMaxSheetMazes, &Numbers::count, u"Ungültige Anzahl", u"die Anzahl", u" (Irrgärten)"}),
+    valueOption(Command::Sheet, kPerPageKey, u"1|2|4|6",
+                u"Wie viele auf einer Seite (Vorgabe 4; 1 ist ein Irrgarten je Blatt).", Takes::SheetText),
+    numberOption(Command::Sheet, u"--width", u"B", {}, kWidthRange),
+    numberOption(Command::Sheet, u"--height", u"H", {}, kHeightRange),
+    numberOption(Command::Sheet, u"--seed", u"N", {}, kSeedRange),
+    valueOption(Command::Sheet, kAlgorithmKey, u"NAME", {}, Takes::Algorithm),
+    numberOption(Command::Sheet, u"--braid", u"P", u"Wie bei generate; ohne --seed zufällig.", kBraidRange),
+    valueOption(Command::Sheet, kPaletteKey, u"P",
+                u"schwarzweiss (Vorgabe: Mauern schwarz, Wege weiß, Start ein Ring,\n"
+                u"Ziel ein Kreuz, der Weg Punkte, wie im Druck), standard (die\n"
+                u"Farben des Editors), farbfehlsichtig oder kontrast (wie unter\n"
+                u"„Ansicht“ → „Farben“ im Editor).",
+                Takes::SheetText),
+    valueOption(Command::Sheet, kTitleKey, u"TEXT",
+                u"Der Titel jeder Seite (Vorgabe „Irrgärten“), gekürzt mit „…“, wenn\n"
+                u"er nicht in die Zeile passt.",
+                Takes::SheetText),
+    flagOption(Command::Sheet, u"--force",
+               u"Ersetzt BLATT, auch wenn es kein PDF-Dokument ist, nie aber eine der\n"
+               u"KARTEN.",
+               &Invocation::force),
+};
+
+/// sheet --per-page: the layouts there are.
+constexpr std::array<int, 4> kPerPage{1, 2, 4, 6};
+
+/// The option of that sub-command with that key, if there is one.
+const Option* optionOf(Command command, QStringView key)
 {
     const auto found = std::ranges::find_if(
-        table, [&](const Option& option) { return option.command == command && option.key == key; });
-    return found == table.end() ? nullptr : &*found;
+        kOptions, [&](const Option& option) { return option.command == command && option.key == key; });
+    return found == kOptions.end() ? nullptr : &*found;
 }
 
 /// A number option's range, "MIN bis MAX", as its messages and the help give it.
-QString rangeText(const NumberOption& option)
+QString rangeText(const NumberRange& range)
 {
-    return u"%1 bis %2"_s.arg(option.min).arg(option.max);
+    return u"%1 bis %2"_s.arg(range.min).arg(range.max);
 }
 
 /// Why the algorithm's name (none: it is missing) was refused, in German, with every name allowed.
@@ -146,13 +240,14 @@ QString paletteError(const std::optional<QString>& value)
 }
 
 /// Why a number option's value (none: it is missing) was refused, in German.
-QString numberError(const NumberOption& option, const std::optional<QString>& value)
+QString numberError(const Option& option, const std::optional<QString>& value)
 {
+    const NumberRange& range = option.range;
     // One pass of arg() each: a "%1" in the value stays as it is.
-    const QString what = value ? u"%1 %2"_s.arg(option.invalid, quoted(*value))
-                               : u"Nach %1 fehlt %2"_s.arg(option.key, option.missing);
-    const QString numbers = option.odd ? u"ungerade Zahlen"_s : u"ganze Zahlen"_s;
-    return u"%1: erlaubt sind %2 von %3%4."_s.arg(what, numbers, rangeText(option), option.unit);
+    const QString what = value ? u"%1 %2"_s.arg(range.invalid, quoted(*value))
+                               : u"Nach %1 fehlt %2"_s.arg(option.key, range.missing);
+    const QString numbers = range.odd ? u"ungerade Zahlen"_s : u"ganze Zahlen"_s;
+    return u"%1: erlaubt sind %2 von %3%4."_s.arg(what, numbers, rangeText(range), range.unit);
 }
 
 QString commandName(Command command)
@@ -201,14 +296,15 @@ std::optional<QString> optionValue(const QStringList& arguments, qsizetype& at)
 }
 
 /// Reads a number option's value into `numbers`, else says in German why not.
-QString readNumber(const NumberOption& option, const QStringList& arguments, qsizetype& at, Numbers& numbers)
+QString readNumber(const Option& option, const QStringList& arguments, qsizetype& at, Numbers& numbers)
 {
+    const NumberRange& range = option.range;
     const std::optional<QString> value = optionValue(arguments, at);
     if (value)
-        numbers.*option.number = parseWholeNumber(value->toStdString(), option.min, option.max);
-    if (option.odd && numbers.*option.number && *(numbers.*option.number) % 2 == 0)
-        numbers.*option.number = std::nullopt;
-    return value && numbers.*option.number ? QString() : numberError(option, value);
+        numbers.*range.number = parseWholeNumber(value->toStdString(), range.min, range.max);
+    if (range.odd && numbers.*range.number && *(numbers.*range.number) % 2 == 0)
+        numbers.*range.number = std::nullopt;
+    return value && numbers.*range.number ? QString() : numberError(option, value);
 }
 
 /// Reads --algorithm's value into the invocation, else says in German why not.
@@ -270,25 +366,25 @@ QString readOption(const QStringList& arguments, qsizetype& at, Invocation& inv,
 {
     const QString& argument = arguments[at];
     const QString key = argument.section(u'=', 0, 0);
-    if (const SwitchOption* option = optionOf(kSwitches, inv.command, key)) {
+    const Option* option = optionOf(inv.command, key);
+    if (!option)
+        return u"Unbekannte Option "_s + quoted(argument) + u" für "_s + commandName(inv.command) + u'.';
+    // What makes the mazes of a sheet has no place beside maps given to it.
+    if (inv.command == Command::Sheet && option->takes != Takes::Nothing && option->takes != Takes::SheetText)
+        inv.makes = true;
+    switch (option->takes) {
+    case Takes::Nothing:
         // A switch takes no value: "--force=no" must not quietly mean --force.
         if (argument.contains(u'='))
             return u"Die Option "_s + key + u" nimmt keinen Wert."_s;
         inv.*option->flag = true;
         return {};
+    case Takes::Number: return readNumber(*option, arguments, at, numbers);
+    case Takes::Algorithm: return readAlgorithm(arguments, at, inv);
+    case Takes::Palette: return readPalette(arguments, at, inv);
+    case Takes::SheetText: return readSheetOption(key, arguments, at, inv);
     }
-    // What makes the mazes of a sheet has no place beside maps given to it.
-    if (inv.command == Command::Sheet && key != kPerPageKey && key != kPaletteKey && key != kTitleKey)
-        inv.makes = true;
-    if (const NumberOption* option = optionOf(kNumberOptions, inv.command, key))
-        return readNumber(*option, arguments, at, numbers);
-    if ((inv.command == Command::Generate || inv.command == Command::Sheet) && key == kAlgorithmKey)
-        return readAlgorithm(arguments, at, inv);
-    if (inv.command == Command::Render && key == kPaletteKey)
-        return readPalette(arguments, at, inv);
-    if (inv.command == Command::Sheet && (key == kPerPageKey || key == kPaletteKey || key == kTitleKey))
-        return readSheetOption(key, arguments, at, inv);
-    return u"Unbekannte Option "_s + quoted(argument) + u" für "_s + commandName(inv.command) + u'.';
+    return {};
 }
 
 /// Reads the options and names after the sub-command from left to right; the first wrong
@@ -396,7 +492,8 @@ Parsed parseCommandLine(const QStringList& arguments)
 
 namespace {
 
-/// The help with "{range KEY}" and "{max KEY}" still to be filled in from the number options.
+/// The help with "{options COMMAND}", "{range KEY}" and "{max KEY}" still to be filled in from
+/// the options.
 QString helpTemplate()
 {
     return uR"(Aufruf:
@@ -436,67 +533,17 @@ Befehle:
               Sackgasse zurückgeht, jeden Schritt zurück gezählt.
               Was sich nicht lesen lässt, steht mit dem Grund da: „fehlt.map:
               nicht lesbar: Die Datei fehlt (ENOENT).“
-    --json    Statt eines Satzes eine JSON-Zeile je Karte; "map" ist true, false
-              (keine Karte) oder null (nicht lesbar), die Kennzahlen stehen in
-              "analysis".
+{options check}
   render      Schreibt ein Bild der KARTE in den Farben des Editors: ein SVG-Bild,
               wenn BILD auf .svg endet, ein PDF-Dokument (eine Seite, ein Punkt je
               Pixel) bei .pdf, gleich in welcher Schreibung, sonst ein PNG-Bild.
               SVG und PDF zeichnen dasselbe Bild aus Rechtecken. Eine vorhandene
               Datei BILD ersetzt es nur, wenn sie von derselben Art oder leer ist
               (eine gewöhnliche Datei, aus der Lesen kein Byte ergibt).
-    --cell-size N
-              Pixel je Feld, {range --cell-size} (Vorgabe 10: 850 × 850 Pixel).
-    --crop    Zeichnet nur das kleinste Rechteck, in dem alle Felder liegen, die
-              keine Mauern sind, in der Farbgebung von --palette (nicht mit
-              --size).
-    --size N  Die größte Feldgröße, bei der das Bild höchstens N Pixel breit ist,
-              höchstens {max --cell-size} (für Vorschaubilder). Unter 85 ist das Bild genau N × N
-              Pixel groß, jedes Pixel in der Farbe des Felds unter seiner Mitte;
-              SVG und PDF zeigen dann genau diese Pixel als Quadrate.
-    --solution
-              Färbt die Felder einer kürzesten Route zwischen Start und Ziel gelb.
-    --distances
-              Färbt jedes Wegfeld, das der Start erreicht, grau nach seiner
-              Entfernung vom Start: je weiter, desto dunkler (wie „Entfernungen
-              anzeigen“ im Editor); eine Route mit --solution liegt darüber.
-    --palette NAME
-              Die Farbgebung: standard (Vorgabe; die Farben des Editors),
-              farbfehlsichtig oder kontrast (wie unter „Ansicht“ → „Farben“ im
-              Editor), oder schwarzweiss für den Druck: Mauern schwarz, Wege
-              weiß, der Start ein Ring, das Ziel ein Kreuz, die Route Punkte,
-              keine Entfernungen.
-    --force   Ersetzt BILD, auch wenn es keine Datei dieser Art ist, nie aber die
-              KARTE selbst; eine Datei, die keine Karte ist, zeichnet es auch so
-              nicht.
+{options render}
   generate    Schreibt einen Irrgarten ohne Schleifen: von jedem Raum zu jedem
               anderen genau ein Weg, Start links oben, Ziel rechts unten.
-    --width B, --height H
-              Der Irrgarten liegt in einem Rechteck von B × H Feldern links oben
-              auf dem Brett, {range --width} Felder, nur ungerade Zahlen (Vorgabe
-              85: das ganze Brett); alle Felder außerhalb sind Mauern. Start in
-              Zeile 1, Spalte 1, Ziel in Zeile H, Spalte B.
-    --tries K Erzeugt die Irrgärten von K aufeinanderfolgenden Startwerten ab dem
-              gegebenen ({range --tries}, Vorgabe 1) und schreibt den mit dem
-              längsten Zufallsweg, bei gleichen den ersten; die Ausgabe nennt
-              seinen Startwert.
-    --seed N  Startwert des Zufalls, {range --seed}; derselbe Startwert ergibt
-              mit denselben Optionen immer dieselbe Karte. Ohne --seed kommt er
-              aus der Zufallsquelle des Systems, bei jedem Aufruf ein anderer;
-              die Ausgabe nennt ihn.
-    --algorithm NAME
-              Das Verfahren: wilson (Vorgabe; jeder Irrgarten gleich
-              wahrscheinlich), backtracker (lange gewundene Gänge, wenige
-              Sackgassen), prim, kruskal (beide viele kurze Äste), division
-              (lange gerade Mauern) oder binarytree (obere Zeile und linke
-              Spalte je ein gerader Gang).
-    --braid P Öffnet danach P Prozent der Sackgassen, {range --braid} (Vorgabe 0),
-              jede zu einem Nachbarraum hin: der Irrgarten bekommt Schleifen,
-              bleibt zusammenhängend und lösbar.
-    --farthest-goal
-              Setzt das Ziel auf das offene Feld, das vom Start aus am weitesten
-              entfernt ist (bei gleich weiten das erste), statt rechts unten.
-    --force   Ersetzt eine vorhandene KARTE.
+{options generate}
   sheet       Schreibt ein Blatt zum Ausdrucken, ein PDF-Dokument auf A4 hochkant:
               N Irrgärten (die Startwerte von --seed an) oder die KARTEN, in
               Lesereihenfolge, jeder nur über seinem Rechteck mit der Mauer darum,
@@ -506,21 +553,7 @@ Befehle:
               den Wegen als Lösungen. Eine KARTE wird auf das kleinste Rechteck
               ihrer offenen Felder zugeschnitten. BLATT muss auf .pdf enden und
               wird ersetzt wie bei render ein Bild.
-    --count N Wie viele Irrgärten, {range --count} (Vorgabe 4).
-    --per-page 1|2|4|6
-              Wie viele auf einer Seite (Vorgabe 4; 1 ist ein Irrgarten je Blatt).
-    --width B, --height H, --seed N, --algorithm NAME, --braid P
-              Wie bei generate; ohne --seed zufällig.
-    --palette P
-              schwarzweiss (Vorgabe: Mauern schwarz, Wege weiß, Start ein Ring,
-              Ziel ein Kreuz, der Weg Punkte, wie im Druck), standard (die
-              Farben des Editors), farbfehlsichtig oder kontrast (wie unter
-              „Ansicht“ → „Farben“ im Editor).
-    --title TEXT
-              Der Titel jeder Seite (Vorgabe „Irrgärten“), gekürzt mit „…“, wenn
-              er nicht in die Zeile passt.
-    --force   Ersetzt BLATT, auch wenn es kein PDF-Dokument ist, nie aber eine der
-              KARTEN.
+{options sheet}
 
 Optionen dürfen vor und nach den Namen stehen; nach -- ist alles ein Name, auch
 --help. „-“ ist eine Datei dieses Namens, nicht die Standardeingabe.
@@ -543,15 +576,46 @@ Rückgabewert:
 )"_s;
 }
 
+/// The help's lines of a sub-command's options, each heading indented by four, its lines by
+/// fourteen; a heading of up to nine characters has the first line beside it.
+QString optionsHelp(Command command)
+{
+    QString text;
+    QString heading;
+    for (const Option& option : kOptions) {
+        if (option.command != command)
+            continue;
+        if (!heading.isEmpty())
+            heading += u", "_s;
+        heading += option.key;
+        if (!option.value.isEmpty()) {
+            heading += u' ';
+            heading += option.value;
+        }
+        if (option.help.isEmpty())
+            continue;
+        const QString indent(14, u' ');
+        text += u"    "_s + (heading.size() <= 9 ? heading.leftJustified(10) : heading + u'\n' + indent);
+        text += option.help.toString().replace(u'\n', u'\n' + indent) + u'\n';
+        heading.clear();
+    }
+    return text;
+}
+
 } // namespace
 
-// The ranges come from the table the options are read by, so the help cannot give others.
+// The options and their ranges come from the table they are read by, so the help cannot name
+// others.
 QString helpText()
 {
     QString text = helpTemplate();
-    for (const NumberOption& option : kNumberOptions) {
-        text.replace(u"{range %1}"_s.arg(option.key), rangeText(option));
-        text.replace(u"{max %1}"_s.arg(option.key), QString::number(option.max));
+    for (const Command command : {Command::Check, Command::Render, Command::Generate, Command::Sheet})
+        text.replace(u"{options %1}\n"_s.arg(commandName(command)), optionsHelp(command));
+    for (const Option& option : kOptions) {
+        if (option.takes != Takes::Number)
+            continue;
+        text.replace(u"{range %1}"_s.arg(option.key), rangeText(option.range));
+        text.replace(u"{max %1}"_s.arg(option.key), QString::number(option.range.max));
     }
     return text;
 }
