@@ -124,11 +124,48 @@ void takeFiles(const QStringList& files, EditorArguments& parsed)
         parsed.mapFile = files.front();
 }
 
+/// The words of `text` in lines of at most `width` characters.
+QString wrapped(const QString& text, qsizetype width)
+{
+    QString lines;
+    qsizetype lineStart = 0;
+    for (const QString& word : text.split(u' ')) {
+        if (lines.size() > lineStart)
+            lines += lines.size() - lineStart + 1 + word.size() <= width ? u' ' : u'\n';
+        if (lines.endsWith(u'\n'))
+            lineStart = lines.size();
+        lines += word;
+    }
+    return lines;
+}
+
+/// "-a, -b und -c".
+QString listed(QStringList names)
+{
+    const QString last = names.takeLast();
+    return names.join(u", "_s) + u" und "_s + last;
+}
+
+/// What the help says of Qt's options, named from the table they are read by, in lines of at
+/// most 88 characters, as the paragraph always stood.
+QString qtOptionsHelp()
+{
+    QStringList withValue;
+    QStringList withoutValue;
+    for (const QtOption& option : kQtOptions)
+        (option.takesValue ? withValue : withoutValue) << u'-' + QString::fromLatin1(option.name);
+    return wrapped(u"Vor „--“ gelten Qts eigene Optionen, mit einem oder zwei Strichen, ein Wert als nächstes Wort "
+                   u"oder nach „=“: "_s
+                       + listed(withValue) + u" mit Wert, "_s + listed(withoutValue)
+                       + u" ohne; etwa -platform offscreen. Was nach „--“ steht, bekommt Qt nicht."_s,
+                   88);
+}
+
 } // namespace
 
 QString editorHelpText()
 {
-    return kUsage + uR"(
+    QString text = kUsage + uR"(
 
 Editor für Irrgarten-Karten: ein Brett von 85 × 85 Feldern, jedes ein Weg, eine Mauer,
 der Start oder das Ziel. Das Fenster ist deutsch.
@@ -140,17 +177,14 @@ der Start oder das Ziel. Das Fenster ist deutsch.
   --         jedes Wort danach ist der Name einer Karte, auch eines, das mit „-“
              beginnt: irrgarten -- -karte.map
 
-Vor „--“ gelten Qts eigene Optionen, mit einem oder zwei Strichen, ein Wert als nächstes
-Wort oder nach „=“: -platform, -platformpluginpath, -platformtheme, -plugin,
--qmljsdebugger, -qwindowgeometry, -qwindowicon, -qwindowtitle, -session, -display,
--geometry, -style und -stylesheet mit Wert, -reverse und -widgetcount ohne; etwa
--platform offscreen. Was nach „--“ steht, bekommt Qt nicht.
+{qt options}
 
 Rückgabewert: 0, nachdem das Fenster geschlossen wurde; 1 ohne Bildschirm (DISPLAY und
 WAYLAND_DISPLAY leer, weder -platform oder -display noch QT_QPA_PLATFORM); 2 bei einem
 falschen Aufruf (eine unbekannte Option, eine Option von Qt ohne ihren Wert oder mit leerem
 Wert, mehr als eine Karte, ein leerer Name), ohne dass ein Fenster erscheint.
 )"_s;
+    return text.replace(u"{qt options}"_s, qtOptionsHelp());
 }
 
 EditorArguments parseEditorArguments(const QList<QByteArray>& arguments)
