@@ -155,6 +155,14 @@ std::optional<QString> DialogUi::chooseSaveFile() { return run(SaveDialog1(), mL
 void DialogUi::offerOpenFile(const QString& fileName) { mLastOpened = fileName; }
 std::optional<QString> DialogUi::choosePictureFile() { return run(SaveDialog2(), mLastPicture); }
 
+std::optional<MazeRequest> DialogUi::askMaze(std::uint32_t proposed, const MazeOptions& options, MazeSize size,
+                                             const MazeSelection& selection)
+{
+    return irrgarten::askMaze(mWindow, proposed, options, size, selection);
+}
+
+void DialogUi::showRouteCheck(const QString& text) { showInformationBox(mWindow, text); }
+
 bool DialogUi::setUpPrinter(QPrinter& printer, int pages)
 {
     QPrintDialog dialog(&printer, mWindow);

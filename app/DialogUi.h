@@ -2,6 +2,7 @@
 
 #include "FileCommands.h"
 #include "FileDialogModels.h"
+#include "MazeDialogs.h"
 #include "Printing.h"
 
 #include <QFileDialog>
@@ -16,7 +17,8 @@ namespace irrgarten {
 
 /// The file commands' user interface made of real dialogs: one open and one save dialog for the
 /// window's whole life (each offers again the name last chosen in it), the overwrite question
-/// and the error box; beside them the picture's own save dialog and the print dialog. The
+/// and the error box; beside them the "Map" menu's dialogs (the maze dialog, the picture's own
+/// save dialog and the route box) and the print dialog. The
 /// dialogs judge files by their names only and write sizes and dates in the default locale.
 ///
 /// Who owns what: the window owns this object (`TForm1::mDialogs`). The three file dialogs are
@@ -24,7 +26,7 @@ namespace irrgarten {
 /// deletes them in its destructor: they use its icon provider, which goes with it. Each
 /// dialog's file model is a child of the dialog. The overwrite question and the error box live
 /// only while they are asked.
-class DialogUi : public FileUi, public PrintUi {
+class DialogUi : public FileUi, public PrintUi, public MapUi {
 public:
     explicit DialogUi(QWidget* window);
     ~DialogUi() override;
@@ -45,9 +47,14 @@ public:
     /// the window): the open dialog offers it next time, as if it had been chosen there.
     void offerOpenFile(const QString& fileName);
 
+    /// The maze dialog (askMaze) over the window.
+    std::optional<MazeRequest> askMaze(std::uint32_t proposed, const MazeOptions& options, MazeSize size,
+                                       const MazeSelection& selection) override;
     /// Runs the picture's own save dialog, which offers again the name last chosen in it; the
     /// chosen name, or nullopt when the user cancels.
-    std::optional<QString> choosePictureFile();
+    std::optional<QString> choosePictureFile() override;
+    /// The route box (showInformationBox) over the window.
+    void showRouteCheck(const QString& text) override;
 
     /// The platform's print dialog over the window, for the pages to print.
     bool setUpPrinter(QPrinter& printer, int pages) override;

@@ -223,6 +223,14 @@ std::optional<std::uint32_t> SeedDialog::parseSeed(const QString& text)
     return irrgarten::parseSeed(text.toStdString());
 }
 
+std::optional<MazeRequest> SeedDialog::request() const
+{
+    const std::optional<std::uint32_t> chosen = seed();
+    if (!chosen)
+        return std::nullopt;
+    return MazeRequest{*chosen, options(), size(), inSelection()};
+}
+
 QString SeedDialog::algorithmText(MazeAlgorithm algorithm)
 {
     const std::string_view name = mazeAlgorithmName(algorithm);
@@ -236,10 +244,7 @@ std::optional<MazeRequest> askMaze(QWidget* parent, std::uint32_t proposed, cons
     SeedDialog dialog(proposed, options, parent, size, selection);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    const std::optional<std::uint32_t> seed = dialog.seed();
-    if (!seed)
-        return std::nullopt;
-    return MazeRequest{*seed, dialog.options(), dialog.size(), dialog.inSelection()};
+    return dialog.request();
 }
 
 QString routeCheckText(const Grid& grid)

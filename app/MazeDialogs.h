@@ -75,6 +75,9 @@ public:
     /// The selection's box while "Nur in der Auswahl" is checked, else none.
     std::optional<MazeBox> inSelection() const;
 
+    /// What the fields ask for, none while the seed line holds no valid seed.
+    std::optional<MazeRequest> request() const;
+
     /// A seed as the command line takes it: digits only, no sign or blanks, at most 4294967295.
     static std::optional<std::uint32_t> parseSeed(const QString& text);
 
@@ -110,6 +113,22 @@ std::optional<MazeRequest> askMaze(QWidget* parent, std::uint32_t proposed, cons
 /// steps of a shortest route or the reason why there is none, then the maze's figures. Each
 /// place ("Zeile 84, Spalte 84") is held together by no-break spaces.
 QString routeCheckText(const Grid& grid);
+
+/// The dialogs of the "Map" menu's commands, behind one seam as the file dialogs are behind
+/// FileUi: the window asks through this, by default its real dialogs (DialogUi), and a test
+/// puts scripted answers in their place.
+class MapUi {
+public:
+    virtual ~MapUi() = default;
+    /// "Irrgarten erzeugen…": asks for a maze as askMaze does; none when the user cancels.
+    virtual std::optional<MazeRequest> askMaze(std::uint32_t proposed, const MazeOptions& options, MazeSize size,
+                                               const MazeSelection& selection) = 0;
+    /// "Als Bild speichern…": the picture's own save dialog; the chosen name, or none when the
+    /// user cancels.
+    virtual std::optional<QString> choosePictureFile() = 0;
+    /// "Weg prüfen": shows its box with this text (routeCheckText).
+    virtual void showRouteCheck(const QString& text) = 0;
+};
 
 /// A modal message box with the information icon and, like the error box, the application's
 /// name as its title.

@@ -343,6 +343,7 @@ void TForm1::setUpMapCommands()
     connect(f.AlsBildspeichern1, &QAction::triggered, this, &TForm1::AlsBildspeichern1Click);
     connect(f.BrettmitTastaturbedienen1, &QAction::triggered, this, &TForm1::BrettmitTastaturbedienen1Click);
     mPrintUi = mDialogs.get();
+    mMapUi = mDialogs.get();
     f.Drucken1->setShortcuts(standardKeys(QKeySequence::Print, u"Ctrl+P"_s));
     connect(f.Drucken1, &QAction::triggered, this, &TForm1::Drucken1Click);
 }
@@ -1073,7 +1074,7 @@ void TForm1::Wiederholen1Click()
 
 void TForm1::Wegprfen1Click()
 {
-    guarded([this] { showInformationBox(this, routeCheckText(mGrid)); });
+    guarded([this] { mMapUi->showRouteCheck(routeCheckText(mGrid)); });
 }
 
 void TForm1::Weganzeigen1Click()
@@ -1108,8 +1109,8 @@ void TForm1::Irrgartenerzeugen1Click()
         // The kind of maze stays as last chosen, for the rest of the run. The selection stays
         // too, so the same box can be made again with another seed.
         if (const std::optional<MazeRequest> request =
-                askMaze(this, QRandomGenerator::system()->generate(), mMazeOptions, mMazeSize,
-                        {mUi->Board->selection(), mMazeInSelection})) {
+                mMapUi->askMaze(QRandomGenerator::system()->generate(), mMazeOptions, mMazeSize,
+                                {mUi->Board->selection(), mMazeInSelection})) {
             mMazeOptions = request->options;
             mMazeSize = request->size;
             mMazeInSelection = request->inSelection.has_value();
@@ -1134,7 +1135,7 @@ void TForm1::BrettmitTastaturbedienen1Click()
 void TForm1::AlsBildspeichern1Click()
 {
     guarded([this] {
-        const std::optional<QString> fileName = mDialogs->choosePictureFile();
+        const std::optional<QString> fileName = mMapUi->choosePictureFile();
         if (!fileName)
             return;
         // The picture shows the board as it is shown, with the overlays that are on, in the

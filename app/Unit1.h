@@ -105,6 +105,8 @@ public:
 
     /// `ui` replaces the print dialog (tests); by default the window uses its own.
     void setPrintUi(PrintUi* ui) { mPrintUi = ui; }
+    /// `ui` replaces the "Map" menu's dialogs (tests); by default the window uses its own.
+    void setMapUi(MapUi* ui) { mMapUi = ui; }
 
     /// The undo steps recorded so far.
     const History& history() const { return mSteps.history(); }
@@ -251,12 +253,12 @@ private:
     MazeOptions mMazeOptions;      ///< the kind of maze last made with "Irrgarten erzeugen…"
     MazeSize mMazeSize;            ///< and the size of its box
     bool mMazeInSelection = false; ///< and whether it was made in the selection
-    /// The window's own dialogs. The file commands use them unless `ui` replaced them; the
-    /// picture's save dialog is always this one's.
+    /// The window's own dialogs. The file commands use them unless `ui` replaced them.
     std::unique_ptr<DialogUi> mDialogs;
     FileUi* mFileUi; ///< what the file commands talk to: `ui` or mDialogs
     std::unique_ptr<FileCommands> mFiles;
     PrintUi* mPrintUi = nullptr;        ///< the print dialog: mDialogs, or a test's
+    MapUi* mMapUi = nullptr;            ///< the "Map" menu's dialogs: mDialogs, or a test's
     std::unique_ptr<QPrinter> mPrinter; ///< made on the first print; keeps the user's choices
     QButtonGroup* mToolGroup;
     QButtonGroup* mModeGroup;

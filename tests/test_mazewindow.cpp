@@ -1,5 +1,6 @@
-// The maze commands of the "Map" menu, through the real window and its real dialogs, checked
-// against what irrgarten-karte says, draws and writes for the same map.
+// The maze commands of the "Map" menu, through the real window, checked against what
+// irrgarten-karte says, draws and writes for the same map. The dialogs answer from scripts; one
+// test each drives the real maze dialog, the real picture dialog and the real route box.
 #include "CellRects.h"
 #include "BoardLook.h"
 #include "BoardPicture.h"
@@ -19,6 +20,7 @@
 #include "RandomTools.h"
 #include "SafeFile.h"
 #include "Route.h"
+#include "ScriptedMapUi.h"
 #include "ScriptedUi.h"
 #include "TestBoards.h"
 #include "TestFiles.h"
@@ -187,13 +189,20 @@ std::vector<int> savedRoute(const Grid& grid)
     return routeBetween(grid, ends.start, ends.goal).value_or(std::vector<int>{});
 }
 
-/// The shown window, active so that menu keys reach it, with scripted file dialogs (the
-/// maze commands' own dialogs are always the real ones).
+/// The shown window, active so that menu keys reach it, with scripted file dialogs and, unless
+/// the real ones are asked for, scripted maze, picture and route dialogs.
 struct Fixture : testing::WindowFixture {
+    enum class MapDialogs { Scripted, Real };
     QTemporaryDir folder;
+    testing::ScriptedMapUi mapUi;
+    const bool realMapDialogs;
 
-    Fixture()
+    explicit Fixture(MapDialogs dialogs = MapDialogs::Scripted) : realMapDialogs(dialogs == MapDialogs::Real)
     {
+        if (!realMapDialogs) {
+            mapUi.parent = &form;
+            form.setMapUi(&mapUi);
+        }
         QApplication::setActiveWindow(&form);
         if (!QTest::qWaitForWindowActive(&form))
             qFatal("window not shown");
@@ -242,9 +251,19 @@ struct Fixture : testing::WindowFixture {
         return path(name);
     }
 
-    /// "Weg prüfen" and what its box says; the box is answered with Return.
+    /// "Weg prüfen" and what its box says; the real box is answered with Return.
     QString checkRoute()
     {
+        if (!realMapDialogs) {
+            mapUi.takeLog();
+            chooseFromMap(Qt::Key_P);
+            const QStringList log = mapUi.takeLog();
+            if (log.size() != 1 || !log.front().startsWith(u"route: "_s)) {
+                qWarning("Weg prüfen showed no route box");
+                return {};
+            }
+            return log.front().mid(7);
+        }
         QString text;
         QString title;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -264,20 +283,16 @@ struct Fixture : testing::WindowFixture {
         return text;
     }
 
-    /// "Als Bild speichern…" with this name typed into its dialog (a null name cancels it);
-    /// whether the dialog was the picture's own.
+    /// "Als Bild speichern…" with this name given to its dialog (a null name cancels it);
+    /// whether the dialog asked was the picture's own, not the map's.
     bool savePicture(const QString& fileName)
     {
-        bool own = false;
-        answerModal([&](QWidget* modal) {
-            own = modal->objectName() == u"SaveDialog2"_s;
-            if (fileName.isNull())
-                QTest::keyClick(modal, Qt::Key_Escape);
-            else
-                testing::typeFileName(modal, fileName);
-        });
+        mapUi.takeLog();
+        const qsizetype mapDialogsBefore = ui.log().count(u"save dialog"_s);
+        mapUi.pictureAnswers << fileName;
         chooseFromMap(Qt::Key_B);
-        return own;
+        return mapUi.takeLog() == QStringList{u"picture dialog"_s}
+               && ui.log().count(u"save dialog"_s) == mapDialogsBefore;
     }
 
     void click(int cell)
@@ -402,9 +417,19 @@ void chooseKind(QWidget* seedLine, const KindFields& fields, const MazeOptions& 
         QTest::keyClick(fields.farthestGoal, Qt::Key_Space);
 }
 
-void answerSeedDialog(SeedAnswer& answer)
+/// Runs `fillIn` on the next maze dialog: the real one from inside its event loop where the
+/// fixture has the real dialogs, else the scripted one's, before the window goes on.
+void answerMaze(Fixture& fx, std::function<void(QWidget*)> fillIn)
 {
-    answerModal([&answer](QWidget* modal) {
+    if (fx.realMapDialogs)
+        answerModal(std::move(fillIn));
+    else
+        fx.mapUi.mazeFillIns.push_back([fillIn](SeedDialog& dialog) { fillIn(&dialog); });
+}
+
+void answerSeedDialog(Fixture& fx, SeedAnswer& answer)
+{
+    answerMaze(fx, [&answer](QWidget* modal) {
         QCOMPARE(modal->objectName(), u"SeedDialog"_s);
         auto* edit = modal->findChild<QLineEdit*>(u"SeedEdit"_s);
         auto* buttons = modal->findChild<QDialogButtonBox*>();
@@ -544,6 +569,18 @@ private slots:
         QVERIFY(fx.form.display().shown().route().empty());
         QVERIFY(!fx.form.display().overlays().distances);
         QCOMPARE(fx.shown(), expectedLook(Grid{}, {}));
+    }
+
+    // The real route box: the information icon, the application's name as its title, the
+    // check's text, answered with Return; the board stays as it was.
+    void realRouteBoxShowsTheCheck()
+    {
+        Fixture fx(Fixture::MapDialogs::Real);
+        fx.show(serpentine());
+        const Grid before = fx.form.grid();
+        QCOMPARE(fx.checkRoute(), routeCheckText(before));
+        QCOMPARE(mapBytes(fx.form.grid()), mapBytes(before));
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     void routeCheckAgreesWithTheCommandLine_data() { routeTable(); }
@@ -815,7 +852,7 @@ private slots:
         PaintCounter counter(fx.f.Board);
 
         SeedAnswer answer{typed, byReturn ? QDialogButtonBox::NoButton : QDialogButtonBox::Ok};
-        answerSeedDialog(answer);
+        answerSeedDialog(fx, answer);
         fx.chooseFromMap(Qt::Key_I);
         QVERIFY(answer.okEnabled);
         QCOMPARE(answer.title, u"Irrgarten erzeugen"_s);
@@ -868,7 +905,7 @@ private slots:
         const QByteArray before = mapBytes(fx.form.grid());
         SeedAnswer answer{seed};
         answer.kind = kind;
-        answerSeedDialog(answer);
+        answerSeedDialog(fx, answer);
         fx.chooseFromMap(Qt::Key_I);
         QVERIFY(answer.okEnabled);
 
@@ -914,7 +951,7 @@ private slots:
         fx.show(testing::variedBoard());
         SeedAnswer answer{u"808"_s};
         answer.size = {width, height};
-        answerSeedDialog(answer);
+        answerSeedDialog(fx, answer);
         fx.chooseFromMap(Qt::Key_I);
         QVERIFY(answer.okEnabled);
         QCOMPARE(answer.sizeAtOpen, MazeSize{});
@@ -932,7 +969,7 @@ private slots:
         QCOMPARE(fx.shown(), expectedBoard(fx.form.grid(), {}));
 
         SeedAnswer again{QString(), QDialogButtonBox::Cancel};
-        answerSeedDialog(again);
+        answerSeedDialog(fx, again);
         fx.chooseFromMap(Qt::Key_I);
         QCOMPARE(again.sizeAtOpen, (MazeSize{madeWidth, madeHeight}));
     }
@@ -976,7 +1013,7 @@ private slots:
         SeedAnswer answer{u"2027"_s};
         answer.kind = kind;
         answer.inSelection = true;
-        answerSeedDialog(answer);
+        answerSeedDialog(fx, answer);
         fx.chooseFromMap(Qt::Key_I);
         QVERIFY(answer.selectionAtOpen.present);
         QVERIFY(answer.selectionAtOpen.enabled);
@@ -1042,7 +1079,7 @@ private slots:
         SeedAnswer answer{u"31"_s};
         answer.inSelection = true;
         answer.size.emplace(u"9"_s, u"7"_s);
-        answerSeedDialog(answer);
+        answerSeedDialog(fx, answer);
         fx.chooseFromMap(Qt::Key_I);
         QVERIFY(answer.selectionAtOpen.present);
         QVERIFY(!answer.selectionAtOpen.enabled);
@@ -1063,7 +1100,7 @@ private slots:
     {
         Fixture fx;
         SeedAnswer none{QString(), QDialogButtonBox::Cancel};
-        answerSeedDialog(none);
+        answerSeedDialog(fx, none);
         fx.chooseFromMap(Qt::Key_I);
         QVERIFY(!none.selectionAtOpen.present);
 
@@ -1071,11 +1108,11 @@ private slots:
         fx.select(indexOf(2, 2), indexOf(9, 13));
         SeedAnswer first{u"4"_s};
         first.size.emplace(u"21"_s, u"9"_s);
-        answerSeedDialog(first);
+        answerSeedDialog(fx, first);
         fx.chooseFromMap(Qt::Key_I);
         SeedAnswer inSelection{u"5"_s};
         inSelection.inSelection = true;
-        answerSeedDialog(inSelection);
+        answerSeedDialog(fx, inSelection);
         fx.chooseFromMap(Qt::Key_I);
         QCOMPARE(inSelection.sizeAtOpen, (MazeSize{21, 9}));
         QCOMPARE(inSelection.sizeAtOk, (MazeSize{11, 7}));
@@ -1089,7 +1126,7 @@ private slots:
         fx.select(indexOf(40, 40), indexOf(60, 50));
         MazeSize checkedAtOpen, clearedThen;
         bool enabledAtOpen = true, enabledThen = false, labelEnabledAtOpen = true;
-        answerModal([&](QWidget* modal) {
+        answerMaze(fx, [&](QWidget* modal) {
             auto* box = modal->findChild<QCheckBox*>(u"InSelectionBox"_s);
             auto* width = modal->findChild<QSpinBox*>(u"WidthBox"_s);
             auto* height = modal->findChild<QSpinBox*>(u"HeightBox"_s);
@@ -1116,7 +1153,7 @@ private slots:
         // Too small to hold one: greyed out and cleared, the size in use.
         fx.select(indexOf(70, 70), indexOf(72, 72));
         SeedAnswer small{QString(), QDialogButtonBox::Cancel};
-        answerSeedDialog(small);
+        answerSeedDialog(fx, small);
         fx.chooseFromMap(Qt::Key_I);
         QVERIFY(small.selectionAtOpen.present && !small.selectionAtOpen.enabled && !small.selectionAtOpen.checked);
         QCOMPARE(small.sizeAtOk, (MazeSize{21, 9}));
@@ -1128,7 +1165,7 @@ private slots:
         QTest::keyClick(fx.window(), Qt::Key_Escape);
         QVERIFY(!fx.f.Board->selection());
         SeedAnswer whole{u"6"_s};
-        answerSeedDialog(whole);
+        answerSeedDialog(fx, whole);
         fx.chooseFromMap(Qt::Key_I);
         QVERIFY(!whole.selectionAtOpen.present);
         Grid sized;
@@ -1137,7 +1174,7 @@ private slots:
 
         fx.select(indexOf(40, 40), indexOf(60, 50));
         SeedAnswer after{QString(), QDialogButtonBox::Cancel};
-        answerSeedDialog(after);
+        answerSeedDialog(fx, after);
         fx.chooseFromMap(Qt::Key_I);
         QVERIFY(after.selectionAtOpen.present && after.selectionAtOpen.enabled);
         QVERIFY(!after.selectionAtOpen.checked);
@@ -1148,13 +1185,14 @@ private slots:
     // the focus and is named by its label.
     void mazeDialogKeepsTheKindWithinARun()
     {
-        Fixture fx;
+        // The real maze dialog, modal over the window.
+        Fixture fx(Fixture::MapDialogs::Real);
         const QStringList names{u"Startwert"_s, u"Startwert"_s, u"Verfahren"_s, u"Sackgassen öffnen (%)"_s,
                                 u"Ziel auf das entfernteste Feld"_s, u"Breite"_s, u"Höhe"_s};
         const MazeOptions chosen{MazeAlgorithm::Kruskal, 40, true};
         SeedAnswer first{u"5"_s};
         first.kind = chosen;
-        answerSeedDialog(first);
+        answerSeedDialog(fx, first);
         fx.chooseFromMap(Qt::Key_I);
         QCOMPARE(first.shownAtOpen, MazeOptions{});
         QCOMPARE(first.focusedAtOpen, u"SeedEdit"_s);
@@ -1164,12 +1202,12 @@ private slots:
 
         SeedAnswer cancelled{QString(), QDialogButtonBox::Cancel};
         cancelled.kind = MazeOptions{MazeAlgorithm::Prim, 7, false};
-        answerSeedDialog(cancelled);
+        answerSeedDialog(fx, cancelled);
         fx.chooseFromMap(Qt::Key_I);
         QCOMPARE(cancelled.shownAtOpen, chosen);
 
         SeedAnswer again{QString(), QDialogButtonBox::Cancel};
-        answerSeedDialog(again);
+        answerSeedDialog(fx, again);
         fx.chooseFromMap(Qt::Key_I);
         QCOMPARE(again.shownAtOpen, chosen);
         QCOMPARE(again.focusedAtOpen, u"SeedEdit"_s);
@@ -1197,7 +1235,7 @@ private slots:
         QFETCH(int, shown);
         Fixture fx;
         int value = -1;
-        answerModal([&](QWidget* modal) {
+        answerMaze(fx, [&](QWidget* modal) {
             auto* edit = modal->findChild<QLineEdit*>(u"SeedEdit"_s);
             QVERIFY(edit);
             edit->setText(u"3"_s);
@@ -1223,7 +1261,7 @@ private slots:
         QStringList proposed;
         for (int i = 0; i < 3; ++i) {
             SeedAnswer answer{QString(), QDialogButtonBox::Cancel};
-            answerSeedDialog(answer);
+            answerSeedDialog(fx, answer);
             fx.chooseFromMap(Qt::Key_I);
             QVERIFY(SeedDialog::parseSeed(answer.proposed));
             QVERIFY(answer.okEnabled);
@@ -1235,7 +1273,7 @@ private slots:
 
         // The proposal taken as it is makes its maze.
         SeedAnswer answer;
-        answerSeedDialog(answer);
+        answerSeedDialog(fx, answer);
         fx.chooseFromMap(Qt::Key_I);
         QCOMPARE(mapBytes(fx.form.grid()), mapBytes(mazeOfSeed(*SeedDialog::parseSeed(answer.proposed))));
     }
@@ -1262,7 +1300,7 @@ private slots:
         Fixture fx;
         const QByteArray before = mapBytes(fx.form.grid());
         SeedAnswer answer{typed, QDialogButtonBox::Cancel};
-        answerSeedDialog(answer);
+        answerSeedDialog(fx, answer);
         fx.chooseFromMap(Qt::Key_I);
         QCOMPARE(answer.shownAtOk, shown);
         QCOMPARE(answer.okEnabled, ok);
@@ -1286,7 +1324,7 @@ private slots:
         QCoreApplication::processEvents();
         const std::vector<int> route = fx.form.display().shown().route();
         PaintCounter counter(fx.f.Board);
-        answerModal([how](QWidget* modal) {
+        answerMaze(fx, [how](QWidget* modal) {
             auto* edit = modal->findChild<QLineEdit*>(u"SeedEdit"_s);
             QVERIFY(edit);
             QTest::keyClicks(edit, u"7"_s);
@@ -1717,7 +1755,7 @@ private slots:
         Fixture fx;
         fx.toggleRoute();
         SeedAnswer answer{u"42"_s};
-        answerSeedDialog(answer);
+        answerSeedDialog(fx, answer);
         fx.chooseFromMap(Qt::Key_I);
         QCoreApplication::processEvents();
         QCOMPARE(int(fx.form.display().shown().route().size()), 215);
