@@ -131,8 +131,9 @@ int runSheet(const Invocation& invocation, Console& console)
     }
     const int pages = sheetPages(static_cast<int>(mazes.size()), invocation.perPage);
     QString what = given ? u"%1 %2"_s.arg(mazes.size()).arg(mazes.size() == 1 ? u"Karte"_s : u"Karten"_s)
-                         : u"%1 %2 mit den Startwerten ab %3%4"_s.arg(mazes.size())
-                               .arg(mazes.size() == 1 ? u"Irrgarten"_s : u"Irrgärten"_s)
+                         : (mazes.size() == 1 ? u"%1 Irrgarten mit dem Startwert %2%3"_s
+                                              : u"%1 Irrgärten mit den Startwerten ab %2%3"_s)
+                               .arg(mazes.size())
                                .arg(first)
                                .arg(invocation.seed ? QString() : u" (zufällig)"_s);
     console.out(u"Blatt "_s + sheetName + u" geschrieben: "_s + what

@@ -1244,7 +1244,9 @@ private slots:
         QCOMPARE(run.status, 0);
         QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
         const int pages = (count + perPage - 1) / perPage;
-        QVERIFY2(run.out.startsWith(u"Blatt blatt.pdf geschrieben: %1 Irrg"_s.arg(count)), qPrintable(run.out));
+        const QString mazes = count == 1 ? u"1 Irrgarten mit dem Startwert 41"_s
+                                         : u"%1 Irrgärten mit den Startwerten ab 41"_s.arg(count);
+        QVERIFY2(run.out.startsWith(u"Blatt blatt.pdf geschrieben: "_s + mazes + u" auf "_s), qPrintable(run.out));
         const QString pdf = folder.filePath(u"blatt.pdf"_s);
         QCOMPARE(a4Pages(pdf), 2 * pages);
         for (int page = 1; page <= 2 * pages; ++page) {

@@ -180,11 +180,26 @@ private slots:
                 keys << key.toString(QKeySequence::PortableText);
             view << (a->isSeparator() ? u"-"_s : a->text() + (keys.isEmpty() ? QString() : u" "_s + keys.join(u',')));
         }
-        QCOMPARE(view, (QStringList{u"Ver&größern Ctrl++,Ctrl+="_s, u"Ver&kleinern Ctrl+-"_s, u"&Originalgröße Ctrl+0"_s,
+        QCOMPARE(view, (QStringList{u"&Vergrößern Ctrl++,Ctrl+="_s, u"Ver&kleinern Ctrl+-"_s, u"&Originalgröße Ctrl+0"_s,
                                     u"&Ganzes Brett zeigen"_s, u"-"_s, u"&Farben"_s, u"&Wie vorgegeben"_s,
                                     u"Für &Farbfehlsichtige"_s, u"&Hoher Kontrast"_s}));
         QVERIFY(fx.f.Wievorgegeben1->isChecked());
         QVERIFY(!fx.f.FrFarbfehlsichtige1->isChecked() && !fx.f.HoherKontrast1->isChecked());
+
+        // Within a menu no two items share a letter: with two, the letter only moves between
+        // them and neither is chosen.
+        for (QMenu* menu : {fx.f.Datei1, fx.f.Map1, fx.f.Ansicht1, fx.f.Farben1}) {
+            QStringList letters;
+            for (QAction* a : menu->actions()) {
+                const QString text = a->text();
+                const qsizetype at = text.indexOf(u'&');
+                if (!a->isSeparator() && at >= 0 && at + 1 < text.size())
+                    letters << text.mid(at + 1, 1).toLower();
+            }
+            QStringList distinct = letters;
+            distinct.removeDuplicates();
+            QCOMPARE(letters, distinct);
+        }
     }
 
     // The window carries the program's icon at the sizes a window icon is shown at, also where
