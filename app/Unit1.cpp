@@ -484,16 +484,25 @@ void TForm1::updateZoomActions()
 void TForm1::Vergrern1Click()
 {
     guarded([this] { zoomTo(zoomedIn(mDisplay->cellSize())); });
+    announceZoom();
 }
 
 void TForm1::Verkleinern1Click()
 {
     guarded([this] { zoomTo(zoomedOut(mDisplay->cellSize())); });
+    announceZoom();
 }
 
 void TForm1::Originalgre1Click()
 {
     guarded([this] { zoomTo(kCellSize); });
+    announceZoom();
+}
+
+// Someone who zooms by keys may also listen: the size reached, also where it stays at an end.
+void TForm1::announceZoom()
+{
+    announce(this, u"Feldgröße: %1 Pixel"_s.arg(mDisplay->cellSize()));
 }
 
 // What the window shows of the board's area: the part of it inside the panel's viewport. At
@@ -509,6 +518,7 @@ void TForm1::GanzesBrettzeigen1Click()
         f.BoardArea->verticalScrollBar()->setValue(0);
         f.ScrollArea->ensureWidgetVisible(f.Board, 0, 0);
     });
+    announceZoom();
 }
 
 void TForm1::setUpUndo()
@@ -882,6 +892,8 @@ void TForm1::copySelection()
 void TForm1::Kopieren1Click()
 {
     guarded([this] { copySelection(); });
+    if (const std::optional<CellBox>& selection = mUi->Board->selection())
+        announce(this, u"Kopiert: "_s + QString::fromUtf8(counted(selection->rows() * selection->columns(), kCellWord)));
 }
 
 void TForm1::Ausschneiden1Click()

@@ -197,6 +197,8 @@ private:
     /// Says to a screen reader what happened to the whole board and where its start and goal
     /// are now: "Irrgarten erzeugt: Start Zeile 1, Spalte 1, Ziel Zeile 85, Spalte 85".
     void announceBoard(const QString& what);
+    /// Says the cell size a zoom command reached.
+    void announceZoom();
     /// Says what a random tool did and how many walls the board has now.
     void announceWalls(const QString& what);
     /// Enables and names "Rückgängig" and "Wiederholen" after the board's history.

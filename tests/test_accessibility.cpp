@@ -64,8 +64,13 @@ QStringList names(QAccessible::Event type)
 }
 
 /// The sentences said to a screen reader since the last clear: the names of the notifications
-/// shown.
-QStringList said() { return names(QAccessible::ObjectShow); }
+/// shown (other objects shown meanwhile, such as a scroll bar after a zoom, have no name).
+QStringList said()
+{
+    QStringList sentences = names(QAccessible::ObjectShow);
+    sentences.removeAll(QString());
+    return sentences;
+}
 
 struct Fixture : testing::WindowFixture {
     Fixture()
@@ -266,6 +271,25 @@ private slots:
                                           u"Linie: 2 Felder Mauer"_s, u"Modus: Auswahl"_s,
                                           u"Auswahl: Zeile 2, Spalte 2 bis Zeile 2, Spalte 3"_s,
                                           u"Auswahl aufgehoben"_s}));
+    }
+
+    // Zoom keys on the board and a copy change nothing a cell's name says: a sentence does.
+    void zoomAndCopyAreSaid()
+    {
+        Fixture fx;
+        fx.key(Qt::Key_F6);
+        fx.key(Qt::Key_A);
+        fx.key(Qt::Key_Right, Qt::ShiftModifier);
+        fx.key(Qt::Key_Down, Qt::ShiftModifier);
+        QCoreApplication::processEvents();
+        gEvents.clear();
+        fx.key(Qt::Key_C, Qt::ControlModifier);
+        fx.key(Qt::Key_Plus, Qt::ControlModifier);
+        fx.key(Qt::Key_Minus, Qt::ControlModifier);
+        fx.key(Qt::Key_Minus, Qt::ControlModifier);
+        fx.key(Qt::Key_0, Qt::ControlModifier);
+        QTRY_COMPARE(said(), (QStringList{u"Kopiert: 4 Felder"_s, u"Feldgröße: 15 Pixel"_s, u"Feldgröße: 10 Pixel"_s,
+                                          u"Feldgröße: 7 Pixel"_s, u"Feldgröße: 10 Pixel"_s}));
     }
 
     // While the distances show, each cell the start reaches says how far it is.
