@@ -30,9 +30,7 @@ namespace {
 struct Fixture : testing::WindowFixture {
     Fixture()
     {
-        QApplication::setActiveWindow(&form);
-        if (!QTest::qWaitForWindowActive(&form))
-            qFatal("window not active");
+        activate();
     }
     BoardView* board() const { return f.Board; }
     /// Scrolls the board's area and the window's panel so that the cell shows.

@@ -35,9 +35,7 @@ constexpr int at(int row, int column) { return indexOf(row, column); }
 struct Fixture : testing::WindowFixture {
     Fixture()
     {
-        QApplication::setActiveWindow(&form);
-        if (!QTest::qWaitForWindowActive(&form))
-            qFatal("window not active");
+        activate();
         QGuiApplication::clipboard()->clear();
     }
     QRadioButton* area(AreaTool tool) const
@@ -402,14 +400,7 @@ private slots:
             QTRY_VERIFY(fx.f.Map1->isVisible());
             fx.f.Map1->close();
         }) << false;
-        QTest::newRow("another window active") << Action([](Fixture& fx) {
-            QWidget other;
-            other.show();
-            QApplication::setActiveWindow(&other);
-            QVERIFY(QTest::qWaitForWindowActive(&other));
-            QApplication::setActiveWindow(&fx.form);
-            QVERIFY(QTest::qWaitForWindowActive(&fx.form));
-        }) << false;
+        QTest::newRow("another window active") << Action([](Fixture& fx) { fx.visitAnotherWindow(); }) << false;
         QTest::newRow("a map opened") << Action([](Fixture& fx) { fx.key(Qt::Key_O, Qt::ControlModifier); }) << true;
     }
     void anInterruptedDragDrawsNothing()

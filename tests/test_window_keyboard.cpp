@@ -77,9 +77,7 @@ private:
 struct Fixture : testing::WindowFixture {
     Fixture()
     {
-        QApplication::setActiveWindow(&form);
-        if (!QTest::qWaitForWindowActive(&form))
-            qFatal("window not active");
+        activate();
     }
     BoardView* board() const { return f.Board; }
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -543,14 +541,7 @@ private slots:
         QTest::newRow("Tab") << Action([](Fixture& fx) { fx.key(Qt::Key_Tab); }) << 2 << 0;
         QTest::newRow("a letter") << Action([](Fixture& fx) { fx.key(Qt::Key_X); }) << 2 << 0;
         QTest::newRow("a slider moved") << Action([](Fixture& fx) { fx.f.TrackBar1->setValue(5); }) << 2 << 0;
-        QTest::newRow("another window active for a while") << Action([](Fixture& fx) {
-            QWidget other;
-            other.show();
-            QApplication::setActiveWindow(&other);
-            QVERIFY(QTest::qWaitForWindowActive(&other));
-            QApplication::setActiveWindow(&fx.form);
-            QVERIFY(QTest::qWaitForWindowActive(&fx.form));
-        }) << 2 << 0;
+        QTest::newRow("another window active for a while") << Action([](Fixture& fx) { fx.visitAnotherWindow(); }) << 2 << 0;
         QTest::newRow("the pointer over a cell")
             << Action([](Fixture& fx) { fx.moveTo(fx.cellCentre(indexOf(50, 50))); }) << 3 << 1;
     }

@@ -27,9 +27,7 @@ namespace {
 struct Fixture : testing::WindowFixture {
     Fixture()
     {
-        QApplication::setActiveWindow(&form);
-        if (!QTest::qWaitForWindowActive(&form))
-            qFatal("window not active");
+        activate();
     }
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {

@@ -7,6 +7,7 @@
 #include "Unit1.h"
 #include "ui_Unit1.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QImage>
 #include <QPixmap>
@@ -30,6 +31,23 @@ struct WindowFixture {
         form.show();
         if (!QTest::qWaitForWindowExposed(&form))
             qFatal("window not exposed");
+    }
+    /// Makes the window the active one, so that keys reach it.
+    void activate()
+    {
+        QApplication::setActiveWindow(&form);
+        if (!QTest::qWaitForWindowActive(&form))
+            qFatal("window not active");
+    }
+    /// Another window is active for a moment, then this one again.
+    void visitAnotherWindow()
+    {
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
     }
     QWindow* window() const { return form.windowHandle(); }
     QPoint inWindow(QWidget* widget, QPoint pos) const { return widget->mapTo(&form, pos); }
