@@ -330,6 +330,22 @@ void BM_KeyOnBoard(benchmark::State& state)
 }
 BENCHMARK(BM_KeyOnBoard)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
+// A board of paths, the wall tool and this area tool chosen: where each shape benchmark begins.
+void startShapes(Window& w, QRadioButton* area)
+{
+    w.fill(CellKind::Path);
+    w.f.RadioGroup1Item1->setChecked(true);
+    area->setChecked(true);
+}
+
+// The shape under way dropped and the area tools left, as each shape benchmark ends.
+void endShapes(Window& w, benchmark::State& state)
+{
+    w.reportPaints(state);
+    w.f.Board->cancelGesture();
+    w.f.RadioGroup2Item0->setChecked(true);
+}
+
 // A move of the pointer while drawing a shape, through the window system, and the repaint of
 // the shape shown: a line (Arg 0), a rectangle (1) and a selection (2), pressed at the top-left
 // cell, the pointer going to and fro between the two bottom-right cells, so each move changes
@@ -337,10 +353,8 @@ BENCHMARK(BM_KeyOnBoard)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMic
 void BM_DragPreviewMove(benchmark::State& state)
 {
     Window& w = *gWindow;
-    w.fill(CellKind::Path);
-    w.f.RadioGroup1Item1->setChecked(true);
     QRadioButton* tools[] = {w.f.RadioGroup3Item0, w.f.RadioGroup3Item1, w.f.RadioGroup3Item4};
-    tools[state.range(0)]->setChecked(true);
+    startShapes(w, tools[state.range(0)]);
     QWindow* window = w.form.windowHandle();
     QTest::mouseMove(window, w.cellCentre(0));
     QTest::mousePress(window, Qt::LeftButton, {}, w.cellCentre(0));
@@ -353,10 +367,8 @@ void BM_DragPreviewMove(benchmark::State& state)
         Window::paintPending();
         next = 1 - next;
     }
-    w.reportPaints(state);
-    w.f.Board->cancelGesture();
+    endShapes(w, state);
     QTest::mouseRelease(window, Qt::LeftButton, {}, w.cellCentre(0));
-    w.f.RadioGroup2Item0->setChecked(true);
     Window::paintPending();
 }
 BENCHMARK(BM_DragPreviewMove)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
@@ -367,9 +379,7 @@ BENCHMARK(BM_DragPreviewMove)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 void BM_DragPreviewKey(benchmark::State& state)
 {
     Window& w = *gWindow;
-    w.fill(CellKind::Path);
-    w.f.RadioGroup1Item1->setChecked(true);
-    (state.range(0) == 0 ? w.f.RadioGroup3Item0 : w.f.RadioGroup3Item1)->setChecked(true);
+    startShapes(w, state.range(0) == 0 ? w.f.RadioGroup3Item0 : w.f.RadioGroup3Item1);
     QApplication::setActiveWindow(&w.form);
     w.f.Board->takeKeyboardFocus();
     QWindow* window = w.form.windowHandle();
@@ -384,10 +394,8 @@ void BM_DragPreviewKey(benchmark::State& state)
         Window::paintPending();
         left = !left;
     }
-    w.reportPaints(state);
-    w.f.Board->cancelGesture();
+    endShapes(w, state);
     w.f.Board->clearFocus();
-    w.f.RadioGroup2Item0->setChecked(true);
     Window::paintPending();
 }
 BENCHMARK(BM_DragPreviewKey)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);

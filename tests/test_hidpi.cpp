@@ -65,42 +65,18 @@ private slots:
     }
 
     // Under a scale factor the pointer reports fractions of a logical pixel; a point belongs to
-    // the cell it lies in, not to the one its rounded position would name.
+    // the cell it lies in, not to the one its rounded position would name, at every zoom size.
     void fractionalPositionsFindTheCellTheyLieIn_data()
-    {
-        QTest::addColumn<QPointF>("at"); // in the board's coordinates
-        QTest::addColumn<int>("expected");
-        QTest::newRow("last half pixel of cell 0") << QPointF(9.5, 9.5) << 0;
-        QTest::newRow("right edge of cell 84") << QPointF(849.99, 0.4) << 84;
-        QTest::newRow("bottom row of cell 3612") << QPointF(unzoomedCellRect(3612).topLeft()) + QPointF(0.5, 9.75) << 3612;
-        QTest::newRow("just left of the board") << QPointF(-0.4, 5) << -1;
-        QTest::newRow("last half pixel of the bottom row") << QPointF(5, 849.6) << 7140;
-        QTest::newRow("past the bottom edge") << QPointF(5, 850.2) << -1;
-    }
-    void fractionalPositionsFindTheCellTheyLieIn()
-    {
-        QFETCH(QPointF, at);
-        QFETCH(int, expected);
-        WallTool w;
-        TForm1& form = w.form;
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        BoardView* board = form.form().Board;
-        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-            QMouseEvent event(type, at, board->mapToGlobal(at), Qt::LeftButton, held, {});
-            QCoreApplication::sendEvent(board, &event);
-        }
-        QCOMPARE(form.grid().count(CellKind::Wall), expected < 0 ? 0 : 1);
-        if (expected >= 0)
-            QCOMPARE(form.grid().kind(expected), CellKind::Wall);
-    }
-
-    // The same at other zoom sizes: a point belongs to the cell it lies in at that size.
-    void fractionalPositionsAtEveryZoom_data()
     {
         QTest::addColumn<int>("size");
         QTest::addColumn<QPointF>("at"); // in the board's coordinates
         QTest::addColumn<int>("expected");
+        QTest::newRow("last half pixel of cell 0") << 10 << QPointF(9.5, 9.5) << 0;
+        QTest::newRow("right edge of cell 84") << 10 << QPointF(849.99, 0.4) << 84;
+        QTest::newRow("bottom row of cell 3612") << 10 << QPointF(unzoomedCellRect(3612).topLeft()) + QPointF(0.5, 9.75) << 3612;
+        QTest::newRow("just left of the board") << 10 << QPointF(-0.4, 5) << -1;
+        QTest::newRow("last half pixel of the bottom row") << 10 << QPointF(5, 849.6) << 7140;
+        QTest::newRow("past the bottom edge") << 10 << QPointF(5, 850.2) << -1;
         QTest::newRow("5: last half pixel of cell 0") << 5 << QPointF(4.6, 4.6) << 0;
         QTest::newRow("7: right edge of cell 84") << 7 << QPointF(594.99, 0.4) << 84;
         QTest::newRow("15: first pixel of cell 86") << 15 << QPointF(15.0, 15.2) << 86;
@@ -109,7 +85,7 @@ private slots:
         QTest::newRow("40: last pixel of the board") << 40 << QPointF(3399.6, 3399.6) << 7224;
         QTest::newRow("40: past the right edge") << 40 << QPointF(3400.2, 5) << -1;
     }
-    void fractionalPositionsAtEveryZoom()
+    void fractionalPositionsFindTheCellTheyLieIn()
     {
         QFETCH(int, size);
         QFETCH(QPointF, at);
